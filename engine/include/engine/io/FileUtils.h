@@ -41,6 +41,10 @@ public:
     /// The absolute path of the first file called `name` on the search paths; empty if there is none
     /// or `name` is refused.
     std::string fullPathForFilename(const std::string& name) const;
+    /// The absolute path of `name` taken relative to the folder of the file `baseFile` (a full path), as
+    /// map files name their tilesets; empty when it does not exist or lies outside the asset root and the
+    /// absolute search paths.
+    std::string fullPathRelativeTo(const std::string& baseFile, const std::string& name) const;
     /// True when `fullPathForFilename(name)` finds a file.
     bool isFileExist(const std::string& name) const;
     /// The whole file found for `name` (a name or a full path), or nothing when it is missing or unreadable.
