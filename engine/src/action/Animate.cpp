@@ -23,7 +23,8 @@ Animate* Animate::create(Animation* animation) {
 
 bool Animate::initWithAnimation(Animation* animation) {
     m_animation = RefPtr<Animation>(animation);
-    return ActionInterval::initWithDuration(animation->getDuration() * static_cast<float>(animation->getLoops()));
+    return ActionInterval::initWithDuration(animation->getDuration() *
+                                            static_cast<float>(animation->getLoops()));
 }
 
 void Animate::startWithTarget(Node* target) {

@@ -60,7 +60,9 @@ TexturedQuad makeFrameQuad(const SpriteFrame& frame, float contentScaleFactor, b
     return quad;
 }
 
-void QuadBatch::add(const TexturedQuad& quad) { m_quads.push_back(quad); }
+void QuadBatch::add(const TexturedQuad& quad) {
+    m_quads.push_back(quad);
+}
 
 void QuadBatch::draw(Renderer& renderer, const AffineTransform& world, const Texture* texture,
                      Color4B color) const {

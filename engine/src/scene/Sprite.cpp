@@ -5,13 +5,11 @@
 #include "engine/app/Director.h"
 #include "engine/io/SpriteFrameCache.h"
 #include "engine/io/TextureCache.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/QuadBatch.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 Sprite* Sprite::create() {
     auto* sprite = new Sprite();
@@ -103,7 +101,8 @@ void Sprite::setTextureRect(const Rect& rectInPoints) {
     const float scale = Director::getInstance()->getContentScaleFactor();
     const Rect pixels(rectInPoints.origin * scale, rectInPoints.size * scale);
     setSpriteFrame(
-        SpriteFrame::create(RefPtr<Texture>(m_frame->getTexture()), pixels, false, Vec2(), pixels.size).get());
+        SpriteFrame::create(RefPtr<Texture>(m_frame->getTexture()), pixels, false, Vec2(), pixels.size)
+            .get());
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& world) {
@@ -111,7 +110,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world) {
         return;
     }
     QuadBatch batch;
-    batch.add(makeFrameQuad(*m_frame, Director::getInstance()->getContentScaleFactor(), m_isFlippedX, m_isFlippedY));
+    batch.add(makeFrameQuad(*m_frame, Director::getInstance()->getContentScaleFactor(), m_isFlippedX,
+                            m_isFlippedY));
     batch.draw(renderer, world, m_frame->getTexture(), Color4B(getColor(), getOpacity()));
 }
 

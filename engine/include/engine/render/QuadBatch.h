@@ -23,7 +23,8 @@ struct TexturedQuad {
 /// The quad of `destination` (node points) showing the region `sourceInPixels` (origin top-left, size of
 /// the upright picture) of a texture of `textureSize` pixels; `rotated` when the region is stored turned
 /// 90° clockwise (it then covers height × width pixels of the texture).
-TexturedQuad makeTextureQuad(const Rect& destination, const Rect& sourceInPixels, Size textureSize, bool rotated);
+TexturedQuad makeTextureQuad(const Rect& destination, const Rect& sourceInPixels, Size textureSize,
+                             bool rotated);
 
 /// The quad of a sprite frame in its sprite's space: the trimmed part placed at its offset inside the
 /// original size, pixels divided by `contentScaleFactor`; flips mirror it about the original size's centre.
