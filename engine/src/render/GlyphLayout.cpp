@@ -55,7 +55,71 @@ std::vector<std::uint32_t> decodeUtf8(const std::string& text) {
     return codePoints;
 }
 
-GlyphLayout layoutText(const BitmapFontData& font, const std::string& text, TextAlignment alignment) {
+namespace {
+
+// Pen advance of `codePoints` from `first` on, as one line.
+float penAfter(const BitmapFontData& font, const std::vector<std::uint32_t>& codePoints, std::size_t first) {
+    float pen = 0.0f;
+    std::uint32_t previous = 0;
+    for (std::size_t k = first; k < codePoints.size(); ++k) {
+        if (const BitmapGlyph* glyph = font.findGlyph(codePoints[k])) {
+            pen +=
+                static_cast<float>((previous ? font.kerning(previous, codePoints[k]) : 0) + glyph->xAdvance);
+            previous = codePoints[k];
+        }
+    }
+    return pen;
+}
+
+// Turns the last space before a glyph that would cross `maxWidth` into a line break.
+std::vector<std::uint32_t> wrapLines(const BitmapFontData& font, const std::vector<std::uint32_t>& codePoints,
+                                     float maxWidth) {
+    std::vector<std::uint32_t> out;
+    out.reserve(codePoints.size());
+    float pen = 0.0f;
+    std::uint32_t previous = 0;
+    long lastSpace = -1;
+    for (std::uint32_t codePoint : codePoints) {
+        if (codePoint == '\n') {
+            out.push_back(codePoint);
+            pen = 0.0f;
+            previous = 0;
+            lastSpace = -1;
+            continue;
+        }
+        const BitmapGlyph* glyph = font.findGlyph(codePoint);
+        if (!glyph) {
+            out.push_back(codePoint);
+            continue;
+        }
+        float kerning = previous ? static_cast<float>(font.kerning(previous, codePoint)) : 0.0f;
+        const float right = pen + kerning + static_cast<float>(glyph->xOffset + glyph->width);
+        if (right > maxWidth && lastSpace >= 0) {
+            out[static_cast<std::size_t>(lastSpace)] = '\n';
+            pen = penAfter(font, out, static_cast<std::size_t>(lastSpace) + 1);
+            previous = 0;
+            for (std::size_t k = static_cast<std::size_t>(lastSpace) + 1; k < out.size(); ++k) {
+                if (font.findGlyph(out[k])) {
+                    previous = out[k];
+                }
+            }
+            kerning = previous ? static_cast<float>(font.kerning(previous, codePoint)) : 0.0f;
+            lastSpace = -1;
+        }
+        out.push_back(codePoint);
+        pen += kerning + static_cast<float>(glyph->xAdvance);
+        previous = codePoint;
+        if (codePoint == ' ') {
+            lastSpace = static_cast<long>(out.size()) - 1;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+GlyphLayout layoutText(const BitmapFontData& font, const std::string& text, TextAlignment alignment,
+                       float maxLineWidthPixels) {
     GlyphLayout layout;
     const float lineHeight = static_cast<float>(font.common.lineHeight);
 
@@ -67,7 +131,11 @@ GlyphLayout layoutText(const BitmapFontData& font, const std::string& text, Text
     float pen = 0.0f;
     std::uint32_t previous = 0;
     int lineIndex = 0;
-    for (std::uint32_t codePoint : decodeUtf8(text)) {
+    std::vector<std::uint32_t> codePoints = decodeUtf8(text);
+    if (maxLineWidthPixels > 0.0f) {
+        codePoints = wrapLines(font, codePoints, maxLineWidthPixels);
+    }
+    for (std::uint32_t codePoint : codePoints) {
         if (codePoint == '\n') {
             lines.push_back(Line{layout.glyphs.size(), 0.0f});
             ++lineIndex;

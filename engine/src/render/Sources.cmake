@@ -1,4 +1,5 @@
 list(APPEND ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/BitmapFont.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GlyphLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PngWriter.cpp

@@ -28,6 +28,7 @@ BitmapFontData makeFont() {
     add('B', 10, 8, 0, 2, 14, 9);
     add('V', 20, 10, 0, 4, 12, 11);
     add(0x3042, 30, 16, 0, 0, 18, 18);  // あ
+    add(' ', 50, 0, 0, 0, 0, 5);
     font.kernings[{'A', 'V'}] = -3;
     return font;
 }
@@ -75,6 +76,21 @@ TEST(GlyphLayoutTest, ReadsUtf8AndReportsMissingGlyphsOnce) {
     EXPECT_EQ(layout.glyphs[1].codePoint, 0x3042u);
     EXPECT_EQ(layout.glyphs[1].quad.origin.x, 12.0f);
     EXPECT_EQ(layout.missing, std::vector<std::uint32_t>{'z'});
+}
+
+TEST(GlyphLayoutTest, WrapsAtTheLastSpaceOnlyWhenAWidthIsGiven) {
+    const BitmapFontData font = makeFont();
+    // "AA BB AA": AA = 24, space 5, BB = 18 (right edge 12 + 8 = 20 on the B), AA again.
+    EXPECT_EQ(layoutText(font, "AA BB AA", TextAlignment::Left).lineCount, 1);
+    const GlyphLayout wrapped = layoutText(font, "AA BB AA", TextAlignment::Left, 50.0f);
+    EXPECT_EQ(wrapped.lineCount, 2);
+    ASSERT_EQ(wrapped.glyphs.size(), 7u);  // the space that broke the line is gone
+    // "AA BB" is 24 + 5 + 18 = 47 wide; "AA" starts the second line.
+    EXPECT_EQ(wrapped.sizeInPixels.width, 47.0f);
+    EXPECT_EQ(wrapped.glyphs[5].quad.origin.x, 1.0f);
+    EXPECT_EQ(wrapped.glyphs[5].quad.origin.y, 40.0f - 20.0f - 4.0f - 12.0f);
+    // A word longer than the width stays whole.
+    EXPECT_EQ(layoutText(font, "AAAAAA", TextAlignment::Left, 20.0f).lineCount, 1);
 }
 
 TEST(GlyphLayoutTest, EmptyTextHasOneEmptyLine) {

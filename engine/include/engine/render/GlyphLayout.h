@@ -33,7 +33,9 @@ std::vector<std::uint32_t> decodeUtf8(const std::string& text);
 
 /// Lays `text` out with `font`: glyphs advance by their x advance plus kerning, lines break at '\n' and
 /// are `lineHeight` apart, each line aligned inside the widest. A line's width is its pen advance or its
-/// last glyph's right edge, whichever is larger. No wrapping.
-GlyphLayout layoutText(const BitmapFontData& font, const std::string& text, TextAlignment alignment);
+/// last glyph's right edge, whichever is larger. With `maxLineWidthPixels` above 0, a line that would
+/// grow past it breaks at its last space (a longer word stays whole); 0 means no limit.
+GlyphLayout layoutText(const BitmapFontData& font, const std::string& text, TextAlignment alignment,
+                       float maxLineWidthPixels = 0.0f);
 
 }  // namespace engine
