@@ -1,4 +1,9 @@
 list(APPEND ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/NullRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Renderer.cpp
+)
+
+list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BitmapFont.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GlyphLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Image.cpp
