@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Value.h"
+
 #include <memory>
 #include <string>
 
@@ -83,9 +85,8 @@ private:
     struct Statements;
 
     KeyValueStore(sqlite3* db, std::string filePath);
-    void beginWrite();
-    void bindAndStep(const std::string& key, int kind, long long intValue, double realValue,
-                     const std::string* text);
+    void put(const std::string& key, const Value& value);
+    bool commit();
 
     sqlite3* m_db = nullptr;
     std::string m_filePath;
