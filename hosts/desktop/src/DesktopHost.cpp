@@ -377,8 +377,9 @@ bool DesktopHost::drawFrame() {
 }
 
 bool DesktopHost::writeShot(const std::string& file) {
-    // A window already shows the frame just drawn; headless runs draw only when a picture is wanted.
-    if (m_options.isHeadless && !drawFrame()) {
+    // Headless runs draw only when a picture is wanted; a window draws it once more (the scene may not
+    // have been drawn yet when it has just started).
+    if (!drawFrame()) {
         return false;
     }
     const fs::path path = fs::path(file).is_relative() && !m_options.shotsDir.empty()
