@@ -270,7 +270,9 @@ void addFolderCheck(FolderCheck check) {
     folderChecks().push_back(std::move(check));
 }
 
-void clearFolderChecks() { folderChecks().clear(); }
+void clearFolderChecks() {
+    folderChecks().clear();
+}
 
 AssetCheckResult checkAssets(const std::string& folder) {
     AssetCheckResult result;

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,10 +16,10 @@ struct Outcome {
     std::string output;  // stdout and stderr together
 };
 
-// Runs the zentrova program with `arguments` (shell words) and no display.
-Outcome runProgram(const std::string& arguments) {
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY '" ZENTROVA_PROGRAM "' " + arguments + " 2>&1";
+// Runs the zentrova program with `arguments` (shell words) and no display; `environment` adds variables.
+Outcome runProgram(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment + " '" +
+                                ZENTROVA_PROGRAM "' " + arguments + " 2>&1";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -71,6 +74,31 @@ TEST(ProgramTest, BadScriptLineIsNamedWithItsNumberAndReason) {
     EXPECT_EQ(outcome.exitCode, 4);
     EXPECT_NE(outcome.output.find("line 4: unknown event 'tap'"), std::string::npos) << outcome.output;
     std::remove(script.c_str());
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(ProgramTest, WindowCodeUnderTheDummyDriverDrawsWhatHeadlessDraws) {
+    const std::string base = ::testing::TempDir() + "zentrova_window_program/";
+    std::filesystem::remove_all(base);
+    const std::string common = "--assets '" + kFixtures + "/assets_good' --frames 40 --shot-at 0.5 half.png";
+    const Outcome window =
+        runProgram(common + " --data-dir '" + base + "wdata' --shots-dir '" + base + "window'",
+                   "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    ASSERT_EQ(window.exitCode, 0) << window.output;
+    EXPECT_NE(window.output.find("window renderer"), std::string::npos) << "the window code did not run";
+    const Outcome headless =
+        runProgram(common + " --headless --data-dir '" + base + "hdata' --shots-dir '" + base + "headless'");
+    ASSERT_EQ(headless.exitCode, 0) << headless.output;
+    for (const char* shot : {"half.png", "001-DemoTitleScene.png"}) {
+        const std::string picture = readFile(base + "window/" + shot);
+        EXPECT_FALSE(picture.empty()) << shot;
+        EXPECT_EQ(picture, readFile(base + "headless/" + shot)) << shot;
+    }
+    std::filesystem::remove_all(base);
 }
 
 }  // namespace
