@@ -43,9 +43,9 @@ protected:
         return listener;
     }
 
+    std::vector<std::string> log;
     HeadlessHarness harness{Size{640.0f, 960.0f}};
     Scene* scene = nullptr;
-    std::vector<std::string> log;
 };
 
 TEST_F(EventDispatcherTest, TopmostNodeHearsFirstAndSwallowingStopsTheTouch) {
