@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <map>
+#include <set>
+#include <vector>
+
 #include "stagekit/Solver.h"
 
 namespace stagekit {
@@ -66,6 +71,77 @@ TEST(NotationTest, BothOrientationsHaveTheSameOptimalCount) {
     EXPECT_EQ(a.moves.size(), 3u);
     EXPECT_EQ(a.moves.size(), b.moves.size());
     EXPECT_EQ(a.states, b.states);
+}
+
+// A plain solver in the notation's own orientation (exit on the right), with no rotation and no packing.
+int referenceMoves(const std::string& board) {
+    std::map<char, std::vector<int>> cells;
+    for (int i = 0; i < 36; ++i) {
+        if (board[static_cast<std::size_t>(i)] >= 'A' && board[static_cast<std::size_t>(i)] <= 'Z') {
+            cells[board[static_cast<std::size_t>(i)]].push_back(i);
+        }
+    }
+    std::deque<std::pair<std::string, int>> queue{{board, 0}};
+    std::set<std::string> seen{board};
+    while (!queue.empty()) {
+        const auto [at, depth] = queue.front();
+        queue.pop_front();
+        if (at[17] == 'A') {
+            return depth;
+        }
+        for (const auto& [car, start] : cells) {
+            std::vector<int> mine;
+            for (int i = 0; i < 36; ++i) {
+                if (at[static_cast<std::size_t>(i)] == car) {
+                    mine.push_back(i);
+                }
+            }
+            const int step = start[1] - start[0];
+            for (int dir : {-1, 1}) {
+                std::string next = at;
+                std::vector<int> place = mine;
+                while (true) {
+                    const int head = dir > 0 ? place.back() + step : place.front() - step;
+                    const bool sameLine =
+                        step == 1 ? head / 6 == place.front() / 6 && head >= 0 : head >= 0 && head < 36;
+                    if (!sameLine || head < 0 || head >= 36 ||
+                        (next[static_cast<std::size_t>(head)] != 'o' &&
+                         next[static_cast<std::size_t>(head)] != '.')) {
+                        break;
+                    }
+                    const int tail = dir > 0 ? place.front() : place.back();
+                    next[static_cast<std::size_t>(head)] = car;
+                    next[static_cast<std::size_t>(tail)] = 'o';
+                    for (int& c : place) {
+                        c += dir * step;
+                    }
+                    if (seen.insert(next).second) {
+                        queue.push_back({next, depth + 1});
+                    }
+                }
+            }
+        }
+    }
+    return -1;
+}
+
+TEST(NotationTest, RotatedSolveAgreesWithAPlainSolverInTheNotationsOrientation) {
+    const char* const boards[] = {
+        kBoard,
+        "IBBxooIooLDDJAALooJoKEEMFFKooMGGHHHM",
+        "LooHHHLooCoKAAoCEKFFFBEKooJBGGDDJIIo",
+        "ooooCoooooCoAAooCoooooEoooooEoooooEo",
+        "oooooooooooooooAAooooooooooooooooooo",
+    };
+    for (const char* board : boards) {
+        std::string error;
+        const auto puzzle = Notation::parse(board, error);
+        ASSERT_TRUE(puzzle.has_value()) << error;
+        Solver solver(*puzzle);
+        const Solution solution = solver.solve();
+        const int expected = referenceMoves(board);
+        EXPECT_EQ(solution.isSolvable ? static_cast<int>(solution.moves.size()) : -1, expected) << board;
+    }
 }
 
 TEST(NotationTest, RejectsBadBoards) {

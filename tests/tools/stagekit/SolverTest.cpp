@@ -107,7 +107,9 @@ const HandCase kHandCases[] = {
      2},
 };
 
-void PrintTo(const HandCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HandCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HandSolverTest : public ::testing::TestWithParam<HandCase> {};
 
