@@ -24,7 +24,7 @@ const char* const kUsage =
     "usage: stagekit solve FILE.tmx | solve --board STRING\n"
     "       stagekit check FILE.tmx...\n"
     "       stagekit generate --seed N [--iterations N] [--min-moves N] [--pieces MIN-MAX]\n"
-    "                         [--restart-after N] [--out POOL]\n"
+    "                         [--restart-after N] [--max-states N] [--out POOL]\n"
     "       stagekit write --board STRING --stage N [--out DIR]\n"
     "       stagekit stages --out DIR [--count N] POOL...\n"
     "       stagekit bodies --out DIR\n"
@@ -273,7 +273,8 @@ int generateCommand(const std::vector<std::string>& args, std::ostream& out, std
     const auto iterations = number("iterations", settings.iterations);
     const auto minMoves = number("min-moves", settings.minMoves);
     const auto restart = number("restart-after", settings.restartAfter);
-    if (!seed || !iterations || !minMoves || !restart || *iterations < 1) {
+    const auto maxStates = number("max-states", static_cast<long long>(settings.maxStates));
+    if (!seed || !iterations || !minMoves || !restart || !maxStates || *iterations < 1 || *maxStates < 1) {
         err << kUsage;
         return 2;
     }
@@ -281,6 +282,7 @@ int generateCommand(const std::vector<std::string>& args, std::ostream& out, std
     settings.iterations = static_cast<int>(*iterations);
     settings.minMoves = static_cast<int>(*minMoves);
     settings.restartAfter = static_cast<int>(*restart);
+    settings.maxStates = static_cast<std::size_t>(*maxStates);
     if (options.count("pieces") != 0) {
         const std::string& range = options.at("pieces");
         const auto dash = range.find('-');
