@@ -32,11 +32,13 @@ extern "C" int __android_log_write(int priority, const char* tag, const char* te
 
 extern "C" int __android_log_print(int priority, const char* tag, const char* format, ...) {
     // Android cuts a printed line at 1023 bytes; so does the shim.
-    char text[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format ? format : "", args);
-    va_end(args);
+    char text[1024] = "";
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+    }
     return __android_log_write(priority, tag, text);
 }
 
