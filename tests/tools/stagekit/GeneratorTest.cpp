@@ -59,14 +59,14 @@ TEST(GeneratorTest, FindsDistinctNonTrivialPuzzlesWithTheirOptimalCount) {
 TEST(GeneratorTest, ScoreRejectsTrivialSets) {
     const Generator generator(options(1));
     std::string error;
-    // A car that can never move (held between two long cars).
+    // A car that can never move (held between the top edge and a wall cell).
     const auto frozen = Notation::parse(
         "ooooCo"
         "ooooCo"
         "AAooCo"
-        "ooooEo"
-        "ooooEo"
-        "ooooEo",
+        "ooooxo"
+        "oooooo"
+        "oooooo",
         error);
     EXPECT_EQ(generator.score(*frozen, nullptr), -1);
     const auto open = Notation::parse(
