@@ -191,6 +191,28 @@ Canvas paintTreeRow(int width, int height, std::uint32_t seed) {
     return c;
 }
 
+Canvas paintCanopy(int width, int height, float treeRadius, std::uint32_t seed) {
+    Canvas c(width, height);
+    const float W = static_cast<float>(width);
+    const float H = static_cast<float>(height);
+    Random random(seed);
+    const float rowStep = treeRadius * 1.3f;
+    int rowIndex = 0;
+    for (float y = treeRadius * 0.2f; y < H - treeRadius * 0.6f; y += rowStep, ++rowIndex) {
+        const float shift = rowIndex % 2 == 0 ? 0.0f : treeRadius * 0.8f;
+        for (float x = -treeRadius + shift; x < W + treeRadius; x += treeRadius * random.range(1.4f, 1.8f)) {
+            const float r = treeRadius * random.range(0.8f, 1.1f);
+            const float cy = y + random.range(-0.2f, 0.2f) * treeRadius;
+            const Color leaf = Color::hex(0x2f7d32).mixedWith(Color::hex(0x4f9d3a), random.next());
+            fillShape(c, Circle{x + r * 0.25f, cy + r * 0.3f, r}, Color::hex(0x000000, 0.2f));
+            fillShape(c, Circle{x, cy, r}, leaf);
+            fillShape(c, Circle{x - r * 0.2f, cy - r * 0.25f, r * 0.65f}, leaf.shaded(1.15f));
+            fillShape(c, Circle{x - r * 0.35f, cy - r * 0.4f, r * 0.3f}, leaf.shaded(1.3f));
+        }
+    }
+    return c;
+}
+
 Canvas paintTitleBoard(int width, int height, float roadFraction) {
     Canvas c(width, height);
     const float W = static_cast<float>(width);
@@ -203,9 +225,10 @@ Canvas paintTitleBoard(int width, int height, float roadFraction) {
     fillShape(c, RoundRect{4.0f * k, 4.0f * k, W - 8.0f * k, roadMid - roadHalf - 6.0f * k, 11.0f * k},
               kAsphalt);
     // Bays: lanes about 42 points high, where the intro's cars stand.
-    for (int i = 0; i < 7; ++i) {
-        const float y = (70.0f + 42.0f * static_cast<float>(i)) * k;
-        if (y > roadMid - roadHalf - 10.0f * k) {
+    // Bay lines run between the intro cars' lanes (centred 112.5 to 280 points below the top, 42 apart).
+    for (int i = 0; i < 6; ++i) {
+        const float y = (91.5f + 41.9f * static_cast<float>(i)) * k;
+        if (y > roadMid - roadHalf - 4.0f * k) {
             break;
         }
         dashedLine(c, {14.0f * k, y}, {W - 14.0f * k, y}, 18.0f * k, 8.0f * k, 1.0f * k,
