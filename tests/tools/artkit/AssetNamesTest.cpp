@@ -30,7 +30,9 @@ struct SheetNames {
     std::vector<std::string> frames;
 };
 
-void PrintTo(const SheetNames& names, std::ostream* out) { *out << names.plist; }
+void PrintTo(const SheetNames& names, std::ostream* out) {
+    *out << names.plist;
+}
 
 // The frames each screen asks for, sheet by sheet ("%d" patterns written out).
 const std::vector<SheetNames>& namedSheets() {

@@ -285,8 +285,8 @@ AtlasBuilder mainSheet(const SheetPainter& p) {
     sheet.add("main_player.png", paintCar(p.px(a), p.px(2.0f * c), kPlayer, Facing::Down));
     sheet.add("main_enemy_1.png", paintCar(p.px(a), p.px(2.0f * c), kEnemy1, Facing::Down));
     sheet.add("main_enemy_2.png", paintCar(p.px(a), p.px(3.0f * c), kEnemy2, Facing::Down));
-    sheet.add("main_enemy_3.png", paintCar(p.px(2.0f * c), p.px(a), kEnemy3, Facing::Left));
-    sheet.add("main_enemy_4.png", paintCar(p.px(3.0f * c), p.px(a), kEnemy4, Facing::Left));
+    sheet.add("main_enemy_3.png", paintCar(p.px(2.0f * c), p.px(a), kEnemy3, Facing::Right));
+    sheet.add("main_enemy_4.png", paintCar(p.px(3.0f * c), p.px(a), kEnemy4, Facing::Right));
     sheet.add("main_enemy_5.png", paintBlock(p.px(c)));
 
     sheet.add("main_circle_frame.png", hudFrame(p, 52.0f));
