@@ -19,6 +19,7 @@ const char* priorityLetter(LogPriority priority) {
         case LogPriority::Info: return "I";
         case LogPriority::Warn: return "W";
         case LogPriority::Error: return "E";
+        case LogPriority::Fatal: return "F";
     }
     return "?";
 }

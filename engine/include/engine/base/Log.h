@@ -8,7 +8,7 @@
 namespace engine {
 
 /// Log priorities, numbered as the Android log numbers them.
-enum class LogPriority { Verbose = 2, Debug = 3, Info = 4, Warn = 5, Error = 6 };
+enum class LogPriority { Verbose = 2, Debug = 3, Info = 4, Warn = 5, Error = 6, Fatal = 7 };
 
 /// One line as the logger received it.
 struct LogRecord {

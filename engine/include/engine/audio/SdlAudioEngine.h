@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/audio/AudioEngine.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+/// The desktop audio engine on SDL2_mixer (wav and mp3). Part of `engine_sdl`.
+/// Effects play on mixer channels; an effect id names one play of one channel. Pitch is not supported
+/// by SDL2_mixer and is ignored; pan and gain are applied per channel.
+class SdlAudioEngine : public AudioEngine {
+public:
+    /// Opens the audio device (SDL's audio subsystem is started if needed). Null, with one log line,
+    /// when no device can be opened.
+    static std::unique_ptr<SdlAudioEngine> create();
+    /// Stops everything, frees loaded sounds and closes the device.
+    ~SdlAudioEngine() override;
+    SdlAudioEngine(const SdlAudioEngine&) = delete;
+    SdlAudioEngine& operator=(const SdlAudioEngine&) = delete;
+
+    void preloadBackgroundMusic(const std::string& file) override;
+    void playBackgroundMusic(const std::string& file, bool loop = false) override;
+    void stopBackgroundMusic(bool releaseData = false) override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() const override;
+    void preloadEffect(const std::string& file) override;
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                        float gain = 1.0f) override;
+    void stopEffect(unsigned id) override;
+    void unloadEffect(const std::string& file) override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void stopAllEffects() override;
+
+    /// True when `file` has been loaded as music (for tests).
+    bool isMusicLoaded(const std::string& file) const;
+    /// True when `file` has been loaded as an effect (for tests).
+    bool isEffectLoaded(const std::string& file) const;
+
+private:
+    struct Sounds;
+
+    SdlAudioEngine(bool ownsAudioSubsystem);
+
+    std::unique_ptr<Sounds> m_sounds;
+    bool m_ownsAudioSubsystem = false;
+};
+
+}  // namespace engine

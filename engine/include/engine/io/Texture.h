@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// An image known by name, independent of any renderer. The size comes from the PNG header, read on
+/// first request; the RGBA pixels are decoded only when a renderer asks for them with `pixels()`.
+class Texture : public Ref {
+public:
+    /// A texture for the image file at `fullPath`, cached under `name`; nothing is read yet.
+    static RefPtr<Texture> createWithFile(const std::string& name, const std::string& fullPath);
+    /// A texture from RGBA bytes in memory (`width` × `height` × 4 bytes, rows top to bottom).
+    static RefPtr<Texture> createWithPixels(const std::string& name, int width, int height,
+                                            std::vector<std::uint8_t> rgba);
+
+    /// The name it was created with (the file name as the caller gave it).
+    const std::string& getName() const { return m_name; }
+    /// The file it is read from; empty for a texture made from pixels.
+    const std::string& getPath() const { return m_path; }
+    /// Width in pixels (0 when the file cannot be read).
+    int getPixelsWide() const;
+    /// Height in pixels (0 when the file cannot be read).
+    int getPixelsHigh() const;
+    /// Width and height in pixels.
+    Size getContentSizeInPixels() const;
+    /// True when the header could be read (or pixels were given).
+    bool isValid() const;
+    /// True once the pixels have been decoded (or were given).
+    bool hasPixels() const { return m_pixelsState == State::Ready; }
+    /// RGBA bytes, rows top to bottom, decoded on the first call; empty (with one log line) when the
+    /// file cannot be decoded. The bytes stay owned by the texture.
+    const std::vector<std::uint8_t>& pixels() const;
+    /// Drops the decoded pixels (they are decoded again on the next `pixels()`); size stays known.
+    void releasePixels() const;
+
+private:
+    enum class State { Unknown, Ready, Failed };
+
+    Texture(std::string name, std::string path);
+    void readHeader() const;
+
+    std::string m_name;
+    std::string m_path;
+    mutable State m_headerState = State::Unknown;
+    mutable State m_pixelsState = State::Unknown;
+    mutable int m_width = 0;
+    mutable int m_height = 0;
+    mutable std::vector<std::uint8_t> m_pixels;
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/io/Texture.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/FileUtils.h"
+
+#include <cassert>
+#include <climits>
+
+// The one translation unit that compiles stb_image; only PNG is used by the engine's assets.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb_image.h>
+
+namespace engine {
+
+RefPtr<Texture> Texture::createWithFile(const std::string& name, const std::string& fullPath) {
+    return RefPtr<Texture>::adopt(new Texture(name, fullPath));
+}
+
+RefPtr<Texture> Texture::createWithPixels(const std::string& name, int width, int height,
+                                          std::vector<std::uint8_t> rgba) {
+    assert(width >= 0 && height >= 0 && "texture size must not be negative");
+    assert(rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u &&
+           "RGBA data must hold width x height x 4 bytes");
+    auto texture = RefPtr<Texture>::adopt(new Texture(name, ""));
+    texture->m_width = width;
+    texture->m_height = height;
+    texture->m_headerState = State::Ready;
+    texture->m_pixels = std::move(rgba);
+    texture->m_pixelsState = State::Ready;
+    return texture;
+}
+
+Texture::Texture(std::string name, std::string path) : m_name(std::move(name)), m_path(std::move(path)) {}
+
+void Texture::readHeader() const {
+    if (m_headerState != State::Unknown) {
+        return;
+    }
+    m_headerState = State::Failed;
+    const auto data = FileUtils::getInstance().getFileSystem().read(m_path);
+    if (!data) {
+        logPrint(LogPriority::Error, "Texture", "%s: cannot read '%s'", m_name.c_str(), m_path.c_str());
+        return;
+    }
+    if (data->size() > static_cast<std::size_t>(INT_MAX)) {
+        logPrint(LogPriority::Error, "Texture", "%s: file too large", m_name.c_str());
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (!stbi_info_from_memory(data->data(), static_cast<int>(data->size()), &width, &height, &channels)) {
+        logPrint(LogPriority::Error, "Texture", "%s: not a PNG image (%s)", m_name.c_str(),
+                 stbi_failure_reason());
+        return;
+    }
+    m_width = width;
+    m_height = height;
+    m_headerState = State::Ready;
+}
+
+int Texture::getPixelsWide() const {
+    readHeader();
+    return m_width;
+}
+
+int Texture::getPixelsHigh() const {
+    readHeader();
+    return m_height;
+}
+
+Size Texture::getContentSizeInPixels() const {
+    readHeader();
+    return {static_cast<float>(m_width), static_cast<float>(m_height)};
+}
+
+bool Texture::isValid() const {
+    readHeader();
+    return m_headerState == State::Ready;
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    if (m_pixelsState != State::Unknown || !isValid()) {
+        return m_pixels;
+    }
+    m_pixelsState = State::Failed;
+    const auto data = FileUtils::getInstance().getFileSystem().read(m_path);
+    if (!data) {
+        logPrint(LogPriority::Error, "Texture", "%s: cannot read '%s'", m_name.c_str(), m_path.c_str());
+        return m_pixels;
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* decoded =
+        stbi_load_from_memory(data->data(), static_cast<int>(data->size()), &width, &height, &channels, 4);
+    if (!decoded) {
+        logPrint(LogPriority::Error, "Texture", "%s: cannot decode PNG (%s)", m_name.c_str(),
+                 stbi_failure_reason());
+        return m_pixels;
+    }
+    m_width = width;
+    m_height = height;
+    m_pixels.assign(decoded,
+                    decoded + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+    stbi_image_free(decoded);
+    m_pixelsState = State::Ready;
+    return m_pixels;
+}
+
+void Texture::releasePixels() const {
+    if (m_path.empty()) {
+        return;
+    }
+    m_pixels.clear();
+    m_pixels.shrink_to_fit();
+    m_pixelsState = State::Unknown;
+}
+
+}  // namespace engine

@@ -1,0 +1,520 @@
+#include "engine/io/TileMapData.h"
+
+#include "engine/io/FileUtils.h"
+#include "io/Base64.h"
+
+#include <zlib.h>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <pugixml.hpp>
+#if defined(ZENTROVA_HAVE_ZSTD)
+#include <zstd.h>
+#endif
+
+namespace engine {
+
+namespace {
+// Far beyond any stage, yet small enough that a map claiming more cannot make us allocate gigabytes.
+constexpr long long kMaxLayerCells = 1 << 22;
+// Group layers nest; hostile files must not exhaust the stack.
+constexpr int kMaxGroupDepth = 32;
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+class MapReader {
+public:
+    MapReader(std::string fileName, std::string fullPath)
+        : m_fileName(std::move(fileName)), m_fullPath(std::move(fullPath)) {}
+
+    bool read(const std::string& text, TileMapData& map) {
+        pugi::xml_document document;
+        const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+        if (!parsed) {
+            return fail(std::string("XML error: ") + parsed.description() + " at byte " +
+                        std::to_string(parsed.offset));
+        }
+        const pugi::xml_node root = document.document_element();
+        if (std::string(root.name()) != "map") {
+            return fail("root element is <" + std::string(root.name()) + ">, not <map>");
+        }
+        if (root.attribute("infinite").as_int(0) != 0) {
+            return fail("infinite maps are not supported");
+        }
+        map.orientation = root.attribute("orientation").as_string("orthogonal");
+        if (!readInt(root, "width", map.width) || !readInt(root, "height", map.height) ||
+            !readInt(root, "tilewidth", map.tileWidth) || !readInt(root, "tileheight", map.tileHeight)) {
+            return false;
+        }
+        if (map.width < 0 || map.height < 0 || map.tileWidth < 0 || map.tileHeight < 0) {
+            return fail("map size is negative");
+        }
+        if (static_cast<long long>(map.width) * map.height > kMaxLayerCells ||
+            static_cast<long long>(map.height) * map.tileHeight > INT_MAX) {
+            return fail("map is too large");
+        }
+        m_map = &map;
+        for (pugi::xml_node child : root.children()) {
+            const std::string name = child.name();
+            if (name == "properties") {
+                if (!readProperties(child, map.properties)) {
+                    return false;
+                }
+            } else if (name == "tileset") {
+                TilesetData tileset;
+                if (!readTilesetReference(child, tileset)) {
+                    return false;
+                }
+                map.tilesets.push_back(std::move(tileset));
+            }
+        }
+        return readLayers(root, 0);
+    }
+
+    const std::string& error() const { return m_error; }
+
+private:
+    bool fail(const std::string& reason) {
+        m_error = m_fileName + ": " + reason;
+        return false;
+    }
+
+    bool readInt(const pugi::xml_node& node, const char* attribute, int& out, bool required = true) {
+        const pugi::xml_attribute value = node.attribute(attribute);
+        if (!value) {
+            return required ? fail("<" + std::string(node.name()) + "> lacks '" + attribute + "'") : true;
+        }
+        const std::string text = trimmed(value.value());
+        char* end = nullptr;
+        errno = 0;
+        const long long number = std::strtoll(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || errno == ERANGE || number < INT_MIN || number > INT_MAX) {
+            return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" + text +
+                        "' is not an integer");
+        }
+        out = static_cast<int>(number);
+        return true;
+    }
+
+    bool readFloat(const pugi::xml_node& node, const char* attribute, float& out) {
+        const pugi::xml_attribute value = node.attribute(attribute);
+        if (!value) {
+            return true;
+        }
+        const std::string text = trimmed(value.value());
+        char* end = nullptr;
+        const float number = std::strtof(text.c_str(), &end);
+        if (text.empty() || *end != '\0') {
+            return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" + text +
+                        "' is not a number");
+        }
+        out = number;
+        return true;
+    }
+
+    bool readProperties(const pugi::xml_node& node, ValueMap& properties) {
+        for (pugi::xml_node property : node.children("property")) {
+            const pugi::xml_attribute name = property.attribute("name");
+            if (!name) {
+                return fail("<property> lacks 'name'");
+            }
+            const pugi::xml_attribute value = property.attribute("value");
+            properties[name.value()] = Value(std::string(value ? value.value() : property.text().get()));
+        }
+        return true;
+    }
+
+    bool readTilesetBody(const pugi::xml_node& node, const std::string& setPath, TilesetData& tileset) {
+        tileset.name = node.attribute("name").as_string();
+        if (!readInt(node, "tilewidth", tileset.tileWidth, false) ||
+            !readInt(node, "tileheight", tileset.tileHeight, false) ||
+            !readInt(node, "spacing", tileset.spacing, false) ||
+            !readInt(node, "margin", tileset.margin, false) ||
+            !readInt(node, "tilecount", tileset.tileCount, false) ||
+            !readInt(node, "columns", tileset.columns, false)) {
+            return false;
+        }
+        if (const pugi::xml_node image = node.child("image")) {
+            tileset.imageSource = image.attribute("source").as_string();
+            FileUtils& files = FileUtils::getInstance();
+            tileset.imagePath = files.fullPathRelativeTo(setPath, tileset.imageSource);
+            if (tileset.imagePath.empty()) {
+                tileset.imagePath = files.fullPathForFilename(tileset.imageSource);
+            }
+            if (!readInt(image, "width", tileset.imageWidth, false) ||
+                !readInt(image, "height", tileset.imageHeight, false)) {
+                return false;
+            }
+        }
+        if (const pugi::xml_node properties = node.child("properties")) {
+            return readProperties(properties, tileset.properties);
+        }
+        return true;
+    }
+
+    bool readTilesetReference(const pugi::xml_node& node, TilesetData& tileset) {
+        int firstGid = 1;
+        if (!readInt(node, "firstgid", firstGid)) {
+            return false;
+        }
+        if (firstGid < 1) {
+            return fail("<tileset> 'firstgid' must be at least 1");
+        }
+        tileset.firstGid = static_cast<std::uint32_t>(firstGid);
+        tileset.source = node.attribute("source").as_string();
+        if (tileset.source.empty()) {
+            return readTilesetBody(node, m_fullPath, tileset);
+        }
+        FileUtils& files = FileUtils::getInstance();
+        std::string path = files.fullPathRelativeTo(m_fullPath, tileset.source);
+        if (path.empty()) {
+            path = files.fullPathForFilename(tileset.source);
+        }
+        const auto data = path.empty() ? std::nullopt : files.getDataFromFile(path);
+        if (!data) {
+            return fail("tileset '" + tileset.source + "' not found");
+        }
+        pugi::xml_document document;
+        const pugi::xml_parse_result parsed = document.load_buffer(data->data(), data->size());
+        if (!parsed) {
+            return fail("tileset '" + tileset.source + "': XML error: " + parsed.description());
+        }
+        const pugi::xml_node root = document.document_element();
+        if (std::string(root.name()) != "tileset") {
+            return fail("tileset '" + tileset.source + "': root element is <" + root.name() +
+                        ">, not <tileset>");
+        }
+        return readTilesetBody(root, path, tileset);
+    }
+
+    bool readLayers(const pugi::xml_node& parent, int depth) {
+        if (depth > kMaxGroupDepth) {
+            return fail("group layers nest deeper than " + std::to_string(kMaxGroupDepth));
+        }
+        for (pugi::xml_node child : parent.children()) {
+            const std::string name = child.name();
+            if (name == "layer") {
+                TileLayerData layer;
+                if (!readTileLayer(child, layer)) {
+                    return false;
+                }
+                m_map->layers.push_back(std::move(layer));
+            } else if (name == "objectgroup") {
+                ObjectGroupData group;
+                if (!readObjectGroup(child, group)) {
+                    return false;
+                }
+                m_map->objectGroups.push_back(std::move(group));
+            } else if (name == "group") {
+                if (!readLayers(child, depth + 1)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool readTileLayer(const pugi::xml_node& node, TileLayerData& layer) {
+        layer.name = node.attribute("name").as_string();
+        layer.width = m_map->width;
+        layer.height = m_map->height;
+        layer.visible = node.attribute("visible").as_int(1) != 0;
+        if (!readInt(node, "width", layer.width, false) || !readInt(node, "height", layer.height, false) ||
+            !readFloat(node, "opacity", layer.opacity) || !readFloat(node, "offsetx", layer.offsetX) ||
+            !readFloat(node, "offsety", layer.offsetY)) {
+            return false;
+        }
+        const std::string where = "layer '" + layer.name + "'";
+        if (layer.width < 0 || layer.height < 0 || layer.width > m_map->width ||
+            layer.height > m_map->height) {
+            return fail(where + ": size exceeds the map's");
+        }
+        if (const pugi::xml_node properties = node.child("properties");
+            properties && !readProperties(properties, layer.properties)) {
+            return false;
+        }
+        const pugi::xml_node data = node.child("data");
+        if (!data) {
+            return fail(where + " has no <data>");
+        }
+        if (data.child("chunk")) {
+            return fail(where + ": chunked (infinite) data is not supported");
+        }
+        const std::size_t cells =
+            static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
+        const std::string encoding = data.attribute("encoding").as_string();
+        const std::string compression = data.attribute("compression").as_string();
+        std::string reason;
+        if (encoding.empty()) {
+            reason = readXmlTiles(data, cells, layer.gids);
+        } else if (encoding == "csv") {
+            reason = readCsv(data.text().get(), cells, layer.gids);
+        } else if (encoding == "base64") {
+            reason = readBase64(data.text().get(), compression, cells, layer.gids);
+        } else {
+            reason = "unknown encoding '" + encoding + "'";
+        }
+        return reason.empty() ? true : fail(where + ": " + reason);
+    }
+
+    static std::string readXmlTiles(const pugi::xml_node& data, std::size_t cells,
+                                    std::vector<std::uint32_t>& gids) {
+        for (pugi::xml_node tile : data.children("tile")) {
+            if (gids.size() == cells) {
+                return "more tiles than the layer holds";
+            }
+            gids.push_back(static_cast<std::uint32_t>(tile.attribute("gid").as_ullong(0)));
+        }
+        return gids.size() == cells ? std::string() : "fewer tiles than the layer holds";
+    }
+
+    static std::string readCsv(const std::string& text, std::size_t cells, std::vector<std::uint32_t>& gids) {
+        gids.reserve(cells);
+        std::size_t i = 0;
+        while (i < text.size()) {
+            while (i < text.size() &&
+                   (text[i] == ' ' || text[i] == '\n' || text[i] == '\r' || text[i] == '\t')) {
+                ++i;
+            }
+            if (i == text.size()) {
+                break;
+            }
+            const char* start = text.c_str() + i;
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long gid = std::strtoull(start, &end, 10);
+            if (end == start || *start == '-' || errno == ERANGE || gid > 0xffffffffull) {
+                return "CSV value '" + text.substr(i, 12) + "' is not a tile id";
+            }
+            if (gids.size() == cells) {
+                return "more CSV values than the layer holds";
+            }
+            gids.push_back(static_cast<std::uint32_t>(gid));
+            i += static_cast<std::size_t>(end - start);
+            while (i < text.size() &&
+                   (text[i] == ' ' || text[i] == '\n' || text[i] == '\r' || text[i] == '\t')) {
+                ++i;
+            }
+            if (i < text.size()) {
+                if (text[i] != ',') {
+                    return "CSV values must be separated by commas";
+                }
+                ++i;
+            }
+        }
+        return gids.size() == cells ? std::string() : "fewer CSV values than the layer holds";
+    }
+
+    static std::string inflateBounded(const std::vector<std::uint8_t>& input, bool gzip, std::size_t limit,
+                                      std::vector<std::uint8_t>& output) {
+        z_stream stream{};
+        if (inflateInit2(&stream, gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK) {
+            return "cannot start zlib";
+        }
+        // One byte of room beyond the limit tells an oversized stream from one that fits exactly.
+        output.assign(limit + 1, 0);
+        stream.next_in = const_cast<Bytef*>(input.data());
+        stream.avail_in = static_cast<uInt>(input.size());
+        stream.next_out = output.data();
+        stream.avail_out = static_cast<uInt>(output.size());
+        const int status = inflate(&stream, Z_FINISH);
+        const std::size_t produced = output.size() - stream.avail_out;
+        inflateEnd(&stream);
+        if (produced > limit) {
+            return "decompressed data is larger than the layer";
+        }
+        if (status != Z_STREAM_END) {
+            return std::string(gzip ? "gzip" : "zlib") + " data is corrupt or truncated";
+        }
+        output.resize(produced);
+        return {};
+    }
+
+    static std::string decompressZstd(const std::vector<std::uint8_t>& input, std::size_t limit,
+                                      std::vector<std::uint8_t>& output) {
+#if defined(ZENTROVA_HAVE_ZSTD)
+        ZSTD_DStream* stream = ZSTD_createDStream();
+        if (!stream) {
+            return "cannot start zstd";
+        }
+        output.assign(limit + 1, 0);
+        ZSTD_inBuffer in{input.data(), input.size(), 0};
+        ZSTD_outBuffer out{output.data(), output.size(), 0};
+        std::size_t status = 1;
+        while (in.pos < in.size && out.pos < out.size) {
+            status = ZSTD_decompressStream(stream, &out, &in);
+            if (ZSTD_isError(status) || status == 0) {
+                break;
+            }
+        }
+        ZSTD_freeDStream(stream);
+        if (out.pos > limit) {
+            return "decompressed data is larger than the layer";
+        }
+        if (ZSTD_isError(status) || status != 0) {
+            return "zstd data is corrupt or truncated";
+        }
+        output.resize(out.pos);
+        return {};
+#else
+        (void)input;
+        (void)limit;
+        (void)output;
+        return "zstd compression is not available in this build";
+#endif
+    }
+
+    static std::string readBase64(const std::string& text, const std::string& compression, std::size_t cells,
+                                  std::vector<std::uint32_t>& gids) {
+        const auto decoded = decodeBase64(text);
+        if (!decoded) {
+            return "bad base64 data";
+        }
+        const std::size_t expected = cells * 4u;
+        std::vector<std::uint8_t> bytes;
+        std::string reason;
+        if (compression.empty()) {
+            bytes = *decoded;
+        } else if (compression == "zlib" || compression == "gzip") {
+            reason = inflateBounded(*decoded, compression == "gzip", expected, bytes);
+        } else if (compression == "zstd") {
+            reason = decompressZstd(*decoded, expected, bytes);
+        } else {
+            reason = "unknown compression '" + compression + "'";
+        }
+        if (!reason.empty()) {
+            return reason;
+        }
+        if (bytes.size() != expected) {
+            return "layer data holds " + std::to_string(bytes.size()) + " bytes, expected " +
+                   std::to_string(expected);
+        }
+        gids.resize(cells);
+        for (std::size_t i = 0; i < cells; ++i) {
+            gids[i] = static_cast<std::uint32_t>(bytes[4 * i]) |
+                      static_cast<std::uint32_t>(bytes[4 * i + 1]) << 8 |
+                      static_cast<std::uint32_t>(bytes[4 * i + 2]) << 16 |
+                      static_cast<std::uint32_t>(bytes[4 * i + 3]) << 24;
+        }
+        return {};
+    }
+
+    bool readObjectGroup(const pugi::xml_node& node, ObjectGroupData& group) {
+        group.name = node.attribute("name").as_string();
+        group.visible = node.attribute("visible").as_int(1) != 0;
+        if (!readFloat(node, "opacity", group.opacity)) {
+            return false;
+        }
+        if (const pugi::xml_node properties = node.child("properties");
+            properties && !readProperties(properties, group.properties)) {
+            return false;
+        }
+        for (pugi::xml_node objectNode : node.children("object")) {
+            TileObjectData object;
+            object.name = objectNode.attribute("name").as_string();
+            object.type = objectNode.attribute("type") ? objectNode.attribute("type").as_string()
+                                                       : objectNode.attribute("class").as_string();
+            object.visible = objectNode.attribute("visible").as_int(1) != 0;
+            if (!readInt(objectNode, "id", object.id, false) || !readFloat(objectNode, "x", object.x) ||
+                !readFloat(objectNode, "y", object.y) || !readFloat(objectNode, "width", object.width) ||
+                !readFloat(objectNode, "height", object.height) ||
+                !readFloat(objectNode, "rotation", object.rotation)) {
+                return false;
+            }
+            object.gid = static_cast<std::uint32_t>(objectNode.attribute("gid").as_ullong(0));
+            if (const pugi::xml_node properties = objectNode.child("properties");
+                properties && !readProperties(properties, object.properties)) {
+                return false;
+            }
+            group.objects.push_back(std::move(object));
+        }
+        return true;
+    }
+
+    std::string m_fileName;
+    std::string m_fullPath;
+    std::string m_error;
+    TileMapData* m_map = nullptr;
+};
+}  // namespace
+
+const ObjectGroupData* TileMapData::findObjectGroup(const std::string& name) const {
+    for (const ObjectGroupData& group : objectGroups) {
+        if (group.name == name) {
+            return &group;
+        }
+    }
+    return nullptr;
+}
+
+const TileLayerData* TileMapData::findLayer(const std::string& name) const {
+    for (const TileLayerData& layer : layers) {
+        if (layer.name == name) {
+            return &layer;
+        }
+    }
+    return nullptr;
+}
+
+LoadResult<TileMapData> TileMapData::loadFile(const std::string& name) {
+    FileUtils& files = FileUtils::getInstance();
+    const std::string path = files.fullPathForFilename(name);
+    const auto data = path.empty() ? std::nullopt : files.getDataFromFile(path);
+    if (!data) {
+        return LoadResult<TileMapData>::failure(name + ": file not found or unreadable");
+    }
+    TileMapData map;
+    MapReader reader(name, path);
+    if (!reader.read(std::string(data->begin(), data->end()), map)) {
+        return LoadResult<TileMapData>::failure(reader.error());
+    }
+    return LoadResult<TileMapData>::success(std::move(map));
+}
+
+LoadResult<TileMapData> TileMapData::parse(const std::string& text, const std::string& fileName) {
+    TileMapData map;
+    MapReader reader(fileName, FileUtils::getInstance().fullPathForFilename(fileName));
+    if (!reader.read(text, map)) {
+        return LoadResult<TileMapData>::failure(reader.error());
+    }
+    return LoadResult<TileMapData>::success(std::move(map));
+}
+
+ValueMap tileObjectToValueMap(const TileObjectData& object, int mapPixelHeight, float contentScaleFactor) {
+    const float c = contentScaleFactor > 0.0f ? contentScaleFactor : 1.0f;
+    ValueMap map;
+    map["id"] = Value(object.id);
+    map["name"] = Value(object.name);
+    map["type"] = Value(object.type);
+    map["x"] = Value(object.x / c);
+    map["y"] = Value((static_cast<float>(mapPixelHeight) - object.y - object.height) / c);
+    map["width"] = Value(object.width / c);
+    map["height"] = Value(object.height / c);
+    map["rotation"] = Value(object.rotation);
+    map["visible"] = Value(object.visible);
+    if (object.gid != 0) {
+        map["gid"] = Value(static_cast<int>(object.gid & kTileGidMask));
+    }
+    for (const auto& [key, value] : object.properties) {
+        map[key] = value;
+    }
+    return map;
+}
+
+ValueVector objectGroupToValueVector(const ObjectGroupData& group, int mapPixelHeight,
+                                     float contentScaleFactor) {
+    ValueVector objects;
+    objects.reserve(group.objects.size());
+    for (const TileObjectData& object : group.objects) {
+        objects.push_back(Value(tileObjectToValueMap(object, mapPixelHeight, contentScaleFactor)));
+    }
+    return objects;
+}
+
+}  // namespace engine

@@ -1,0 +1,4 @@
+list(APPEND ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AndroidLog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Device.cpp
+)
