@@ -36,6 +36,8 @@ public:
     /// Ends the running scene, drains the autorelease pool and destroys the instance (tests start clean
     /// this way). Nodes still retained elsewhere must not be used with the next instance.
     static void destroyInstance();
+    /// The instance if one exists, else null (never creates one).
+    static Director* peekInstance();
 
     /// Makes `scene` (retained) the running scene at once: it enters and finishes entering. Only for the
     /// first scene.

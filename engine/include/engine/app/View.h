@@ -5,6 +5,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/input/Event.h"
 
 namespace engine {
 
@@ -72,7 +73,7 @@ public:
 private:
     View() = default;
     void applyPolicy();
-    void handleTouches(int phase, const std::vector<int>& ids, const std::vector<Vec2>& framePixels);
+    void handleTouches(Event::Phase phase, const std::vector<int>& ids, const std::vector<Vec2>& framePixels);
 
     std::string m_name;
     Size m_frameSize;

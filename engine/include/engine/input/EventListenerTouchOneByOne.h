@@ -34,6 +34,8 @@ public:
     bool isClaimed(int touchId) const { return m_claimed.count(touchId) != 0; }
     /// Bookkeeping of the dispatcher.
     void setClaimed(int touchId, bool claimed);
+    /// Forgets every claim (when the listener is removed).
+    void clearClaims() { m_claimed.clear(); }
 
 private:
     EventListenerTouchOneByOne() : EventListener(Type::TouchOneByOne) {}

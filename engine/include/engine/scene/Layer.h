@@ -41,6 +41,10 @@ public:
     /// the dispatcher stays the caller's business.
     void setTouchListener(EventListener* listener);
 
+protected:
+    Layer();
+    ~Layer() override;
+
 private:
     RefPtr<EventListener> m_touchListener;
 };

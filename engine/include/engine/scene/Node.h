@@ -38,8 +38,8 @@ public:
 
     // Children.
 
-    /// Adds `child` (which must have no parent) with a z-order and a tag; the parent retains it.
-    /// If this node is running, the child enters at once.
+    /// Adds `child` (which must have no parent) with a z-order and a tag (-1 keeps the child's own tag);
+    /// the parent retains it. If this node is running, the child enters at once.
     void addChild(Node* child, int localZOrder = 0, int tag = -1);
     /// Adds `child` with a z-order and a name.
     void addChild(Node* child, int localZOrder, const std::string& name);
@@ -237,6 +237,7 @@ private:
     std::uint8_t m_opacity = 255;
     Color3B m_color;
     bool m_isRunning = false;
+    bool m_hasFinishedEntering = false;
     bool m_isPaused = false;
 };
 

@@ -31,10 +31,14 @@ public:
     void onExit() override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
-    /// Called by the director when this transition stops being the running scene, before `onExit`:
-    /// `nextScene` is the scene that now runs (normally the incoming one; anything else means the
-    /// transition was cut short, and the incoming scene leaves as well).
-    void handOver(Scene* nextScene);
+    /// Called by the director when the transition stops being the running scene, before its `onExit`:
+    /// the outgoing scene exits and is cleaned up, the incoming one finishes entering, touches come back.
+    /// Also used when another scene change cuts the transition short.
+    void handOver();
+
+protected:
+    TransitionFade();
+    ~TransitionFade() override;
 
 private:
     void showIncoming();

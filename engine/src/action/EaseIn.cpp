@@ -1,0 +1,25 @@
+#include "engine/action/EaseIn.h"
+
+#include <cassert>
+#include <cmath>
+
+namespace engine {
+
+EaseIn* EaseIn::create(ActionInterval* action, float rate) {
+    auto* ease = new EaseIn();
+    ease->initWithAction(action, rate);
+    ease->autorelease();
+    return ease;
+}
+
+bool EaseIn::initWithAction(ActionInterval* action, float rate) {
+    assert(rate > 0.0f && "ease rate must be positive");
+    m_rate = rate;
+    return ActionEase::initWithAction(action);
+}
+
+float EaseIn::ease(float progress) const {
+    return std::pow(progress, m_rate);
+}
+
+}  // namespace engine

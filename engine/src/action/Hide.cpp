@@ -1,0 +1,19 @@
+#include "engine/action/Hide.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Hide* Hide::create() {
+    auto* action = new Hide();
+    action->autorelease();
+    return action;
+}
+
+void Hide::update(float) {
+    if (m_target) {
+        m_target->setVisible(false);
+    }
+}
+
+}  // namespace engine

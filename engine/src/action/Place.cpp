@@ -1,0 +1,25 @@
+#include "engine/action/Place.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Place* Place::create(Vec2 position) {
+    auto* action = new Place();
+    action->initWithPosition(position);
+    action->autorelease();
+    return action;
+}
+
+bool Place::initWithPosition(Vec2 position) {
+    m_position = position;
+    return true;
+}
+
+void Place::update(float) {
+    if (m_target) {
+        m_target->setPosition(m_position);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/action/RotateBy.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+RotateBy* RotateBy::create(float durationSeconds, float degrees) {
+    auto* action = new RotateBy();
+    action->initWithDuration(durationSeconds, degrees);
+    action->autorelease();
+    return action;
+}
+
+bool RotateBy::initWithDuration(float durationSeconds, float degrees) {
+    m_delta = degrees;
+    return ActionInterval::initWithDuration(durationSeconds);
+}
+
+void RotateBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_start = target->getRotation();
+}
+
+void RotateBy::update(float progress) {
+    if (m_target) {
+        m_target->setRotation(m_start + m_delta * progress);
+    }
+}
+
+}  // namespace engine

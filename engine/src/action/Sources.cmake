@@ -1,0 +1,34 @@
+list(APPEND ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Action.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ActionEase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ActionInstant.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ActionInterval.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ActionManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CallFunc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DelayTime.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EaseExponentialOut.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EaseIn.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EaseOut.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FadeIn.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FadeOut.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FadeTo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Hide.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MoveBy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MoveTo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Place.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RemoveSelf.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Repeat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RepeatForever.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RotateBy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RotateTo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScaleTo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Sequence.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Show.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Spawn.cpp
+)
+
+# Frame animation.
+list(APPEND ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Animate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Animation.cpp
+)

@@ -1,0 +1,5 @@
+list(APPEND ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Director.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/View.cpp
+)

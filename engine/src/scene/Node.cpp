@@ -1,0 +1,467 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/action/Action.h"
+#include "engine/action/ActionManager.h"
+#include "engine/app/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/schedule/Scheduler.h"
+
+namespace engine {
+
+namespace {
+// Exact values at multiples of 90 degrees keep bounding boxes of turned pieces free of rounding, which
+// matters for the inclusive rectangle tests of the board.
+void sinCosDegrees(float degrees, double& sine, double& cosine) {
+    const double turns = degrees / 90.0;
+    if (turns == std::floor(turns)) {
+        static constexpr double kSin[4] = {0.0, 1.0, 0.0, -1.0};
+        static constexpr double kCos[4] = {1.0, 0.0, -1.0, 0.0};
+        const long quarter = ((static_cast<long>(turns) % 4) + 4) % 4;
+        sine = kSin[quarter];
+        cosine = kCos[quarter];
+        return;
+    }
+    const double radians = degrees * 3.14159265358979323846 / 180.0;
+    sine = std::sin(radians);
+    cosine = std::cos(radians);
+}
+}  // namespace
+
+Node::Node() {
+    applyPauseState();
+}
+
+Node::~Node() {
+    assert(!m_isRunning && "a running node is owned by its parent and cannot die");
+    for (Child& child : m_children) {
+        child.node->m_parent = nullptr;
+    }
+    m_children.clear();
+    if (Director* director = Director::peekInstance()) {
+        // Services may already be gone while the director itself is being torn down.
+        if (Scheduler* scheduler = director->getScheduler()) {
+            scheduler->unscheduleAllForTarget(this);
+            scheduler->resumeTarget(this);
+        }
+        if (ActionManager* actions = director->getActionManager()) {
+            actions->removeAllActionsFromTarget(this);
+            actions->resumeTarget(this);
+        }
+        if (EventDispatcher* dispatcher = director->getEventDispatcher()) {
+            dispatcher->removeEventListenersForTarget(this);
+        }
+    }
+}
+
+Node* Node::create() {
+    auto* node = new Node();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool Node::init() {
+    return true;
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    assert(child && "addChild of null");
+    assert(child != this && "a node cannot be its own child");
+    assert(!child->m_parent && "child already has a parent");
+    if (!child || child == this || child->m_parent) {
+        return;
+    }
+    if (tag != -1) {
+        child->m_tag = tag;
+    }
+    insertChild(child, localZOrder);
+    child->m_parent = this;
+    if (m_isRunning) {
+        child->onEnter();
+        if (m_hasFinishedEntering) {
+            child->onEnterTransitionDidFinish();
+        }
+    }
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (child) {
+        child->m_name = name;
+    }
+    addChild(child, localZOrder, -1);
+}
+
+void Node::insertChild(Node* child, int localZOrder) {
+    child->m_localZOrder = localZOrder;
+    auto position = std::upper_bound(m_children.begin(), m_children.end(), localZOrder,
+                                     [](int z, const Child& c) { return z < c.node->m_localZOrder; });
+    m_children.insert(position, Child{RefPtr<Node>(child), m_nextArrival++});
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->m_parent != this) {
+        return;
+    }
+    RefPtr<Node> keep(child);
+    if (m_isRunning) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) {
+        child->cleanup();
+    }
+    // The exit hooks may have moved things around; look the child up again.
+    auto it = std::find_if(m_children.begin(), m_children.end(),
+                           [child](const Child& c) { return c.node.get() == child; });
+    if (it != m_children.end()) {
+        child->m_parent = nullptr;
+        m_children.erase(it);
+    }
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    removeChild(getChildByName(name), cleanup);
+}
+
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    for (Node* child : getChildren()) {
+        removeChild(child, cleanup);
+    }
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (m_parent) {
+        m_parent->removeChild(this, cleanup);
+    }
+}
+
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (const Child& child : m_children) {
+        if (child.node->m_tag == tag) {
+            return child.node.get();
+        }
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (const Child& child : m_children) {
+        if (child.node->m_name == name) {
+            return child.node.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Node*> Node::getChildren() const {
+    std::vector<Node*> children;
+    children.reserve(m_children.size());
+    for (const Child& child : m_children) {
+        children.push_back(child.node.get());
+    }
+    return children;
+}
+
+void Node::setLocalZOrder(int localZOrder) {
+    if (!m_parent) {
+        m_localZOrder = localZOrder;
+        return;
+    }
+    auto& siblings = m_parent->m_children;
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [this](const Child& c) { return c.node.get() == this; });
+    assert(it != siblings.end() && "child missing from its parent");
+    RefPtr<Node> keep = it->node;
+    siblings.erase(it);
+    m_parent->insertChild(this, localZOrder);
+}
+
+void Node::setPosition(Vec2 position) {
+    m_position = position;
+}
+
+void Node::setAnchorPoint(Vec2 anchor) {
+    m_anchorPoint = anchor;
+}
+
+void Node::setContentSize(Size size) {
+    m_contentSize = size;
+}
+
+void Node::setScale(float scale) {
+    m_scaleX = scale;
+    m_scaleY = scale;
+}
+
+void Node::setScaleX(float scaleX) {
+    m_scaleX = scaleX;
+}
+
+void Node::setScaleY(float scaleY) {
+    m_scaleY = scaleY;
+}
+
+float Node::getScale() const {
+    assert(m_scaleX == m_scaleY && "getScale with different x and y scales");
+    return m_scaleX;
+}
+
+void Node::setRotation(float degrees) {
+    m_rotation = degrees;
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().apply(Rect{0.0f, 0.0f, m_contentSize.width, m_contentSize.height});
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    double sine = 0.0;
+    double cosine = 1.0;
+    sinCosDegrees(m_rotation, sine, cosine);
+    // Clockwise rotation in a y-up frame, after scaling, about the anchor point.
+    const double a = cosine * m_scaleX;
+    const double b = -sine * m_scaleX;
+    const double c = sine * m_scaleY;
+    const double d = cosine * m_scaleY;
+    const double anchorX = static_cast<double>(m_anchorPoint.x) * m_contentSize.width;
+    const double anchorY = static_cast<double>(m_anchorPoint.y) * m_contentSize.height;
+    AffineTransform t;
+    t.a = static_cast<float>(a);
+    t.b = static_cast<float>(b);
+    t.c = static_cast<float>(c);
+    t.d = static_cast<float>(d);
+    t.tx = static_cast<float>(m_position.x - (a * anchorX + c * anchorY));
+    t.ty = static_cast<float>(m_position.y - (b * anchorX + d * anchorY));
+    return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform transform = getNodeToParentTransform();
+    for (const Node* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent) {
+        transform = transform.concat(ancestor->getNodeToParentTransform());
+    }
+    return transform;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverted();
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+void Node::onEnter() {
+    m_hasFinishedEntering = false;
+    m_isRunning = true;
+    applyPauseState();
+    for (Node* child : getChildren()) {
+        if (child->m_parent == this) {
+            child->onEnter();
+        }
+    }
+}
+
+void Node::onEnterTransitionDidFinish() {
+    m_hasFinishedEntering = true;
+    for (Node* child : getChildren()) {
+        if (child->m_parent == this) {
+            child->onEnterTransitionDidFinish();
+        }
+    }
+}
+
+void Node::onExitTransitionDidStart() {
+    for (Node* child : getChildren()) {
+        if (child->m_parent == this) {
+            child->onExitTransitionDidStart();
+        }
+    }
+}
+
+void Node::onExit() {
+    for (Node* child : getChildren()) {
+        if (child->m_parent == this) {
+            child->onExit();
+        }
+    }
+    m_isRunning = false;
+    m_hasFinishedEntering = false;
+    applyPauseState();
+}
+
+void Node::cleanup() {
+    getActionManager()->removeAllActionsFromTarget(this);
+    getScheduler()->unscheduleAllForTarget(this);
+    getEventDispatcher()->removeEventListenersForTarget(this);
+    for (Node* child : getChildren()) {
+        child->cleanup();
+    }
+}
+
+void Node::pause() {
+    m_isPaused = true;
+    applyPauseState();
+}
+
+void Node::resume() {
+    m_isPaused = false;
+    applyPauseState();
+}
+
+void Node::applyPauseState() {
+    const bool isActive = m_isRunning && !m_isPaused;
+    Scheduler* scheduler = getScheduler();
+    ActionManager* actions = getActionManager();
+    if (isActive) {
+        scheduler->resumeTarget(this);
+        actions->resumeTarget(this);
+    } else {
+        scheduler->pauseTarget(this);
+        actions->pauseTarget(this);
+    }
+}
+
+Action* Node::runAction(Action* action) {
+    assert(action && "runAction of null");
+    if (action) {
+        getActionManager()->addAction(action, this);
+    }
+    return action;
+}
+
+void Node::stopAllActions() {
+    getActionManager()->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    if (action && action->getTarget() == this) {
+        getActionManager()->removeAction(action);
+    }
+}
+
+void Node::stopActionByTag(int tag) {
+    getActionManager()->removeActionByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    return getActionManager()->getActionByTag(tag, this);
+}
+
+std::size_t Node::getNumberOfRunningActions() const {
+    return getActionManager()->getNumberOfRunningActionsInTarget(this);
+}
+
+void Node::scheduleUpdate() {
+    getScheduler()->scheduleUpdate(
+        [this](float dt) {
+            RefPtr<Node> keep(this);
+            update(dt);
+        },
+        this, 0);
+}
+
+void Node::unscheduleUpdate() {
+    getScheduler()->unscheduleUpdate(this);
+}
+
+void Node::scheduleKeyed(std::function<void(float)> callback, float intervalSeconds, unsigned repeat,
+                         float delaySeconds, const std::string& key) {
+    assert(callback && "schedule of an empty function");
+    getScheduler()->schedule(
+        [this, callback = std::move(callback)](float dt) {
+            // The callback may remove this node from the tree; it must live until the call returns.
+            RefPtr<Node> keep(this);
+            callback(dt);
+        },
+        this, intervalSeconds, repeat, delaySeconds, key);
+}
+
+void Node::schedule(std::function<void(float)> callback, const std::string& key) {
+    scheduleKeyed(std::move(callback), 0.0f, Scheduler::kRepeatForever, 0.0f, key);
+}
+
+void Node::schedule(std::function<void(float)> callback, float intervalSeconds, const std::string& key) {
+    scheduleKeyed(std::move(callback), intervalSeconds, Scheduler::kRepeatForever, 0.0f, key);
+}
+
+void Node::schedule(std::function<void(float)> callback, float intervalSeconds, unsigned repeat,
+                    float delaySeconds, const std::string& key) {
+    scheduleKeyed(std::move(callback), intervalSeconds, repeat, delaySeconds, key);
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delaySeconds, const std::string& key) {
+    scheduleKeyed(std::move(callback), 0.0f, 0, delaySeconds, key);
+}
+
+void Node::unschedule(const std::string& key) {
+    getScheduler()->unschedule(key, this);
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    return getScheduler()->isScheduled(key, this);
+}
+
+void Node::unscheduleAllCallbacks() {
+    getScheduler()->unscheduleAllForTarget(this);
+}
+
+void Node::update(float) {}
+
+Scheduler* Node::getScheduler() const {
+    return Director::getInstance()->getScheduler();
+}
+
+ActionManager* Node::getActionManager() const {
+    return Director::getInstance()->getActionManager();
+}
+
+EventDispatcher* Node::getEventDispatcher() const {
+    return Director::getInstance()->getEventDispatcher();
+}
+
+void Node::draw(Renderer&, const AffineTransform&) {}
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (!m_isVisible) {
+        return;
+    }
+    const AffineTransform world = getNodeToParentTransform().concat(parentToWorld);
+    // A copy: drawing code of a subclass must not invalidate the walk by changing children.
+    const std::vector<Node*> children = getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->m_localZOrder < 0; ++i) {
+        children[i]->visit(renderer, world);
+    }
+    draw(renderer, world);
+    for (; i < children.size(); ++i) {
+        children[i]->visit(renderer, world);
+    }
+}
+
+void Node::describe(ValueMap&) const {}
+
+}  // namespace engine

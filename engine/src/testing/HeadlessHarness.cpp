@@ -1,0 +1,193 @@
+#include "engine/testing/HeadlessHarness.h"
+
+#include <cxxabi.h>
+
+#include <cassert>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/app/Application.h"
+#include "engine/app/Director.h"
+#include "engine/app/View.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+std::string className(const Node& node) {
+    const char* mangled = typeid(node).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    const std::string prefix = "engine::";
+    if (name.compare(0, prefix.size(), prefix) == 0) {
+        name.erase(0, prefix.size());
+    }
+    return name;
+}
+
+nlohmann::json toJson(const Value& value) {
+    switch (value.getType()) {
+        case Value::Type::Null:
+            return nullptr;
+        case Value::Type::Bool:
+            return value.asBool();
+        case Value::Type::Int:
+            return value.asInt();
+        case Value::Type::Double:
+            return value.asDouble();
+        case Value::Type::String:
+            return value.asString();
+        case Value::Type::Map: {
+            nlohmann::json object = nlohmann::json::object();
+            for (const auto& [key, item] : value.asValueMap()) {
+                object[key] = toJson(item);
+            }
+            return object;
+        }
+        case Value::Type::Vector: {
+            nlohmann::json array = nlohmann::json::array();
+            for (const Value& item : value.asValueVector()) {
+                array.push_back(toJson(item));
+            }
+            return array;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+HeadlessHarness::HeadlessHarness(Size framePixels) : m_framePixels(framePixels) {
+    Director::destroyInstance();
+    Director* director = Director::getInstance();
+    director->setOpenGLView(View::createWithFrameSize("Zentrova", framePixels));
+    director->setRenderer(&m_renderer);
+}
+
+HeadlessHarness::~HeadlessHarness() {
+    Director::destroyInstance();
+}
+
+bool HeadlessHarness::launch(Application& app) {
+    m_application = &app;
+    return app.launch(m_framePixels);
+}
+
+void HeadlessHarness::step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        stepBy(m_frameSeconds);
+    }
+}
+
+void HeadlessHarness::stepBy(float dt) {
+    Director::getInstance()->mainLoop(dt);
+    m_elapsedSeconds += dt;
+    ++m_frameCount;
+}
+
+int HeadlessHarness::advance(double seconds) {
+    assert(m_frameSeconds > 0.0f && "advance needs a positive frame time");
+    const double target = m_elapsedSeconds + seconds;
+    int frames = 0;
+    // A frame that lands a hair short of the target through rounding counts as reaching it.
+    while (m_elapsedSeconds + 1e-6 < target) {
+        stepBy(m_frameSeconds);
+        ++frames;
+    }
+    return frames;
+}
+
+void HeadlessHarness::touches(Event::Phase phase, const std::vector<TouchPoint>& points) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouches(phase, points);
+}
+
+void HeadlessHarness::touchBegan(int id, Vec2 point) {
+    touches(Event::Phase::Began, {TouchPoint{id, point}});
+}
+
+void HeadlessHarness::touchMoved(int id, Vec2 point) {
+    touches(Event::Phase::Moved, {TouchPoint{id, point}});
+}
+
+void HeadlessHarness::touchEnded(int id, Vec2 point) {
+    touches(Event::Phase::Ended, {TouchPoint{id, point}});
+}
+
+void HeadlessHarness::touchCancelled(int id, Vec2 point) {
+    touches(Event::Phase::Cancelled, {TouchPoint{id, point}});
+}
+
+void HeadlessHarness::tap(Vec2 point) {
+    touchBegan(0, point);
+    touchEnded(0, point);
+}
+
+void HeadlessHarness::frameTouches(Event::Phase phase, const std::vector<int>& ids,
+                                   const std::vector<Vec2>& framePixels) {
+    View* view = Director::getInstance()->getOpenGLView();
+    assert(view && "frame touches need a view");
+    switch (phase) {
+        case Event::Phase::Began:
+            view->handleTouchesBegin(ids, framePixels);
+            break;
+        case Event::Phase::Moved:
+            view->handleTouchesMove(ids, framePixels);
+            break;
+        case Event::Phase::Ended:
+            view->handleTouchesEnd(ids, framePixels);
+            break;
+        case Event::Phase::Cancelled:
+            view->handleTouchesCancel(ids, framePixels);
+            break;
+    }
+}
+
+void HeadlessHarness::enterBackground() {
+    Application* app = m_application ? m_application : Application::getInstance();
+    assert(app && "no application to send the background event to");
+    if (app) {
+        app->enterBackground();
+    }
+}
+
+void HeadlessHarness::enterForeground() {
+    Application* app = m_application ? m_application : Application::getInstance();
+    assert(app && "no application to send the foreground event to");
+    if (app) {
+        app->enterForeground();
+    }
+}
+
+nlohmann::json HeadlessHarness::dumpTree() const {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    return scene ? dumpNode(*scene) : nlohmann::json();
+}
+
+nlohmann::json HeadlessHarness::dumpNode(const Node& node) {
+    nlohmann::json json;
+    json["class"] = className(node);
+    json["tag"] = node.getTag();
+    json["name"] = node.getName();
+    json["z"] = node.getLocalZOrder();
+    json["position"] = {node.getPositionX(), node.getPositionY()};
+    const Rect box = node.getBoundingBox();
+    json["boundingBox"] = {box.origin.x, box.origin.y, box.size.width, box.size.height};
+    json["visible"] = node.isVisible();
+    json["opacity"] = node.getOpacity();
+    ValueMap extra;
+    node.describe(extra);
+    for (const auto& [key, value] : extra) {
+        json[key] = toJson(value);
+    }
+    nlohmann::json children = nlohmann::json::array();
+    for (const Node* child : node.getChildren()) {
+        children.push_back(dumpNode(*child));
+    }
+    json["children"] = std::move(children);
+    return json;
+}
+
+}  // namespace engine
