@@ -1,0 +1,143 @@
+#include "engine/io/FileUtils.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace engine {
+namespace {
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileUtils::destroyInstance();
+        m_files = std::make_shared<MemoryFileSystem>();
+        m_files->addFile("/assets/stages/stage_001.tmx", "stage");
+        m_files->addFile("/assets/images/a.png", "image a");
+        m_files->addFile("/assets/fonts/a.png", "font a");
+        m_files->addFile("/assets/root.txt", "at the root");
+        m_files->addFile("/assets/images/root.txt", "in images");
+        m_files->addFile("/assets/en.lproj/Localizable.strings", "english");
+        m_files->addFile("/assets/Localizable.strings", "root strings");
+        m_files->addFile("/secret.txt", "outside");
+        m_files->addFile("/elsewhere/extra.txt", "extra");
+        files().setFileSystem(m_files);
+        files().setAssetRoot("/assets");
+    }
+    void TearDown() override { FileUtils::destroyInstance(); }
+
+    static FileUtils& files() { return FileUtils::getInstance(); }
+
+    std::shared_ptr<MemoryFileSystem> m_files;
+};
+
+TEST_F(FileUtilsTest, SetPathsComeFirstThenTheRootThenAppendedPaths) {
+    files().setSearchPaths({"stages", "images/", "fonts"});
+    files().addSearchPath("en.lproj");
+    const std::vector<std::string> expected = {"/assets/stages/", "/assets/images/", "/assets/fonts/",
+                                               "/assets/", "/assets/en.lproj/"};
+    EXPECT_EQ(files().getSearchPaths(), expected);
+}
+
+TEST_F(FileUtilsTest, NamesResolveOnTheFirstPathThatHoldsThem) {
+    files().setSearchPaths({"stages", "images", "fonts"});
+    files().addSearchPath("en.lproj");
+    const std::pair<const char*, const char*> cases[] = {
+        {"stage_001.tmx", "/assets/stages/stage_001.tmx"},
+        {"a.png", "/assets/images/a.png"},
+        {"root.txt", "/assets/images/root.txt"},
+        // The root is searched before a path appended later.
+        {"Localizable.strings", "/assets/Localizable.strings"},
+        {"en.lproj/Localizable.strings", "/assets/en.lproj/Localizable.strings"},
+        {"./images/./a.png", "/assets/images/a.png"},
+        {"fonts/../images/a.png", "/assets/images/a.png"},
+        {"missing.png", ""},
+        {"", ""},
+    };
+    for (const auto& [name, expected] : cases) {
+        EXPECT_EQ(files().fullPathForFilename(name), expected) << name;
+    }
+}
+
+TEST_F(FileUtilsTest, NamesThatClimbOutOfTheAssetRootAreRefused) {
+    files().setSearchPaths({"images"});
+    const char* attempts[] = {
+        "../secret.txt",     "../../secret.txt", "images/../../secret.txt", "a/../../secret.txt", "..",
+        "../assets/root.txt"};
+    for (const char* name : attempts) {
+        EXPECT_EQ(files().fullPathForFilename(name), "") << name;
+        EXPECT_FALSE(files().getDataFromFile(name).has_value()) << name;
+    }
+}
+
+TEST_F(FileUtilsTest, ASearchPathThatClimbsOutIsIgnoredWithALogLine) {
+    LogCapture capture;
+    files().setSearchPaths({"../", "images"});
+    EXPECT_EQ(files().fullPathForFilename("secret.txt"), "");
+    EXPECT_EQ(files().fullPathForFilename("a.png"), "/assets/images/a.png");
+    const std::vector<std::string> expected = {"/assets/images/", "/assets/"};
+    EXPECT_EQ(files().getSearchPaths(), expected);
+    EXPECT_GE(capture.count("leaves the asset root"), 1);
+}
+
+TEST_F(FileUtilsTest, AbsoluteNamesAndPathsAreTakenAsTheCallerGaveThem) {
+    EXPECT_EQ(files().fullPathForFilename("/secret.txt"), "/secret.txt");
+    EXPECT_EQ(files().getStringFromFile("/secret.txt"), "outside");
+    files().addSearchPath("/elsewhere");
+    EXPECT_EQ(files().fullPathForFilename("extra.txt"), "/elsewhere/extra.txt");
+}
+
+TEST_F(FileUtilsTest, ChangingTheRootMovesEveryRelativePath) {
+    m_files->addFile("/other/images/a.png", "other image");
+    files().setSearchPaths({"images"});
+    files().setAssetRoot("/other/");
+    EXPECT_EQ(files().fullPathForFilename("a.png"), "/other/images/a.png");
+    EXPECT_EQ(files().getAssetRoot(), "/other/");
+}
+
+TEST_F(FileUtilsTest, ReadsBytesTextAndExistence) {
+    files().setSearchPaths({"images"});
+    const auto bytes = files().getDataFromFile("a.png");
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "image a");
+    EXPECT_EQ(files().getStringFromFile("/assets/fonts/a.png"), "font a");
+    EXPECT_TRUE(files().isFileExist("a.png"));
+    EXPECT_FALSE(files().isFileExist("b.png"));
+    EXPECT_EQ(files().getStringFromFile("b.png"), "");
+}
+
+TEST_F(FileUtilsTest, RelativeReferencesStayInsideTheAssetRoot) {
+    m_files->addFile("/assets/stages/tiles.tsx", "tiles");
+    EXPECT_EQ(files().fullPathRelativeTo("/assets/stages/stage_001.tmx", "tiles.tsx"),
+              "/assets/stages/tiles.tsx");
+    EXPECT_EQ(files().fullPathRelativeTo("/assets/stages/stage_001.tmx", "../root.txt"), "/assets/root.txt");
+    EXPECT_EQ(files().fullPathRelativeTo("/assets/stages/stage_001.tmx", "../../secret.txt"), "");
+    EXPECT_EQ(files().fullPathRelativeTo("/assets/stages/stage_001.tmx", "/secret.txt"), "");
+}
+
+TEST_F(FileUtilsTest, AValueMapThatCannotBeReadIsEmptyWithOneLogLine) {
+    m_files->addFile("/assets/broken.plist", "<plist><dict><key>a</key>");
+    LogCapture capture;
+    EXPECT_TRUE(files().getValueMapFromFile("broken.plist").empty());
+    EXPECT_TRUE(files().getValueMapFromFile("missing.plist").empty());
+    ASSERT_EQ(capture.records().size(), 2u);
+    EXPECT_EQ(capture.count("broken.plist"), 1);
+    EXPECT_EQ(capture.count("missing.plist: file not found"), 1);
+}
+
+TEST(FileUtilsDiskTest, ReadsTheFixturesFromDisk) {
+    FileUtils::destroyInstance();
+    FileUtils& files = FileUtils::getInstance();
+    files.setAssetRoot(ZENTROVA_FIXTURE_DIR);
+    files.setSearchPaths({"io"});
+    EXPECT_EQ(files.fullPathForFilename("atlas.plist"), files.getAssetRoot() + "io/atlas.plist");
+    EXPECT_FALSE(files.getStringFromFile("atlas.plist").empty());
+    EXPECT_FALSE(files.isFileExist("io"));
+    FileUtils::destroyInstance();
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,218 @@
+#include "engine/io/KeyValueStore.h"
+
+#include "TempDirectory.h"
+#include "engine/base/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+namespace engine {
+namespace {
+
+// Runs `body` in a child process that ends with _exit(0) (or dies inside `body`); returns its wait status.
+template <typename Body>
+int runInChild(Body body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+TEST(KeyValueStoreTest, AbsentKeysGiveTheirDefaults) {
+    TempDirectory folder;
+    auto store = KeyValueStore::open(folder.path());
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->getBoolForKey("Zentrova_Sound", true));
+    EXPECT_FALSE(store->getBoolForKey("Zentrova_IsInGame", false));
+    EXPECT_EQ(store->getIntegerForKey("Zentrova_UnlockedStage", 4), 4);
+    EXPECT_FLOAT_EQ(store->getFloatForKey("volume", 0.25f), 0.25f);
+    EXPECT_EQ(store->getStringForKey("Zentrova_personaIdentifier", ""), "");
+    EXPECT_FALSE(store->hasKey("Zentrova_Sound"));
+}
+
+TEST(KeyValueStoreTest, TypedValuesRoundTripThroughAReopen) {
+    TempDirectory folder;
+    {
+        auto store = KeyValueStore::open(folder.path());
+        ASSERT_NE(store, nullptr);
+        store->setBoolForKey("Zentrova_Sound", false);
+        store->setIntegerForKey("Zentrova_BestScore_1", 5);
+        store->setIntegerForKey("Zentrova_BestScore_1", 3);
+        store->setIntegerForKey("negative", -2147483647 - 1);
+        store->setFloatForKey("ratio", 0.1f);
+        store->setStringForKey("text", std::string("caf\xC3\xA9 \0 end", 11));
+        store->setStringForKey("empty", "");
+        ASSERT_TRUE(store->flush());
+    }
+    auto store = KeyValueStore::open(folder.path());
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->getBoolForKey("Zentrova_Sound", true));
+    EXPECT_EQ(store->getIntegerForKey("Zentrova_BestScore_1", 0), 3);
+    EXPECT_EQ(store->getIntegerForKey("negative", 0), -2147483647 - 1);
+    EXPECT_EQ(store->getFloatForKey("ratio", 0.0f), 0.1f);
+    EXPECT_EQ(store->getStringForKey("text", "x"), std::string("caf\xC3\xA9 \0 end", 11));
+    EXPECT_EQ(store->getStringForKey("empty", "x"), "");
+    EXPECT_TRUE(store->hasKey("empty"));
+    store->deleteValueForKey("empty");
+    EXPECT_FALSE(store->hasKey("empty"));
+}
+
+TEST(KeyValueStoreTest, KeysAndValuesAreNeverSql) {
+    TempDirectory folder;
+    auto store = KeyValueStore::open(folder.path());
+    ASSERT_NE(store, nullptr);
+    const std::string key = "a'); DROP TABLE entries; --";
+    store->setStringForKey(key, "'; DELETE FROM entries; --");
+    store->setIntegerForKey("other", 7);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(store->getStringForKey(key), "'; DELETE FROM entries; --");
+    EXPECT_EQ(store->getIntegerForKey("other"), 7);
+}
+
+TEST(KeyValueStoreTest, FlushedValuesSurviveAProcessRestart) {
+    TempDirectory folder;
+    const int status = runInChild([&] {
+        auto store = KeyValueStore::open(folder.path());
+        store->setIntegerForKey("Zentrova_UnlockedStage", 17);
+        store->flush();
+        store->setIntegerForKey("unflushed", 1);
+        // Dies without closing: only the flushed write may survive.
+        raise(SIGKILL);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto store = KeyValueStore::open(folder.path());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getIntegerForKey("Zentrova_UnlockedStage", 4), 17);
+    EXPECT_FALSE(store->hasKey("unflushed"));
+}
+
+TEST(KeyValueStoreTest, ABatchReachesTheDiskWholeOrNotAtAll) {
+    TempDirectory folder;
+    const int status = runInChild([&] {
+        auto store = KeyValueStore::open(folder.path());
+        store->setIntegerForKey("before", 1);
+        store->flush();
+        {
+            KeyValueStore::Batch batch(*store);
+            store->setIntegerForKey("Zentrova_UnlockedStage", 5);
+            store->flush();
+            store->setBoolForKey("Zentrova_IsUnlockedStage_1", true);
+            store->flush();
+            raise(SIGKILL);
+        }
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    {
+        auto store = KeyValueStore::open(folder.path());
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->getIntegerForKey("before"), 1);
+        EXPECT_FALSE(store->hasKey("Zentrova_UnlockedStage"));
+        EXPECT_FALSE(store->hasKey("Zentrova_IsUnlockedStage_1"));
+        KeyValueStore::Batch outer(*store);
+        {
+            KeyValueStore::Batch inner(*store);
+            store->setIntegerForKey("Zentrova_UnlockedStage", 5);
+        }
+        store->setBoolForKey("Zentrova_IsUnlockedStage_1", true);
+    }
+    auto store = KeyValueStore::open(folder.path());
+    EXPECT_EQ(store->getIntegerForKey("Zentrova_UnlockedStage"), 5);
+    EXPECT_TRUE(store->getBoolForKey("Zentrova_IsUnlockedStage_1"));
+}
+
+TEST(KeyValueStoreTest, ACorruptFileIsMovedAsideAndAFreshStoreStarts) {
+    TempDirectory folder;
+    const std::string file = folder.path() + "/" + KeyValueStore::kFileName;
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << std::string(4096, 'x');
+    }
+    LogCapture capture;
+    auto store = KeyValueStore::open(folder.path());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(capture.count("moved to"), 1);
+    EXPECT_EQ(store->getIntegerForKey("Zentrova_UnlockedStage", 4), 4);
+    store->setIntegerForKey("Zentrova_UnlockedStage", 6);
+    EXPECT_TRUE(store->flush());
+    int asideFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        asideFiles += entry.path().filename().string().find(".corrupt-") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(asideFiles, 1);
+}
+
+TEST(KeyValueStoreTest, ADamagedDatabaseIsRecoveredFrom) {
+    TempDirectory folder;
+    {
+        auto store = KeyValueStore::open(folder.path());
+        ASSERT_NE(store, nullptr);
+        for (int i = 0; i < 200; ++i) {
+            store->setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
+        }
+        ASSERT_TRUE(store->flush());
+    }
+    const std::string file = folder.path() + "/" + KeyValueStore::kFileName;
+    {
+        std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+        io.seekp(4096 + 16);
+        io << std::string(2048, '\xff');
+    }
+    LogCapture capture;
+    auto store = KeyValueStore::open(folder.path());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(capture.count("moved to"), 1);
+    EXPECT_FALSE(store->hasKey("key0"));
+}
+
+TEST(KeyValueStoreTest, AFolderInPlaceOfTheFileIsMovedAside) {
+    TempDirectory folder;
+    std::filesystem::create_directories(folder.path() + "/" + KeyValueStore::kFileName + "/inner");
+    LogCapture capture;
+    auto store = KeyValueStore::open(folder.path());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(capture.count("moved to"), 1);
+    store->setBoolForKey("ok", true);
+    EXPECT_TRUE(store->flush());
+}
+
+TEST(KeyValueStoreTest, MissingFoldersAreCreated) {
+    TempDirectory folder;
+    const std::string nested = folder.path() + "/data/zentrova";
+    auto store = KeyValueStore::open(nested);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(std::filesystem::is_regular_file(nested + "/" + KeyValueStore::kFileName));
+    EXPECT_EQ(store->getFilePath(), nested + "/" + KeyValueStore::kFileName);
+}
+
+TEST(KeyValueStoreTest, AFolderThatCannotBeMadeIsNullWithALogLine) {
+    TempDirectory folder;
+    const std::string blocker = folder.path() + "/file";
+    std::ofstream(blocker) << "x";
+    LogCapture capture;
+    EXPECT_EQ(KeyValueStore::open(blocker + "/store"), nullptr);
+    EXPECT_EQ(capture.count("cannot create the folder"), 1);
+}
+
+TEST(KeyValueStoreTest, TheProcessWideStoreIsOpenedByTheHost) {
+    TempDirectory folder;
+    ASSERT_TRUE(KeyValueStore::openInstance(folder.path()));
+    EXPECT_TRUE(KeyValueStore::hasInstance());
+    KeyValueStore::getInstance().setIntegerForKey("Zentrova_SelectCurrent", 2);
+    KeyValueStore::closeInstance();
+    EXPECT_FALSE(KeyValueStore::hasInstance());
+    ASSERT_TRUE(KeyValueStore::openInstance(folder.path()));
+    EXPECT_EQ(KeyValueStore::getInstance().getIntegerForKey("Zentrova_SelectCurrent"), 2);
+    KeyValueStore::closeInstance();
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/io/Texture.h"
+
+#include "IoTestSupport.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+namespace engine {
+namespace {
+
+static_assert(!std::is_copy_constructible_v<Texture>, "textures are shared, never copied");
+
+using TextureTest = IoFixtureTest;
+
+TEST_F(TextureTest, SizeComesFromTheHeaderWithoutDecoding) {
+    Texture* texture = TextureCache::getInstance().addImage("atlas.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getName(), "atlas.png");
+    EXPECT_EQ(texture->getPixelsWide(), 64);
+    EXPECT_EQ(texture->getPixelsHigh(), 32);
+    EXPECT_EQ(texture->getContentSizeInPixels(), Size(64, 32));
+    EXPECT_FALSE(texture->hasPixels());
+}
+
+TEST_F(TextureTest, PixelsAreDecodedAsRgbaOnRequest) {
+    Texture* texture = TextureCache::getInstance().addImage("atlas.png");
+    ASSERT_NE(texture, nullptr);
+    const std::vector<std::uint8_t>& pixels = texture->pixels();
+    ASSERT_EQ(pixels.size(), 64u * 32u * 4u);
+    EXPECT_TRUE(texture->hasPixels());
+    const auto pixel = [&](int x, int y) {
+        const std::size_t at = (static_cast<std::size_t>(y) * 64 + static_cast<std::size_t>(x)) * 4;
+        return std::vector<int>{pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
+    };
+    EXPECT_EQ(pixel(0, 0), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(pixel(5, 7), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(40, 31), (std::vector<int>{0, 0, 255, 128}));
+    texture->releasePixels();
+    EXPECT_FALSE(texture->hasPixels());
+    EXPECT_EQ(texture->getPixelsWide(), 64);
+    EXPECT_EQ(texture->pixels().size(), 64u * 32u * 4u);
+}
+
+TEST_F(TextureTest, AFileThatIsNotAPngHasNoSizeAndOneLogLine) {
+    auto files = std::make_shared<MemoryFileSystem>();
+    files->addFile("/mem/bad.png", "not a png at all");
+    FileUtils::getInstance().setFileSystem(files);
+    FileUtils::getInstance().setAssetRoot("/mem");
+    LogCapture capture;
+    Texture* texture = TextureCache::getInstance().addImage("bad.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->isValid());
+    EXPECT_EQ(texture->getPixelsWide(), 0);
+    EXPECT_TRUE(texture->pixels().empty());
+    ASSERT_EQ(capture.records().size(), 1u);
+    EXPECT_EQ(capture.count("bad.png: not a PNG"), 1);
+}
+
+TEST_F(TextureTest, AMissingImageIsNullWithALogLine) {
+    LogCapture capture;
+    EXPECT_EQ(TextureCache::getInstance().addImage("nothing.png"), nullptr);
+    EXPECT_EQ(capture.count("nothing.png: image not found"), 1);
+    EXPECT_EQ(TextureCache::getInstance().size(), 0u);
+}
+
+TEST_F(TextureTest, TexturesMadeFromPixelsNeedNoFile) {
+    RefPtr<Texture> texture = Texture::createWithPixels("solid", 2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_TRUE(texture->isValid());
+    EXPECT_TRUE(texture->hasPixels());
+    EXPECT_EQ(texture->getContentSizeInPixels(), Size(2, 1));
+    EXPECT_EQ(texture->pixels()[7], 8);
+}
+
+TEST_F(TextureTest, TheCacheMakesEachTextureOnceAndRemovesByName) {
+    TextureCache& cache = TextureCache::getInstance();
+    Texture* first = cache.addImage("atlas.png");
+    EXPECT_EQ(cache.addImage("atlas.png"), first);
+    EXPECT_EQ(cache.getTextureForKey("atlas.png"), first);
+    EXPECT_EQ(cache.getTextureForKey("font.png"), nullptr);
+    cache.removeTextureForKey("atlas.png");
+    EXPECT_EQ(cache.getTextureForKey("atlas.png"), nullptr);
+    EXPECT_EQ(cache.size(), 0u);
+}
+
+TEST_F(TextureTest, RemovingUnusedTexturesKeepsTheOnesStillHeld) {
+    TextureCache& cache = TextureCache::getInstance();
+    RefPtr<Texture> held(cache.addImage("atlas.png"));
+    cache.addImage("font.png");
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getTextureForKey("atlas.png"), held.get());
+    EXPECT_EQ(cache.getTextureForKey("font.png"), nullptr);
+    const long alive = Ref::liveCount();
+    cache.removeAllTextures();
+    EXPECT_EQ(Ref::liveCount(), alive);
+    EXPECT_EQ(held->getReferenceCount(), 1u);
+}
+
+}  // namespace
+}  // namespace engine

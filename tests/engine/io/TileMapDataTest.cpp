@@ -1,0 +1,253 @@
+#include "engine/io/TileMapData.h"
+
+#include "IoTestSupport.h"
+#include "engine/io/FileSystem.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+namespace engine {
+namespace {
+
+using TileMapDataTest = IoFixtureTest;
+
+std::vector<std::uint32_t> expectedGids() {
+    std::vector<std::uint32_t> gids;
+    for (std::uint32_t i = 0; i < 150; ++i) {
+        gids.push_back(i % 4 + 1);
+    }
+    gids[3] = 2 | kTileFlippedHorizontally;
+    return gids;
+}
+
+TEST_F(TileMapDataTest, ReadsMapAttributesAndBothTilesets) {
+    const LoadResult<TileMapData> result = TileMapData::loadFile("map.tmx");
+    ASSERT_TRUE(result.ok()) << result.error();
+    const TileMapData& map = result.value();
+    EXPECT_EQ(map.orientation, "orthogonal");
+    EXPECT_EQ(map.width, 10);
+    EXPECT_EQ(map.height, 15);
+    EXPECT_EQ(map.tileWidth, 64);
+    EXPECT_EQ(map.tileHeight, 64);
+    EXPECT_EQ(map.pixelHeight(), 960);
+    EXPECT_EQ(map.properties.at("author"), Value("fixture"));
+    ASSERT_EQ(map.tilesets.size(), 2u);
+    EXPECT_EQ(map.tilesets[0].name, "embedded");
+    EXPECT_EQ(map.tilesets[0].imageSource, "tiles.png");
+    EXPECT_EQ(map.tilesets[0].imageWidth, 128);
+    const TilesetData& external = map.tilesets[1];
+    EXPECT_EQ(external.firstGid, 5u);
+    EXPECT_EQ(external.source, "tiles.tsx");
+    EXPECT_EQ(external.name, "external");
+    EXPECT_EQ(external.tileWidth, 32);
+    EXPECT_EQ(external.spacing, 2);
+    EXPECT_EQ(external.margin, 1);
+    EXPECT_EQ(external.tileCount, 16);
+    EXPECT_EQ(external.columns, 4);
+    EXPECT_EQ(external.imageSource, "external.png");
+    EXPECT_EQ(external.properties.at("origin"), Value("tsx"));
+}
+
+TEST_F(TileMapDataTest, EveryLayerEncodingGivesTheSameTiles) {
+    const LoadResult<TileMapData> result = TileMapData::loadFile("map.tmx");
+    ASSERT_TRUE(result.ok()) << result.error();
+    const char* names[] = {"csv", "base64", "zlib", "gzip", "zstd", "xml"};
+    ASSERT_EQ(result.value().layers.size(), std::size(names));
+    for (const char* name : names) {
+        const TileLayerData* layer = result.value().findLayer(name);
+        ASSERT_NE(layer, nullptr) << name;
+        EXPECT_EQ(layer->width, 10);
+        EXPECT_EQ(layer->height, 15);
+        EXPECT_EQ(layer->gids, expectedGids()) << name;
+    }
+    const TileLayerData* plain = result.value().findLayer("base64");
+    EXPECT_FALSE(plain->visible);
+    EXPECT_FLOAT_EQ(plain->opacity, 0.5f);
+    EXPECT_FLOAT_EQ(plain->offsetX, 4.0f);
+    EXPECT_FLOAT_EQ(plain->offsetY, -2.0f);
+    EXPECT_EQ(plain->properties.at("kind"), Value("plain"));
+    EXPECT_EQ(plain->gids[3] & kTileGidMask, 2u);
+}
+
+TEST_F(TileMapDataTest, ReadsObjectsWithAttributeAndTextProperties) {
+    const LoadResult<TileMapData> result = TileMapData::loadFile("map.tmx");
+    ASSERT_TRUE(result.ok()) << result.error();
+    const ObjectGroupData* enemy = result.value().findObjectGroup("enemy");
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->properties.at("layer"), Value("cars"));
+    ASSERT_EQ(enemy->objects.size(), 2u);
+    const TileObjectData& car = enemy->objects[0];
+    EXPECT_EQ(car.id, 2);
+    EXPECT_EQ(car.name, "3");
+    EXPECT_EQ(car.type, "car");
+    EXPECT_FLOAT_EQ(car.rotation, 90.0f);
+    EXPECT_TRUE(car.visible);
+    EXPECT_EQ(car.properties.at("upndown"), Value("false"));
+    EXPECT_EQ(car.properties.at("note"), Value("first line\nsecond line"));
+    const TileObjectData& player = enemy->objects[1];
+    EXPECT_EQ(player.type, "player");
+    EXPECT_FALSE(player.visible);
+    EXPECT_EQ(result.value().findObjectGroup("nothing"), nullptr);
+}
+
+TEST_F(TileMapDataTest, ObjectsConvertToPointsWithYUpFromTheMapBottom) {
+    const LoadResult<TileMapData> result = TileMapData::loadFile("map.tmx");
+    ASSERT_TRUE(result.ok()) << result.error();
+    const TileMapData& map = result.value();
+    const ValueVector goal = objectGroupToValueVector(*map.findObjectGroup("goal"), map.pixelHeight(), 2.0f);
+    ASSERT_EQ(goal.size(), 1u);
+    const ValueMap& object = goal[0].asValueMap();
+    EXPECT_FLOAT_EQ(object.at("x").asFloat(), 32.0f);
+    EXPECT_FLOAT_EQ(object.at("y").asFloat(), 368.0f);
+    EXPECT_FLOAT_EQ(object.at("width").asFloat(), 32.0f);
+    EXPECT_FLOAT_EQ(object.at("height").asFloat(), 64.0f);
+    EXPECT_EQ(object.at("name").asInt(), 1);
+
+    const ValueVector enemies =
+        objectGroupToValueVector(*map.findObjectGroup("enemy"), map.pixelHeight(), 2.0f);
+    EXPECT_FALSE(enemies[0].asValueMap().at("upndown").asBool());
+    EXPECT_TRUE(enemies[1].asValueMap().at("upndown").asBool());
+    EXPECT_EQ(enemies[1].asValueMap().at("name").asInt(), 0);
+    const ValueVector blocks =
+        objectGroupToValueVector(*map.findObjectGroup("block"), map.pixelHeight(), 2.0f);
+    // A custom "visible" property wins over the object's own visibility.
+    EXPECT_FALSE(blocks[0].asValueMap().at("visible").asBool());
+    EXPECT_FLOAT_EQ(blocks[0].asValueMap().at("y").asFloat(), 464.0f);
+}
+
+TEST(TileObjectConversionTest, FollowsTheFormulaForEveryScale) {
+    TileObjectData object;
+    object.x = 64;
+    object.y = 96;
+    object.width = 64;
+    object.height = 128;
+    const std::tuple<int, float, float, float, float, float> cases[] = {
+        {960, 2.0f, 32.0f, 368.0f, 32.0f, 64.0f},
+        {960, 1.0f, 64.0f, 736.0f, 64.0f, 128.0f},
+        {224, 2.0f, 32.0f, 0.0f, 32.0f, 64.0f},
+    };
+    for (const auto& [height, scale, x, y, w, h] : cases) {
+        const ValueMap map = tileObjectToValueMap(object, height, scale);
+        EXPECT_FLOAT_EQ(map.at("x").asFloat(), x);
+        EXPECT_FLOAT_EQ(map.at("y").asFloat(), y);
+        EXPECT_FLOAT_EQ(map.at("width").asFloat(), w);
+        EXPECT_FLOAT_EQ(map.at("height").asFloat(), h);
+    }
+}
+
+std::string mapWith(const std::string& layers, const std::string& size = R"(width="2" height="2")") {
+    return R"(<?xml version="1.0"?><map orientation="orthogonal" )" + size +
+           R"( tilewidth="8" tileheight="8">)" + layers + "</map>";
+}
+
+std::string layerWith(const std::string& data) {
+    return R"(<layer name="l" width="2" height="2">)" + data + "</layer>";
+}
+
+std::string base64Of(const std::vector<std::uint8_t>& bytes) {
+    static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+        text += {digits[(n >> 18) & 63], digits[(n >> 12) & 63], digits[(n >> 6) & 63], digits[n & 63]};
+    }
+    if (bytes.size() - i == 1) {
+        const std::uint32_t n = bytes[i] << 16;
+        text += {digits[(n >> 18) & 63], digits[(n >> 12) & 63], '=', '='};
+    } else if (bytes.size() - i == 2) {
+        const std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8);
+        text += {digits[(n >> 18) & 63], digits[(n >> 12) & 63], digits[(n >> 6) & 63], '='};
+    }
+    return text;
+}
+
+std::string zlibBombOf(std::size_t size) {
+    const std::vector<std::uint8_t> zeros(size, 0);
+    uLongf length = compressBound(static_cast<uLong>(zeros.size()));
+    std::vector<std::uint8_t> packed(length);
+    compress2(packed.data(), &length, zeros.data(), static_cast<uLong>(zeros.size()), 9);
+    packed.resize(length);
+    return base64Of(packed);
+}
+
+TEST(TileMapMalformedTest, EachBrokenMapGivesAClearError) {
+    const std::pair<std::string, const char*> cases[] = {
+        {mapWith("").substr(0, 40), "XML error"},
+        {"<tileset/>", "root element is <tileset>, not <map>"},
+        {R"(<map width="2" tilewidth="8" tileheight="8"/>)", "<map> lacks 'height'"},
+        {mapWith("", R"(width="two" height="2")"), "'width' = 'two' is not an integer"},
+        {mapWith("", R"(width="100000" height="100000")"), "map is too large"},
+        {mapWith("", R"(width="2" height="2" infinite="1")"), "infinite maps are not supported"},
+        {mapWith(layerWith(R"(<data encoding="base64">@@@@</data>)")), "layer 'l': bad base64 data"},
+        {mapWith(layerWith(R"(<data encoding="base64">AAAA</data>)")),
+         "layer data holds 3 bytes, expected 16"},
+        {mapWith(
+             layerWith(R"(<data encoding="base64" compression="zlib">)" + zlibBombOf(1 << 20) + "</data>")),
+         "decompressed data is larger than the layer"},
+        {mapWith(layerWith(R"(<data encoding="base64" compression="zlib">AAAAAAAA</data>)")),
+         "zlib data is corrupt"},
+        {mapWith(layerWith(R"(<data encoding="base64" compression="gzip">)" + zlibBombOf(64) + "</data>")),
+         "gzip data is corrupt"},
+        {mapWith(layerWith(R"(<data encoding="base64" compression="lzma">AAAA</data>)")),
+         "unknown compression 'lzma'"},
+        {mapWith(layerWith(R"(<data encoding="csv">1,2,3</data>)")), "fewer CSV values"},
+        {mapWith(layerWith(R"(<data encoding="csv">1,2,3,4,5</data>)")), "more CSV values"},
+        {mapWith(layerWith(R"(<data encoding="csv">1,x,3,4</data>)")), "is not a tile id"},
+        {mapWith(layerWith(R"(<data encoding="csv">1,-2,3,4</data>)")), "is not a tile id"},
+        {mapWith(layerWith(R"(<data encoding="hex">00</data>)")), "unknown encoding 'hex'"},
+        {mapWith(layerWith("")), "layer 'l' has no <data>"},
+        {mapWith(R"(<layer name="big" width="3" height="2"><data encoding="csv">1,1,1,1,1,1</data></layer>)"),
+         "size exceeds the map's"},
+        {mapWith(R"(<tileset firstgid="1" source="missing.tsx"/>)"), "tileset 'missing.tsx' not found"},
+        {mapWith(R"(<tileset firstgid="0" name="t"/>)"), "'firstgid' must be at least 1"},
+        {mapWith(R"(<objectgroup name="g"><object id="1" x="ten" y="0"/></objectgroup>)"),
+         "<object> 'x' = 'ten' is not a number"},
+        {mapWith(
+             R"(<objectgroup name="g"><object id="1"><properties><property value="1"/></properties></object></objectgroup>)"),
+         "<property> lacks 'name'"},
+    };
+    for (const auto& [text, reason] : cases) {
+        const LoadResult<TileMapData> result = TileMapData::parse(text, "broken.tmx");
+        ASSERT_FALSE(result.ok()) << text;
+        EXPECT_EQ(result.error().rfind("broken.tmx: ", 0), 0u) << result.error();
+        EXPECT_NE(result.error().find(reason), std::string::npos) << reason << " <- " << result.error();
+    }
+}
+
+TEST(TileMapMalformedTest, ZstdBombIsRefusedToo) {
+    // A zstd frame of 1 MiB of zeros, made once with the zstd tool.
+    const std::string text = mapWith(layerWith(
+        R"(<data encoding="base64" compression="zstd">KLUv/QRoTAAACAABAPz/ORACAgAQAAIAEAACABAAAgAQAAIAEAACABAAAwAQAPE+FuE=</data>)"));
+    const LoadResult<TileMapData> result = TileMapData::parse(text, "bomb.tmx");
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("larger than the layer"), std::string::npos) << result.error();
+}
+
+TEST_F(TileMapDataTest, ExternalTilesetsAreReadThroughTheFileSystemHookAndStayInsideTheRoot) {
+    auto files = std::make_shared<MemoryFileSystem>();
+    files->addFile("/game/stages/s.tmx", mapWith(R"(<tileset firstgid="1" source="../sets/t.tsx"/>)"));
+    files->addFile("/game/sets/t.tsx",
+                   std::string(R"(<tileset name="memory" tilewidth="8" tileheight="8"/>)"));
+    files->addFile("/outside.tsx", std::string(R"(<tileset name="outside"/>)"));
+    files->addFile("/game/stages/escape.tmx",
+                   mapWith(R"(<tileset firstgid="1" source="../../outside.tsx"/>)"));
+    FileUtils::getInstance().setFileSystem(files);
+    FileUtils::getInstance().setAssetRoot("/game");
+    FileUtils::getInstance().setSearchPaths({"stages"});
+    const LoadResult<TileMapData> result = TileMapData::loadFile("s.tmx");
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result.value().tilesets.at(0).name, "memory");
+    const LoadResult<TileMapData> escape = TileMapData::loadFile("escape.tmx");
+    ASSERT_FALSE(escape.ok());
+    EXPECT_NE(escape.error().find("not found"), std::string::npos) << escape.error();
+}
+
+TEST_F(TileMapDataTest, AMissingMapIsAFailureNamingIt) {
+    const LoadResult<TileMapData> result = TileMapData::loadFile("stage_999.tmx");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "stage_999.tmx: file not found or unreadable");
+}
+
+}  // namespace
+}  // namespace engine
