@@ -26,3 +26,9 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Show.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spawn.cpp
 )
+
+# Frame animation.
+list(APPEND ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Animate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Animation.cpp
+)

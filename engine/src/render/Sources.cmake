@@ -2,3 +2,14 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/NullRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Renderer.cpp
 )
+
+list(APPEND ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/BitmapFont.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GlyphLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PngWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuadBatch.cpp
+)
+list(APPEND ENGINE_SDL_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/SdlRenderer.cpp
+)

@@ -5,3 +5,16 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TransitionFade.cpp
 )
+
+# Content nodes: sprites, labels, menus, tile maps.
+list(APPEND ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Label.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuItemSprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuItemToggle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Sprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TMXLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TMXObjectGroup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TMXTiledMap.cpp
+)

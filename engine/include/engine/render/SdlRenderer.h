@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/io/Texture.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Vertex;
+
+namespace engine {
+
+/// Draws textured triangles with SDL2 into a frame of pixels: either offscreen on a software surface
+/// (identical pixels on every machine, no display needed) or in a window with an accelerated renderer.
+/// The frame is drawn in its own pixel size and scaled to the window when shown.
+class SdlRenderer : public Renderer {
+public:
+    /// A renderer drawing on a memory surface; needs no video subsystem. Null with `error` set on failure.
+    static std::unique_ptr<SdlRenderer> createOffscreen(std::string& error);
+    /// A renderer drawing into a new window of `windowWidth` × `windowHeight` screen pixels; initialises
+    /// SDL's video subsystem. Null with `error` set on failure.
+    static std::unique_ptr<SdlRenderer> createWindow(const std::string& title, int windowWidth,
+                                                     int windowHeight, std::string& error);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    /// Clears the frame (remade when its pixel size changes) and remembers the points-to-pixels mapping.
+    void beginFrame(const FrameSetup& setup) override;
+    /// Lets go of textures not drawn in this frame; a window shows the frame scaled to fit.
+    void endFrame() override;
+    /// Draws the triangles, uploading `texture`'s pixels on first use (kept while it is drawn every frame).
+    void drawTriangles(const Texture* texture, const Vertex* vertices, std::size_t vertexCount,
+                       const std::uint16_t* indices, std::size_t indexCount) override;
+
+    /// The pixels of the last frame drawn, in the frame's own size (not the window's); empty before any.
+    Image readPixels() const;
+    /// True when the last frame's buffer could not be made (nothing was drawn).
+    bool hasFailed() const { return m_hasFailed; }
+    /// True when this renderer draws into a window.
+    bool isWindowed() const { return m_window != nullptr; }
+    /// The window, or null offscreen.
+    SDL_Window* getWindow() const { return m_window; }
+    /// Width of the current frame in pixels.
+    int getFrameWidth() const { return m_width; }
+    /// Height of the current frame in pixels.
+    int getFrameHeight() const { return m_height; }
+    /// Number of textures uploaded and kept right now.
+    std::size_t getTextureCount() const { return m_textures.size(); }
+
+private:
+    struct UploadedTexture {
+        RefPtr<Texture> source;
+        SDL_Texture* texture = nullptr;
+        bool isUsed = false;
+    };
+
+    SdlRenderer() = default;
+    bool makeFrameBuffer(int width, int height);
+    void destroyTextures();
+    SDL_Texture* upload(const Texture* texture);
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Surface* m_surface = nullptr;      // offscreen frame buffer
+    SDL_Texture* m_frameTarget = nullptr;  // window frame buffer, scaled onto the window
+    int m_width = 0;
+    int m_height = 0;
+    bool m_ownsVideo = false;
+    bool m_hasFailed = false;
+    AffineTransform m_pointsToPixels;
+    std::vector<SDL_Vertex> m_scratchVertices;
+    std::vector<int> m_scratchIndices;
+    std::map<const Texture*, UploadedTexture> m_textures;
+};
+
+}  // namespace engine

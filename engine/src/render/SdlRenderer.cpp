@@ -1,0 +1,257 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(std::string& error) {
+    std::unique_ptr<SdlRenderer> renderer(new SdlRenderer());
+    // The software renderer is bound to its surface, so it is made with the first frame's size.
+    if (!renderer->makeFrameBuffer(1, 1)) {
+        error = std::string("offscreen renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    return renderer;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title, int windowWidth,
+                                                       int windowHeight, std::string& error) {
+    std::unique_ptr<SdlRenderer> renderer(new SdlRenderer());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("video: ") + SDL_GetError();
+        return nullptr;
+    }
+    renderer->m_ownsVideo = true;
+    renderer->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          windowWidth, windowHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    if (!renderer->m_window) {
+        error = std::string("window: ") + SDL_GetError();
+        return nullptr;
+    }
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
+    renderer->m_renderer = SDL_CreateRenderer(renderer->m_window, -1, flags);
+    if (!renderer->m_renderer) {
+        // A display without acceleration still gets a picture.
+        renderer->m_renderer = SDL_CreateRenderer(renderer->m_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer->m_renderer) {
+        error = std::string("window renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    return renderer;
+}
+
+void SdlRenderer::destroyTextures() {
+    for (auto& [key, uploaded] : m_textures) {
+        SDL_DestroyTexture(uploaded.texture);
+    }
+    m_textures.clear();
+}
+
+SdlRenderer::~SdlRenderer() {
+    destroyTextures();
+    if (m_frameTarget) {
+        SDL_DestroyTexture(m_frameTarget);
+    }
+    if (m_renderer) {
+        SDL_DestroyRenderer(m_renderer);
+    }
+    if (m_surface) {
+        SDL_FreeSurface(m_surface);
+    }
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+    }
+    if (m_ownsVideo) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool SdlRenderer::makeFrameBuffer(int width, int height) {
+    if (m_window) {
+        if (m_frameTarget) {
+            SDL_DestroyTexture(m_frameTarget);
+        }
+        m_frameTarget =
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!m_frameTarget) {
+            return false;
+        }
+        SDL_SetTextureScaleMode(m_frameTarget, SDL_ScaleModeLinear);
+    } else {
+        // Textures belong to the software renderer, which belongs to the surface: all go together.
+        destroyTextures();
+        if (m_renderer) {
+            SDL_DestroyRenderer(m_renderer);
+            m_renderer = nullptr;
+        }
+        if (m_surface) {
+            SDL_FreeSurface(m_surface);
+        }
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!m_surface) {
+            return false;
+        }
+        m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+        if (!m_renderer) {
+            return false;
+        }
+    }
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
+void SdlRenderer::beginFrame(const FrameSetup& setup) {
+    const int width = static_cast<int>(std::lround(setup.framePixels.width));
+    const int height = static_cast<int>(std::lround(setup.framePixels.height));
+    assert(width > 0 && height > 0 && "frame size must be positive");
+    m_pointsToPixels = setup.pointsToPixels;
+    m_hasFailed = false;
+    if ((width != m_width || height != m_height || (m_window && !m_frameTarget)) &&
+        !makeFrameBuffer(width, height)) {
+        logPrint(LogPriority::Error, "render", "frame buffer %dx%d: %s", width, height, SDL_GetError());
+        m_hasFailed = true;
+        return;
+    }
+    if (m_frameTarget) {
+        SDL_SetRenderTarget(m_renderer, m_frameTarget);
+    }
+    const Color4B clear = setup.clearColor;
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(m_renderer);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderer::upload(const Texture* texture) {
+    auto found = m_textures.find(texture);
+    if (found != m_textures.end()) {
+        found->second.isUsed = true;
+        return found->second.texture;
+    }
+    const std::vector<uint8_t>& pixels = texture->pixels();
+    const int width = texture->getPixelsWide();
+    const int height = texture->getPixelsHigh();
+    if (pixels.size() != static_cast<std::size_t>(width) * height * 4 || width <= 0) {
+        return nullptr;
+    }
+    SDL_Texture* uploaded =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!uploaded) {
+        logPrint(LogPriority::Error, "render", "texture '%s': %s", texture->getName().c_str(),
+                 SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(uploaded, nullptr, pixels.data(), width * 4);
+    SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
+    // The renderer keeps the texture alive while it has it uploaded; `endFrame` lets go of those
+    // not drawn, so the texture cache can still free unused textures between frames.
+    UploadedTexture entry;
+    entry.source = RefPtr<Texture>(const_cast<Texture*>(texture));
+    entry.texture = uploaded;
+    entry.isUsed = true;
+    m_textures.emplace(texture, std::move(entry));
+    return uploaded;
+}
+
+void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, std::size_t vertexCount,
+                                const std::uint16_t* indices, std::size_t indexCount) {
+    assert(indexCount % 3 == 0 && "three indices per triangle");
+    if (m_hasFailed || vertexCount == 0 || indexCount == 0) {
+        return;
+    }
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        sdlTexture = upload(texture);
+        if (!sdlTexture) {
+            return;
+        }
+    }
+    m_scratchVertices.resize(vertexCount);
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        const Vec2 pixel = m_pointsToPixels.apply(v.position);
+        m_scratchVertices[i].position = {pixel.x, pixel.y};
+        m_scratchVertices[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
+        m_scratchVertices[i].tex_coord = {v.uv.x, v.uv.y};
+    }
+    m_scratchIndices.resize(indexCount);
+    for (std::size_t i = 0; i < indexCount; ++i) {
+        assert(indices[i] < vertexCount && "index past the vertices");
+        m_scratchIndices[i] = indices[i];
+    }
+    SDL_RenderGeometry(m_renderer, sdlTexture, m_scratchVertices.data(), static_cast<int>(vertexCount),
+                       m_scratchIndices.data(), static_cast<int>(indexCount));
+}
+
+void SdlRenderer::endFrame() {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (!it->second.isUsed) {
+            SDL_DestroyTexture(it->second.texture);
+            it = m_textures.erase(it);
+        } else {
+            it->second.isUsed = false;
+            ++it;
+        }
+    }
+    if (!m_window || m_hasFailed) {
+        return;
+    }
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetRendererOutputSize(m_renderer, &windowWidth, &windowHeight);
+    // Fit the frame inside the window, keeping its aspect ratio.
+    const float scale = std::min(static_cast<float>(windowWidth) / static_cast<float>(m_width),
+                                 static_cast<float>(windowHeight) / static_cast<float>(m_height));
+    SDL_FRect shown;
+    shown.w = static_cast<float>(m_width) * scale;
+    shown.h = static_cast<float>(m_height) * scale;
+    shown.x = (static_cast<float>(windowWidth) - shown.w) * 0.5f;
+    shown.y = (static_cast<float>(windowHeight) - shown.h) * 0.5f;
+    SDL_RenderCopyF(m_renderer, m_frameTarget, nullptr, &shown);
+    SDL_RenderPresent(m_renderer);
+}
+
+Image SdlRenderer::readPixels() const {
+    Image image;
+    if (m_width <= 0 || m_height <= 0) {
+        return image;
+    }
+    image.width = m_width;
+    image.height = m_height;
+    image.rgba.resize(static_cast<std::size_t>(m_width) * m_height * 4);
+    const std::size_t rowBytes = static_cast<std::size_t>(m_width) * 4;
+    if (m_surface) {
+        SDL_LockSurface(m_surface);
+        const auto* source = static_cast<const uint8_t*>(m_surface->pixels);
+        for (int y = 0; y < m_height; ++y) {
+            std::memcpy(image.rgba.data() + y * rowBytes,
+                        source + static_cast<std::size_t>(y) * m_surface->pitch, rowBytes);
+        }
+        SDL_UnlockSurface(m_surface);
+        return image;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    SDL_SetRenderTarget(m_renderer, m_frameTarget);
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                             static_cast<int>(rowBytes)) != 0) {
+        logPrint(LogPriority::Error, "render", "reading the frame: %s", SDL_GetError());
+        image = Image();
+    }
+    SDL_SetRenderTarget(m_renderer, previous);
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#include "engine/scene/Sprite.h"
+
+#include <array>
+
+#include "engine/app/Director.h"
+#include "engine/io/SpriteFrameCache.h"
+#include "engine/io/TextureCache.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {}  // namespace
+
+Sprite* Sprite::create() {
+    auto* sprite = new Sprite();
+    if (!sprite->init()) {
+        sprite->release();
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    Texture* texture = TextureCache::getInstance().addImage(file);
+    return texture ? createWithTexture(texture) : nullptr;
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+    Sprite* sprite = frame ? createWithSpriteFrame(frame) : nullptr;
+    if (sprite) {
+        sprite->m_frameName = frameName;
+    }
+    return sprite;
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) {
+        return nullptr;
+    }
+    auto* sprite = new Sprite();
+    if (!sprite->initWithSpriteFrame(frame)) {
+        sprite->release();
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture) {
+    if (!texture) {
+        return nullptr;
+    }
+    RefPtr<SpriteFrame> frame = SpriteFrame::createWithTexture(RefPtr<Texture>(texture));
+    return createWithSpriteFrame(frame.get());
+}
+
+bool Sprite::init() {
+    if (!Node::init()) {
+        return false;
+    }
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!init()) {
+        return false;
+    }
+    setSpriteFrame(frame);
+    return true;
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    m_frame = RefPtr<SpriteFrame>(frame);
+    m_frameName.clear();
+    if (frame) {
+        setContentSize(frame->getOriginalSizeInPixels() / Director::getInstance()->getContentScaleFactor());
+    }
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame, const std::string& frameName) {
+    setSpriteFrame(frame);
+    m_frameName = frameName;
+}
+
+bool Sprite::setSpriteFrame(const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+    if (!frame) {
+        return false;
+    }
+    setSpriteFrame(frame, frameName);
+    return true;
+}
+
+void Sprite::setTextureRect(const Rect& rectInPoints) {
+    if (!m_frame) {
+        return;
+    }
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    const Rect pixels(rectInPoints.origin * scale, rectInPoints.size * scale);
+    setSpriteFrame(
+        SpriteFrame::create(RefPtr<Texture>(m_frame->getTexture()), pixels, false, Vec2(), pixels.size)
+            .get());
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& world) {
+    if (!m_frame || !m_frame->getTexture()) {
+        return;
+    }
+    QuadBatch batch;
+    batch.add(makeFrameQuad(*m_frame, Director::getInstance()->getContentScaleFactor(), m_isFlippedX,
+                            m_isFlippedY));
+    batch.draw(renderer, world, m_frame->getTexture(), Color4B(getColor(), getOpacity()));
+}
+
+void Sprite::describe(ValueMap& description) const {
+    Node::describe(description);
+    if (!m_frameName.empty()) {
+        description["frame"] = m_frameName;
+    }
+    if (m_isFlippedX) {
+        description["flippedX"] = true;
+    }
+    if (m_isFlippedY) {
+        description["flippedY"] = true;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace desktop {
+namespace {
+
+bool parseDouble(const std::string& text, double& out) {
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+bool parseLong(const std::string& text, long& out) {
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && end == text.c_str() + text.size();
+}
+
+// "720x1280": both sides positive and small enough for a texture.
+bool parseFrame(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    long w = 0;
+    long h = 0;
+    if (!parseLong(text.substr(0, x), w) || !parseLong(text.substr(x + 1), h)) {
+        return false;
+    }
+    constexpr long maxSide = 8192;
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+bool isFlag(const std::string& argument) {
+    return argument.rfind("--", 0) == 0;
+}
+
+}  // namespace
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
+    HostOptions options;
+    CommandLineResult result;
+    const auto fail = [&result](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& flag = arguments[i];
+        // Returns the value after the flag, or null when it is missing.
+        const auto next = [&]() -> const std::string* {
+            if (i + 1 >= arguments.size() || isFlag(arguments[i + 1])) {
+                return nullptr;
+            }
+            return &arguments[++i];
+        };
+        const auto missing = [&] { return fail(flag + " needs a value"); };
+
+        if (flag == "--headless") {
+            options.isHeadless = true;
+        } else if (flag == "--demo") {
+            options.isDemo = true;
+        } else if (flag == "--help" || flag == "-h") {
+            options.isHelp = true;
+        } else if (flag == "--frame") {
+            const std::string* value = next();
+            if (!value) {
+                return missing();
+            }
+            if (!parseFrame(*value, options.frameWidth, options.frameHeight)) {
+                return fail("--frame: '" + *value + "' is not WIDTHxHEIGHT in pixels (1 to 8192 each)");
+            }
+        } else if (flag == "--data-dir" || flag == "--assets" || flag == "--lang" || flag == "--script" ||
+                   flag == "--record" || flag == "--shots-dir" || flag == "--report") {
+            const std::string* value = next();
+            if (!value) {
+                return missing();
+            }
+            std::string& target = flag == "--data-dir"    ? options.dataDir
+                                  : flag == "--assets"    ? options.assetDir
+                                  : flag == "--lang"      ? options.language
+                                  : flag == "--script"    ? options.scriptFile
+                                  : flag == "--record"    ? options.recordFile
+                                  : flag == "--shots-dir" ? options.shotsDir
+                                                          : options.reportFile;
+            target = *value;
+        } else if (flag == "--seconds") {
+            const std::string* value = next();
+            double seconds = 0.0;
+            if (!value) {
+                return missing();
+            }
+            if (!parseDouble(*value, seconds) || seconds < 0.0) {
+                return fail("--seconds: '" + *value + "' is not a non-negative number of seconds");
+            }
+            options.seconds = seconds;
+        } else if (flag == "--frames") {
+            const std::string* value = next();
+            long frames = 0;
+            if (!value) {
+                return missing();
+            }
+            if (!parseLong(*value, frames) || frames < 0) {
+                return fail("--frames: '" + *value + "' is not a non-negative whole number");
+            }
+            options.frames = frames;
+        } else if (flag == "--shot-at") {
+            const std::string* time = next();
+            const std::string* file = time ? next() : nullptr;
+            if (!time || !file) {
+                return fail("--shot-at needs a time in seconds and a file name");
+            }
+            TimedShot shot;
+            if (!parseDouble(*time, shot.timeSeconds) || shot.timeSeconds < 0.0) {
+                return fail("--shot-at: '" + *time + "' is not a non-negative number of seconds");
+            }
+            shot.file = *file;
+            options.shotsAt.push_back(shot);
+        } else if (flag == "--check-assets") {
+            options.isCheckAssets = true;
+            if (const std::string* dir = next()) {
+                options.checkAssetsDir = *dir;
+            }
+        } else {
+            return fail("unknown option '" + flag + "' (see --help)");
+        }
+    }
+    result.options = options;
+    return result;
+}
+
+std::string usageText() {
+    return "usage: zentrova [options]\n"
+           "  --headless            run without a window (automatic when no display is available)\n"
+           "  --frame WxH           device frame in pixels (default 720x1280)\n"
+           "  --data-dir DIR        folder of the saved settings (default $XDG_DATA_HOME/zentrova)\n"
+           "  --assets DIR          asset folder (default: the source tree's or the installed assets)\n"
+           "  --lang CODE           device language (default: from LANG)\n"
+           "  --script FILE         replay an input script: 'TIME EVENT ARGS' lines\n"
+           "  --record FILE         write this session's input in the script format\n"
+           "  --seconds S           end after S seconds of virtual time\n"
+           "  --frames N            end after N frames\n"
+           "  --shot-at T FILE      write a screenshot at virtual time T (repeatable)\n"
+           "  --shots-dir DIR       a screenshot for every scene that has finished entering\n"
+           "  --check-assets [DIR]  load every asset through the engine's readers and report problems\n"
+           "  --report FILE         write a JSON report at exit\n"
+           "  --demo                walk through the screens on their own\n"
+           "keys (window): Escape or Q quit, B background, F foreground, D physics debug drawing;\n"
+           "  hold Shift (or Ctrl) for a second finger mirrored through the window centre\n"
+           "exit codes: 0 ok, 1 asset check failed, 2 bad option, 3 missing asset folder,\n"
+           "  4 bad input script, 5 renderer or screenshot failure\n";
+}
+
+}  // namespace desktop

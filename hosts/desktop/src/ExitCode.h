@@ -1,0 +1,15 @@
+#pragma once
+
+namespace desktop {
+
+/// Process exit codes of `zentrova`; scripts tell failures apart by them.
+enum ExitCode : int {
+    ExitOk = 0,              ///< clean run
+    ExitCheckFailed = 1,     ///< `--check-assets` found problems
+    ExitUsage = 2,           ///< unknown flag or malformed value
+    ExitMissingAssets = 3,   ///< the asset folder does not exist
+    ExitBadScript = 4,       ///< the input script could not be read or parsed
+    ExitRendererFailed = 5,  ///< no renderer could be created, or a screenshot could not be written
+};
+
+}  // namespace desktop

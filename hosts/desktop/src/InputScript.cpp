@@ -1,0 +1,225 @@
+#include "InputScript.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace desktop {
+namespace {
+
+struct EventSpelling {
+    const char* name;
+    ScriptEventType type;
+};
+
+constexpr EventSpelling kSpellings[] = {
+    {"down", ScriptEventType::Down},
+    {"move", ScriptEventType::Move},
+    {"up", ScriptEventType::Up},
+    {"cancel", ScriptEventType::Cancel},
+    {"background", ScriptEventType::Background},
+    {"foreground", ScriptEventType::Foreground},
+    {"shot", ScriptEventType::Shot},
+    {"quit", ScriptEventType::Quit},
+};
+
+bool isTouch(ScriptEventType type) {
+    return type == ScriptEventType::Down || type == ScriptEventType::Move || type == ScriptEventType::Up ||
+           type == ScriptEventType::Cancel;
+}
+
+bool toDouble(const std::string& text, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+bool toInt(const std::string& text, int& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || errno != 0 || end != text.c_str() + text.size() || value < 0 || value > 1000000) {
+        return false;
+    }
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Parses one non-blank, non-comment line; returns the reason on failure.
+std::string parseLine(const std::vector<std::string>& words, ScriptEvent& event) {
+    if (!toDouble(words[0], event.timeSeconds) || event.timeSeconds < 0.0) {
+        return "time '" + words[0] + "' is not a non-negative number of seconds";
+    }
+    if (words.size() < 2) {
+        return "no event after the time";
+    }
+    const EventSpelling* spelling = nullptr;
+    for (const EventSpelling& s : kSpellings) {
+        if (words[1] == s.name) {
+            spelling = &s;
+        }
+    }
+    if (!spelling) {
+        return "unknown event '" + words[1] + "'";
+    }
+    event.type = spelling->type;
+    const std::size_t argumentCount = words.size() - 2;
+    if (isTouch(event.type)) {
+        if (argumentCount != 3) {
+            return words[1] + " needs ID X Y";
+        }
+        double x = 0.0;
+        double y = 0.0;
+        if (!toInt(words[2], event.touchId)) {
+            return "touch id '" + words[2] + "' is not a whole number from 0";
+        }
+        if (!toDouble(words[3], x) || !toDouble(words[4], y)) {
+            return "position '" + words[3] + " " + words[4] + "' is not two numbers";
+        }
+        event.x = static_cast<float>(x);
+        event.y = static_cast<float>(y);
+        return {};
+    }
+    if (event.type == ScriptEventType::Shot) {
+        if (argumentCount != 1) {
+            return "shot needs one FILE.png";
+        }
+        if (!endsWith(words[2], ".png")) {
+            return "shot file '" + words[2] + "' does not end in .png";
+        }
+        event.file = words[2];
+        return {};
+    }
+    if (argumentCount != 0) {
+        return words[1] + " takes no arguments";
+    }
+    return {};
+}
+
+}  // namespace
+
+ScriptParseResult parseInputScript(const std::string& text) {
+    ScriptParseResult result;
+    std::istringstream lines(text);
+    std::string line;
+    int lineNumber = 0;
+    double lastTime = 0.0;
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        std::istringstream wordStream(line);
+        std::vector<std::string> words;
+        for (std::string word; wordStream >> word;) {
+            words.push_back(word);
+        }
+        if (words.empty() || words[0][0] == '#') {
+            continue;
+        }
+        ScriptEvent event;
+        event.lineNumber = lineNumber;
+        std::string reason = parseLine(words, event);
+        if (reason.empty() && event.timeSeconds < lastTime) {
+            reason = "time " + words[0] + " is earlier than the line before";
+        }
+        if (!reason.empty()) {
+            result.events.clear();
+            result.errorLine = lineNumber;
+            result.error = reason;
+            return result;
+        }
+        lastTime = event.timeSeconds;
+        result.events.push_back(event);
+    }
+    return result;
+}
+
+ScriptParseResult readInputScript(const std::string& path, bool& isReadable) {
+    std::ifstream in(path, std::ios::binary);
+    isReadable = static_cast<bool>(in);
+    if (!isReadable) {
+        ScriptParseResult result;
+        result.error = "cannot be read";
+        return result;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseInputScript(text.str());
+}
+
+const char* scriptEventName(ScriptEventType type) {
+    for (const EventSpelling& s : kSpellings) {
+        if (s.type == type) {
+            return s.name;
+        }
+    }
+    return "?";
+}
+
+std::string formatScriptEvent(const ScriptEvent& event) {
+    // Microseconds are far below a frame; %.9g keeps every float position exactly.
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%.6f", event.timeSeconds);
+    std::string line = buffer;
+    while (line.back() == '0') {
+        line.pop_back();
+    }
+    if (line.back() == '.') {
+        line.pop_back();
+    }
+    line = line + " " + scriptEventName(event.type);
+    if (isTouch(event.type)) {
+        std::snprintf(buffer, sizeof buffer, " %d %.9g %.9g", event.touchId, static_cast<double>(event.x),
+                      static_cast<double>(event.y));
+        line += buffer;
+    } else if (event.type == ScriptEventType::Shot) {
+        line += " " + event.file;
+    }
+    return line;
+}
+
+long frameForTime(double timeSeconds, double framesPerSecond) {
+    // The tolerance absorbs the rounding of times printed from frame counts.
+    return static_cast<long>(std::ceil(timeSeconds * framesPerSecond - 1e-3));
+}
+
+ScriptRecorder::~ScriptRecorder() {
+    close();
+}
+
+bool ScriptRecorder::open(const std::string& path) {
+    close();
+    m_file = std::fopen(path.c_str(), "w");
+    if (!m_file) {
+        return false;
+    }
+    std::fputs("# zentrova input script: TIME EVENT ARGS (seconds of virtual time, frame pixels)\n", m_file);
+    std::fflush(m_file);
+    return true;
+}
+
+void ScriptRecorder::record(const ScriptEvent& event) {
+    if (!m_file) {
+        return;
+    }
+    std::fprintf(m_file, "%s\n", formatScriptEvent(event).c_str());
+    std::fflush(m_file);
+}
+
+void ScriptRecorder::close() {
+    if (m_file) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+}
+
+}  // namespace desktop

@@ -1,0 +1,151 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/PngWriter.h"
+#include "engine/render/QuadBatch.h"
+
+namespace engine {
+namespace {
+
+// A frame of 40 × 20 pixels showing points at 2 pixels per point, y up.
+FrameSetup makeSetup(Color4B clear = Color4B(10, 20, 30, 255)) {
+    FrameSetup setup;
+    setup.framePixels = Size(40, 20);
+    setup.pointsToPixels = AffineTransform{2.0f, 0.0f, 0.0f, -2.0f, 0.0f, 20.0f};
+    setup.clearColor = clear;
+    return setup;
+}
+
+std::array<uint8_t, 4> at(const Image& image, int x, int y) {
+    const uint8_t* p = image.pixel(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// Untextured triangles of one colour, straight from the corners in points.
+void drawSolid(Renderer& renderer, const std::vector<Vec2>& corners,
+               const std::vector<std::uint16_t>& indices, Color4B color) {
+    std::vector<Vertex> vertices;
+    for (Vec2 corner : corners) {
+        Vertex vertex;
+        vertex.position = corner;
+        vertex.color = color;
+        vertices.push_back(vertex);
+    }
+    renderer.drawTriangles(nullptr, vertices.data(), vertices.size(), indices.data(), indices.size());
+}
+
+std::unique_ptr<SdlRenderer> makeOffscreen() {
+    std::string error;
+    auto renderer = SdlRenderer::createOffscreen(error);
+    EXPECT_TRUE(renderer) << error;
+    return renderer;
+}
+
+TEST(SdlRendererTest, ClearsToTheFrameColourAtTheFrameSize) {
+    auto renderer = makeOffscreen();
+    ASSERT_TRUE(renderer);
+    renderer->beginFrame(makeSetup());
+    renderer->endFrame();
+    const Image image = renderer->readPixels();
+    ASSERT_EQ(image.width, 40);
+    ASSERT_EQ(image.height, 20);
+    EXPECT_EQ(at(image, 0, 0), (std::array<uint8_t, 4>{10, 20, 30, 255}));
+    EXPECT_EQ(at(image, 39, 19), (std::array<uint8_t, 4>{10, 20, 30, 255}));
+    EXPECT_FALSE(renderer->isWindowed());
+}
+
+TEST(SdlRendererTest, SolidQuadLandsWherePointsMapToPixels) {
+    auto renderer = makeOffscreen();
+    ASSERT_TRUE(renderer);
+    renderer->beginFrame(makeSetup());
+    // Points (0,0)-(5,5) cover pixels x 0..9 and, y being flipped, rows 10..19.
+    drawSolid(*renderer, {Vec2(0, 0), Vec2(5, 0), Vec2(5, 5), Vec2(0, 5)}, {0, 1, 2, 0, 2, 3},
+              Color4B(255, 0, 0, 255));
+    renderer->endFrame();
+    const Image image = renderer->readPixels();
+    EXPECT_EQ(at(image, 2, 17), (std::array<uint8_t, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(at(image, 2, 2), (std::array<uint8_t, 4>{10, 20, 30, 255}));
+    EXPECT_EQ(at(image, 15, 17), (std::array<uint8_t, 4>{10, 20, 30, 255}));
+}
+
+TEST(SdlRendererTest, TexturedQuadsSampleTheirRegionTintedAndBlended) {
+    // Left half of the 2 × 1 texture green, right half opaque white.
+    RefPtr<Texture> texture =
+        Texture::createWithPixels("two.png", 2, 1, {0, 255, 0, 255, 255, 255, 255, 255});
+    auto renderer = makeOffscreen();
+    ASSERT_TRUE(renderer);
+    renderer->beginFrame(makeSetup(Color4B(0, 0, 0, 255)));
+    QuadBatch green;
+    green.add(makeTextureQuad(Rect(0, 0, 10, 10), Rect(0, 0, 1, 1), Size(2, 1), false));
+    green.draw(*renderer, AffineTransform::identity(), texture.get(), Color4B::white());
+    QuadBatch tinted;
+    tinted.add(makeTextureQuad(Rect(10, 0, 10, 10), Rect(1, 0, 1, 1), Size(2, 1), false));
+    // Grey tint at half opacity over black: 255 * 166/255 * 0.5.
+    tinted.draw(*renderer, AffineTransform::identity(), texture.get(), Color4B(166, 166, 166, 128));
+    renderer->endFrame();
+    const Image image = renderer->readPixels();
+    EXPECT_EQ(at(image, 10, 10), (std::array<uint8_t, 4>{0, 255, 0, 255}));
+    const auto blended = at(image, 30, 10);
+    EXPECT_NEAR(blended[0], 83, 2);
+    EXPECT_EQ(blended[0], blended[1]);
+    EXPECT_EQ(blended[1], blended[2]);
+    EXPECT_EQ(renderer->getTextureCount(), 1u);
+}
+
+TEST(SdlRendererTest, LetsGoOfTexturesNotDrawnInAFrame) {
+    RefPtr<Texture> texture = Texture::createWithPixels("one.png", 1, 1, {1, 2, 3, 255});
+    auto renderer = makeOffscreen();
+    ASSERT_TRUE(renderer);
+    const unsigned before = texture->getReferenceCount();
+    renderer->beginFrame(makeSetup());
+    QuadBatch batch;
+    batch.add(makeTextureQuad(Rect(0, 0, 1, 1), Rect(0, 0, 1, 1), Size(1, 1), false));
+    batch.draw(*renderer, AffineTransform::identity(), texture.get(), Color4B::white());
+    renderer->endFrame();
+    EXPECT_EQ(texture->getReferenceCount(), before + 1);
+    renderer->beginFrame(makeSetup());
+    renderer->endFrame();
+    EXPECT_EQ(renderer->getTextureCount(), 0u);
+    EXPECT_EQ(texture->getReferenceCount(), before);
+}
+
+TEST(SdlRendererTest, SameDrawingGivesTheSamePngBytes) {
+    RefPtr<Texture> texture = Texture::createWithPixels(
+        "grad.png", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128});
+    std::vector<std::vector<uint8_t>> pngs;
+    for (int run = 0; run < 2; ++run) {
+        auto renderer = makeOffscreen();
+        ASSERT_TRUE(renderer);
+        renderer->beginFrame(makeSetup());
+        QuadBatch batch;
+        TexturedQuad quad = makeTextureQuad(Rect(-3, -2, 10, 6), Rect(0, 0, 2, 2), Size(2, 2), false);
+        batch.add(quad);
+        // Rotated by 30 degrees about the origin, then moved into the frame.
+        const AffineTransform world{0.866f, -0.5f, 0.5f, 0.866f, 8.0f, 5.0f};
+        batch.draw(*renderer, world, texture.get(), Color4B(200, 220, 255, 230));
+        drawSolid(*renderer, {Vec2(1, 1), Vec2(19, 2), Vec2(4, 9)}, {0, 1, 2}, Color4B(0, 0, 255, 100));
+        renderer->endFrame();
+        pngs.push_back(encodePng(renderer->readPixels()));
+    }
+    ASSERT_FALSE(pngs[0].empty());
+    EXPECT_EQ(pngs[0], pngs[1]);
+}
+
+TEST(SdlRendererTest, FrameSizeChangeRemakesTheBuffer) {
+    auto renderer = makeOffscreen();
+    ASSERT_TRUE(renderer);
+    renderer->beginFrame(makeSetup());
+    renderer->endFrame();
+    FrameSetup bigger = makeSetup();
+    bigger.framePixels = Size(64, 48);
+    renderer->beginFrame(bigger);
+    renderer->endFrame();
+    const Image image = renderer->readPixels();
+    EXPECT_EQ(image.width, 64);
+    EXPECT_EQ(image.height, 48);
+    EXPECT_FALSE(renderer->hasFailed());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace desktop {
+namespace {
+
+HostOptions parseOk(const std::vector<std::string>& arguments) {
+    const CommandLineResult result = parseCommandLine(arguments);
+    EXPECT_TRUE(result.error.empty()) << result.error;
+    return result.options.value_or(HostOptions{});
+}
+
+TEST(CommandLineTest, DefaultsWithoutArguments) {
+    const HostOptions options = parseOk({});
+    EXPECT_FALSE(options.isHeadless);
+    EXPECT_EQ(options.frameWidth, 720);
+    EXPECT_EQ(options.frameHeight, 1280);
+    EXPECT_FALSE(options.seconds.has_value());
+    EXPECT_FALSE(options.frames.has_value());
+    EXPECT_FALSE(options.isCheckAssets);
+}
+
+TEST(CommandLineTest, EveryFlagIsRead) {
+    const HostOptions options =
+        parseOk({"--headless", "--frame",  "1536x2048",   "--data-dir", "d",        "--assets", "a",
+                 "--lang",     "ja",       "--script",    "s.txt",      "--record", "r.txt",    "--seconds",
+                 "2.5",        "--frames", "90",          "--shot-at",  "1.5",      "one.png",  "--shot-at",
+                 "3",          "two.png",  "--shots-dir", "shots",      "--report", "out.json", "--demo"});
+    EXPECT_TRUE(options.isHeadless);
+    EXPECT_EQ(options.frameWidth, 1536);
+    EXPECT_EQ(options.frameHeight, 2048);
+    EXPECT_EQ(options.dataDir, "d");
+    EXPECT_EQ(options.assetDir, "a");
+    EXPECT_EQ(options.language, "ja");
+    EXPECT_EQ(options.scriptFile, "s.txt");
+    EXPECT_EQ(options.recordFile, "r.txt");
+    EXPECT_EQ(options.seconds, 2.5);
+    EXPECT_EQ(options.frames, 90);
+    ASSERT_EQ(options.shotsAt.size(), 2u);
+    EXPECT_EQ(options.shotsAt[0].timeSeconds, 1.5);
+    EXPECT_EQ(options.shotsAt[0].file, "one.png");
+    EXPECT_EQ(options.shotsAt[1].timeSeconds, 3.0);
+    EXPECT_EQ(options.shotsAt[1].file, "two.png");
+    EXPECT_EQ(options.shotsDir, "shots");
+    EXPECT_EQ(options.reportFile, "out.json");
+    EXPECT_TRUE(options.isDemo);
+}
+
+TEST(CommandLineTest, CheckAssetsTakesAFolderOnlyWhenOneFollows) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {{"--check-assets"}, ""},
+        {{"--check-assets", "some/dir"}, "some/dir"},
+        {{"--check-assets", "--headless"}, ""},
+        {{"--check-assets", "dir", "--headless"}, "dir"},
+    };
+    for (const Case& c : cases) {
+        const HostOptions options = parseOk(c.arguments);
+        EXPECT_TRUE(options.isCheckAssets);
+        EXPECT_EQ(options.checkAssetsDir, c.folder) << c.arguments.size();
+    }
+}
+
+TEST(CommandLineTest, BadArgumentsGiveOneClearMessage) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"stray"}, "unknown option 'stray'"},
+        {{"--frame"}, "--frame needs a value"},
+        {{"--frame", "720"}, "is not WIDTHxHEIGHT"},
+        {{"--frame", "0x100"}, "is not WIDTHxHEIGHT"},
+        {{"--frame", "720x-5"}, "is not WIDTHxHEIGHT"},
+        {{"--frame", "720x1280x3"}, "is not WIDTHxHEIGHT"},
+        {{"--frame", "99999x100"}, "is not WIDTHxHEIGHT"},
+        {{"--seconds", "soon"}, "--seconds: 'soon'"},
+        {{"--seconds", "-1"}, "--seconds: '-1'"},
+        {{"--seconds", "inf"}, "--seconds: 'inf'"},
+        {{"--frames", "1.5"}, "--frames: '1.5'"},
+        {{"--frames", "--headless"}, "--frames needs a value"},
+        {{"--script"}, "--script needs a value"},
+        {{"--shot-at", "1"}, "--shot-at needs a time in seconds and a file name"},
+        {{"--shot-at", "x", "a.png"}, "--shot-at: 'x'"},
+    };
+    for (const Case& c : cases) {
+        const CommandLineResult result = parseCommandLine(c.arguments);
+        EXPECT_FALSE(result.options.has_value()) << c.expected;
+        EXPECT_NE(result.error.find(c.expected), std::string::npos) << result.error;
+    }
+}
+
+TEST(CommandLineTest, UsageNamesEveryFlag) {
+    const std::string usage = usageText();
+    for (const char* flag :
+         {"--headless", "--frame", "--data-dir", "--assets", "--lang", "--script", "--record", "--seconds",
+          "--frames", "--shot-at", "--shots-dir", "--check-assets", "--report"}) {
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+    }
+}
+
+}  // namespace
+}  // namespace desktop
