@@ -77,6 +77,27 @@ TEST_F(SpriteFrameCacheTest, RemovingAFileForgetsOnlyItsFrames) {
     EXPECT_EQ(cache.size(), 0u);
 }
 
+TEST_F(SpriteFrameCacheTest, RemovingAnAtlasKeepsFramesAnotherAtlasReplaced) {
+    auto files = std::make_shared<MemoryFileSystem>();
+    files->addFile("/mem/a.png", std::string("x"));
+    const std::string frame = "<key>f.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>";
+    files->addFile("/mem/first.plist", "<plist><dict><key>frames</key><dict>" + frame +
+                                           "</dict><key>metadata</key><dict><key>textureFileName</key>"
+                                           "<string>a.png</string></dict></dict></plist>");
+    files->addFile("/mem/second.plist", "<plist><dict><key>frames</key><dict>" + frame +
+                                            "</dict><key>metadata</key><dict><key>textureFileName</key>"
+                                            "<string>a.png</string></dict></dict></plist>");
+    FileUtils::getInstance().setFileSystem(files);
+    FileUtils::getInstance().setAssetRoot("/mem");
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("first.plist"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("second.plist"));
+    cache.removeSpriteFramesFromFile("first.plist");
+    EXPECT_TRUE(cache.hasSpriteFrame("f.png"));
+    cache.removeSpriteFramesFromFile("second.plist");
+    EXPECT_FALSE(cache.hasSpriteFrame("f.png"));
+}
+
 TEST_F(SpriteFrameCacheTest, FramesKeepTheirTextureAliveAfterTheCachesForgetIt) {
     ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlas.plist"));
     RefPtr<SpriteFrame> frame(SpriteFrameCache::getInstance().getSpriteFrameByName("car.png"));
