@@ -1,0 +1,7 @@
+list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/CommonFunction.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Encryption.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameApplication.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LocalizedStrings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrivateUserDefault.cpp
+)
