@@ -1,9 +1,13 @@
 #include "AssetCheck.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
+#include "ExitCode.h"
+#include "HostPaths.h"
+#include "engine/base/Log.h"
 #include "engine/io/BitmapFontData.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
@@ -69,8 +73,10 @@ bool fitsIn(const engine::Rect& rect, const engine::Texture& texture) {
 
 void checkAtlas(const std::string& file, const engine::ValueMap& plist, AssetCheckResult& result) {
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
+    engine::LogCapture log;
     if (!cache.addSpriteFramesWithDictionary(plist, file)) {
-        result.addProblem(file, "sprite sheet could not be loaded (see the log line above)");
+        const auto records = log.records();
+        result.addProblem(file, records.empty() ? "not a sprite sheet" : records.back().message);
         return;
     }
     int frames = 0;
@@ -304,6 +310,25 @@ AssetCheckResult checkAssets(const std::string& folder) {
     files.setAssetRoot(previousRoot);
     files.setSearchPaths(previousPaths);
     return result;
+}
+
+int runAssetCheck(const std::string& folder) {
+    const std::string root = folder.empty() ? defaultAssetDir() : folder;
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error)) {
+        std::fprintf(stderr, "zentrova: asset folder '%s' does not exist\n", root.c_str());
+        return ExitMissingAssets;
+    }
+    // The readers' own log lines would repeat the problems; each problem is printed once, below.
+    engine::setLogToStderr(false);
+    const AssetCheckResult result = checkAssets(root);
+    engine::setLogToStderr(true);
+    for (const std::string& problem : result.problems) {
+        std::printf("%s\n", problem.c_str());
+    }
+    std::printf("checked %s: %s; %zu problem%s\n", root.c_str(), formatAssetCounts(result.counts).c_str(),
+                result.problems.size(), result.problems.size() == 1 ? "" : "s");
+    return result.isOk() ? ExitOk : ExitCheckFailed;
 }
 
 std::string formatAssetCounts(const AssetCheckCounts& c) {

@@ -58,4 +58,8 @@ AssetCheckResult checkAssets(const std::string& folder);
 /// The counts line printed after the problems.
 std::string formatAssetCounts(const AssetCheckCounts& counts);
 
+/// `--check-assets`: checks `folder` (the default asset folder when empty), prints one line per problem
+/// and the counts, and returns the exit code (0 when nothing failed).
+int runAssetCheck(const std::string& folder);
+
 }  // namespace desktop

@@ -44,6 +44,7 @@ public:
     void runWithScene(Scene* scene);
     /// Replaces the running scene at the next scene-change point of `mainLoop` (step 3): the old scene
     /// exits and is cleaned up, the new one enters. A `TransitionFade` does the change gradually.
+    /// Without a running scene it acts like `runWithScene`.
     void replaceScene(Scene* scene);
     /// The running scene (a transition while one runs), or null.
     Scene* getRunningScene() const { return m_runningScene.get(); }

@@ -1,0 +1,6 @@
+list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/VideoAdUtil.cpp
+)
+list(APPEND GAME_DESKTOP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/VideoAdUtil_Desktop.cpp
+)
