@@ -1,4 +1,6 @@
 # Overlays of the game screen.
 list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ModalLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HelpLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PauseLayer.cpp
 )
