@@ -4,3 +4,8 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SelectScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TitleScene.cpp
 )
+
+# The game screen.
+list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/GameScene.cpp
+)
