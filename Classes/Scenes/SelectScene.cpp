@@ -18,8 +18,6 @@
 #include "engine/action/Sequence.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
-#include "engine/io/SpriteFrameCache.h"
-#include "engine/io/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
@@ -39,23 +37,7 @@ constexpr int kIconAdKind = 0;
 constexpr int kSplashAdKind = 1;
 }  // namespace
 
-int SelectScene::s_liveCount = 0;
-
-SelectScene::SelectScene() {
-    ++s_liveCount;
-    if (!engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSpriteSheet)) {
-        engine::logPrint(engine::LogPriority::Warn, "SelectScene", "sprite sheet '%s' not loaded",
-                         kSpriteSheet);
-    }
-}
-
-// The frames and their texture stay while any stage select is alive.
-SelectScene::~SelectScene() {
-    if (--s_liveCount == 0) {
-        engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSpriteSheet);
-        engine::TextureCache::getInstance().removeTextureForKey(kSpriteTexture);
-    }
-}
+SelectScene::SelectScene() : m_spriteSheet(kSpriteSheet, kSpriteTexture) {}
 
 int SelectScene::getPageForUnlockedStage(int unlockedStage) {
     const int lastPage = (kLastStage - kFirstStage + 1 + kStagesPerPage - 1) / kStagesPerPage - 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Scenes/GameMode.h"
+#include "Scenes/SpriteSheetUse.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Scene.h"
 
@@ -71,7 +72,7 @@ public:
 
 protected:
     SelectScene();
-    ~SelectScene() override;
+    ~SelectScene() override = default;
 
 private:
     void setBG();
@@ -79,8 +80,7 @@ private:
     void setStages();
     void slideStrip(float deltaX, float seconds);
 
-    static int s_liveCount;
-
+    SpriteSheetUse m_spriteSheet;
     engine::Size m_winSize;
     engine::Vec2 m_center;
     _GameMode m_gameMode = kGameModeNormal;

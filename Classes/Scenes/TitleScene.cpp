@@ -23,7 +23,6 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
-#include "engine/io/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -71,23 +70,7 @@ constexpr IntroCar kIntroCars[] = {
 };
 }  // namespace
 
-int TitleScene::s_liveCount = 0;
-
-TitleScene::TitleScene() {
-    ++s_liveCount;
-    if (!engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSpriteSheet)) {
-        engine::logPrint(engine::LogPriority::Warn, "TitleScene", "sprite sheet '%s' not loaded",
-                         kSpriteSheet);
-    }
-}
-
-// Parts of the intro are made seconds after the screen is built, so the frames stay while any title
-// screen is alive (one replacing another must not take them from it).
-TitleScene::~TitleScene() {
-    if (--s_liveCount == 0) {
-        engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSpriteSheet);
-    }
-}
+TitleScene::TitleScene() : m_spriteSheet(kSpriteSheet) {}
 
 engine::Scene* TitleScene::createScene(bool startingUp) {
     engine::Scene* scene = engine::Scene::create();

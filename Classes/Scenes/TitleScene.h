@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Scenes/GameMode.h"
+#include "Scenes/SpriteSheetUse.h"
 #include "engine/base/Geometry.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/Scene.h"
@@ -69,7 +70,7 @@ public:
 
 protected:
     TitleScene();
-    ~TitleScene() override;
+    ~TitleScene() override = default;
 
 private:
     void setBGObjects();
@@ -78,8 +79,7 @@ private:
     void setMainMenu(engine::Rect ground);
     void setBestScoreLabel();
 
-    static int s_liveCount;
-
+    SpriteSheetUse m_spriteSheet;
     engine::Size m_winSize;
     engine::Vec2 m_center;
     engine::TargetPlatform m_platform = engine::TargetPlatform::Desktop;
