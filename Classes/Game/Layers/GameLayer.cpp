@@ -850,7 +850,7 @@ void GameLayer::snapReleased() {
     const bool isVertical = isSelectedVertical();
     const b2Vec2 velocity = body->GetLinearVelocity();
     engine::log("%f", static_cast<double>(std::round(velocity.y)));
-    if (std::round(isVertical ? velocity.y : velocity.x) != 0.0f) {
+    if (!isAtRest(isVertical ? velocity.y : velocity.x)) {
         return;
     }
     const engine::Rect car = boxOf(*m_selected);
@@ -901,6 +901,10 @@ void GameLayer::snapReleased() {
     }
 }
 
+bool GameLayer::isAtRest(float speed) {
+    return std::round(speed) == 0.0f;
+}
+
 void GameLayer::resetRollback() {
     m_isSnapping = false;
     if (m_selected && !m_isCleared) {
@@ -935,6 +939,7 @@ void GameLayer::startGame() {
 }
 
 void GameLayer::endGame(bool success) {
+    engine::log("GameLayer::endGame(%s)", success ? "true" : "false");
     switchScheduleUpdate(false);
     if (m_delegate) {
         m_delegate->endGame(success);
