@@ -141,9 +141,10 @@ TEST_F(EndingSceneTest, NextButtonStartsTheNextStage) {
     game.environment.audio().clearCalls();
     game.tapNode(*menuOf(ending).getChildren().back());
     const std::vector<std::string> calls = game.environment.audio().describeCalls();
-    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0], "stopBackgroundMusic release=0");
     EXPECT_EQ(calls[1].rfind("playEffect SE_Enter.wav", 0), 0u);
+    EXPECT_EQ(calls[2], "playBackgroundMusic BGM_main.mp3 loop=1") << "the next game screen, built at once";
     game.harness.step(1);
     GameScene* next = game.screen<GameScene>();
     ASSERT_NE(next, nullptr);
