@@ -312,6 +312,56 @@ TEST_F(GameSceneScreenTest, FirstClearOpensOneMoreStageAndSavesThePageAndScore) 
     }
 }
 
+// The host report is made in the middle of the progress writes; seen from a second connection at that
+// moment the disk must still hold the old progress, whole, and right after the end the new one.
+TEST_F(GameSceneScreenTest, ProgressWritesReachTheDiskInOneCommit) {
+    PrivateUserDefault::setUnlockedStage(8);
+    PrivateUserDefault::setIsUnlockedStage(5, false);
+    PrivateUserDefault::setSelectCurrentPage(3);
+    PrivateUserDefault::setBestScore(1, 2);
+    GameScene* game = open(5);
+    ASSERT_NE(game, nullptr);
+
+    struct Progress {
+        int unlocked = -1;
+        bool cleared = true;
+        int page = -1;
+        int best = -1;
+    };
+    const std::string directory = environment.store().getDirectory();
+    auto readDisk = [&directory]() {
+        Progress seen;
+        std::unique_ptr<engine::KeyValueStore> disk = engine::KeyValueStore::open(directory);
+        if (disk != nullptr) {
+            seen.unlocked = disk->getIntegerForKey(PrivateUserDefault::getKeyName("UnlockedStage"), -1);
+            seen.cleared =
+                disk->getBoolForKey(PrivateUserDefault::getKeyName("IsUnlockedStage_%d", 5), false);
+            seen.page = disk->getIntegerForKey(PrivateUserDefault::getKeyName("SelectCurrent"), -1);
+            seen.best = disk->getIntegerForKey(PrivateUserDefault::getKeyName("BestScore_%d", 1), -1);
+        }
+        return seen;
+    };
+    std::vector<Progress> duringReport;
+    engine::setLogSink([&](const engine::LogRecord& record) {
+        if (record.message.find("reportScore(") != std::string::npos) {
+            duringReport.push_back(readDisk());
+        }
+    });
+    game->endGame(true);
+    engine::setLogSink({});
+
+    ASSERT_EQ(duringReport.size(), 1u);
+    EXPECT_EQ(duringReport[0].unlocked, 8);
+    EXPECT_FALSE(duringReport[0].cleared);
+    EXPECT_EQ(duringReport[0].page, 3);
+    EXPECT_EQ(duringReport[0].best, 2);
+    const Progress after = readDisk();
+    EXPECT_EQ(after.unlocked, 9);
+    EXPECT_TRUE(after.cleared);
+    EXPECT_EQ(after.page, 0);
+    EXPECT_EQ(after.best, 5);
+}
+
 TEST_F(GameSceneScreenTest, SecondClearOfAStageChangesNoProgressButStillReports) {
     PrivateUserDefault::setUnlockedStage(10);
     PrivateUserDefault::setIsUnlockedStage(3, true);
