@@ -7,6 +7,7 @@
 #include "engine/action/RotateBy.h"
 #include "engine/action/Sequence.h"
 #include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/TransitionFade.h"
@@ -80,6 +81,7 @@ void DemoBoardScene::onEnterTransitionDidFinish() {
 }
 
 void DemoBoardScene::backTouched() {
+    engine::AudioEngine::getInstance().playEffect("SE_Enter.wav");
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(0.5f, DemoTitleScene::create(m_isWalkingThrough, m_visits)));
 }

@@ -4,6 +4,7 @@
 #include "DemoArt.h"
 #include "DemoBoardScene.h"
 #include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/TransitionFade.h"
@@ -65,6 +66,7 @@ void DemoTitleScene::onEnterTransitionDidFinish() {
 }
 
 void DemoTitleScene::startTouched() {
+    engine::AudioEngine::getInstance().playEffect("SE_Enter.wav");
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(0.5f, DemoBoardScene::create(m_isWalkingThrough, m_visits + 1)));
 }
