@@ -73,6 +73,9 @@ public:
     void checkMoveable();
     /// Tag of the grid cell under the selected car, or 5 when nothing is selected or no cell qualifies.
     int getCurrentCell() const;
+    /// True when a released car moving at `speed` (metres per second along its axis) counts as at rest:
+    /// the speed rounds to 0, halves away from zero.
+    static bool isAtRest(float speed);
 
     /// The fixed-step driver: runs up to 5 steps of `kGameLayerFPS` for the time of the frame and drops
     /// any surplus; does nothing while the update is off.
