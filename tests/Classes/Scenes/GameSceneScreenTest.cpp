@@ -451,21 +451,15 @@ TEST_F(GameSceneScreenTest, HintRunsFromOfferToTheCountdownsEnd) {
     GameScene* game = open(2);
     ASSERT_NE(game, nullptr);
     startPlay();
-    tapHud(*game, 2);
-    auto* layer = dynamic_cast<PauseLayer*>(game->getChildByTag(8));
+    PauseLayer* layer = watchHintVideo(*game);
     ASSERT_NE(layer, nullptr);
-    engine::Node* yes = layer->getChildByTag(4)->getChildren()[0];
-    harness.tap(centreOf(*yes));
     EXPECT_EQ(ads.showRequests, 1);
     EXPECT_FALSE(PrivateUserDefault::getIsInGame());
-
-    ads.didVideoAdShowFinish(true);
-    harness.step(2);
     auto* map = dynamic_cast<engine::TMXTiledMap*>(layer->getChildByTag(5));
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getFileName(), "hint_stage_002.tmx");
     EXPECT_EQ(frameOf(layer->getChildByTag(9)), "hints_count_frame.png");
-    EXPECT_EQ(textOf(layer->getChildByTag(10)), "5");
+    EXPECT_EQ(countText(*layer), "5");
 
     takeAudio();
     ads.reportVideoAdClosed();
@@ -473,7 +467,7 @@ TEST_F(GameSceneScreenTest, HintRunsFromOfferToTheCountdownsEnd) {
     const double start = harness.getElapsedSeconds();
     auto runTo = [&](double seconds) { harness.advance(start + seconds - harness.getElapsedSeconds()); };
     runTo(4.5);
-    EXPECT_EQ(textOf(layer->getChildByTag(10)), "1");
+    EXPECT_EQ(countText(*layer), "1");
     runTo(5.1);
     EXPECT_EQ(frameOf(layer->getChildByTag(9)), "hints_timeup.png");
     runTo(6.1);
