@@ -415,6 +415,29 @@ TEST_F(GameSceneScreenTest, EndGameRunsOnceAndHandsTheMovesToTheResultScreen) {
     EXPECT_FALSE(PrivateUserDefault::getIsInGame());
 }
 
+TEST_F(GameSceneScreenTest, NextStageFromTheResultScreenShowsTheSplashAndTheHelpOverlay) {
+    GameScene* game = open(8);
+    ASSERT_NE(game, nullptr);
+    startPlay();
+    game->endGame(true);
+    harness.advance(0.8);
+    auto* result = runningScreen<EndingScene>();
+    ASSERT_NE(result, nullptr);
+    clearHostCalls();
+    result->nextTouched();
+    harness.advance(0.7);
+    GameScene* next = running();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getStageId(), 9);
+    EXPECT_TRUE(next->getWithSplashAd());
+    EXPECT_NE(next->getChildByTag(7), nullptr);
+    const std::vector<std::string> calls = hostCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
+              (std::vector<std::string>{"showIconAd(0)", "showAdSplash(5)"}));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "sendStartTracking(9)"), 0);
+}
+
 TEST_F(GameSceneScreenTest, HintButtonWithoutAVideoDoesNothingAtAll) {
     ads.available = false;
     GameScene* game = open(2);
