@@ -107,11 +107,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         return {};
     }
     for (const std::string& path : m_searchPaths) {
-        const std::string folder = resolveSearchPath(path);
-        if (folder.empty()) {
-            continue;
-        }
-        std::string candidate = folder + *relative;
+        std::string candidate = resolveSearchPath(path) + *relative;
         if (m_fileSystem->isFile(candidate)) {
             return candidate;
         }

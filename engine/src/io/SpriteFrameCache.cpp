@@ -209,15 +209,15 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& atlas, cons
         return fail("texture '" + texture + "' not found");
     }
 
-    std::vector<std::string>& names = m_framesOfFile[plist];
+    auto& added = m_framesOfFile[plist];
     for (ParsedFrame& frame : parsed) {
-        addSpriteFrame(SpriteFrame::create(RefPtr<Texture>(image), frame.rect, frame.rotated, frame.offset,
-                                           frame.originalSize),
-                       frame.name);
+        RefPtr<SpriteFrame> spriteFrame = SpriteFrame::create(
+            RefPtr<Texture>(image), frame.rect, frame.rotated, frame.offset, frame.originalSize);
+        added.emplace_back(frame.name, spriteFrame.get());
+        addSpriteFrame(std::move(spriteFrame), frame.name);
         for (const std::string& alias : frame.aliases) {
             m_aliases[alias] = frame.name;
         }
-        names.push_back(frame.name);
     }
     return true;
 }
@@ -254,8 +254,11 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     if (it == m_framesOfFile.end()) {
         return;
     }
-    for (const std::string& name : it->second) {
-        m_frames.erase(name);
+    for (const auto& [name, frame] : it->second) {
+        const auto current = m_frames.find(name);
+        if (current != m_frames.end() && current->second.get() == frame) {
+            m_frames.erase(current);
+        }
     }
     for (auto alias = m_aliases.begin(); alias != m_aliases.end();) {
         alias = m_frames.count(alias->second) == 0 ? m_aliases.erase(alias) : std::next(alias);

@@ -130,7 +130,7 @@ private:
         return true;
     }
 
-    bool readTilesetBody(const pugi::xml_node& node, TilesetData& tileset) {
+    bool readTilesetBody(const pugi::xml_node& node, const std::string& setPath, TilesetData& tileset) {
         tileset.name = node.attribute("name").as_string();
         if (!readInt(node, "tilewidth", tileset.tileWidth, false) ||
             !readInt(node, "tileheight", tileset.tileHeight, false) ||
@@ -142,6 +142,11 @@ private:
         }
         if (const pugi::xml_node image = node.child("image")) {
             tileset.imageSource = image.attribute("source").as_string();
+            FileUtils& files = FileUtils::getInstance();
+            tileset.imagePath = files.fullPathRelativeTo(setPath, tileset.imageSource);
+            if (tileset.imagePath.empty()) {
+                tileset.imagePath = files.fullPathForFilename(tileset.imageSource);
+            }
             if (!readInt(image, "width", tileset.imageWidth, false) ||
                 !readInt(image, "height", tileset.imageHeight, false)) {
                 return false;
@@ -164,7 +169,7 @@ private:
         tileset.firstGid = static_cast<std::uint32_t>(firstGid);
         tileset.source = node.attribute("source").as_string();
         if (tileset.source.empty()) {
-            return readTilesetBody(node, tileset);
+            return readTilesetBody(node, m_fullPath, tileset);
         }
         FileUtils& files = FileUtils::getInstance();
         std::string path = files.fullPathRelativeTo(m_fullPath, tileset.source);
@@ -185,7 +190,7 @@ private:
             return fail("tileset '" + tileset.source + "': root element is <" + root.name() +
                         ">, not <tileset>");
         }
-        return readTilesetBody(root, tileset);
+        return readTilesetBody(root, path, tileset);
     }
 
     bool readLayers(const pugi::xml_node& parent, int depth) {

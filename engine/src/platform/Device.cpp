@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <mutex>
+#include <optional>
 
 namespace engine {
 
@@ -54,17 +55,45 @@ std::string languageCodeFromLocale(const std::string& locale) {
     return code;
 }
 
-std::string desktopLanguageCode(const std::vector<std::string>& arguments, const char* langEnvironment) {
+namespace {
+// The value of "--name VALUE" or "--name=VALUE"; the last one given wins.
+std::optional<std::string> optionValue(const std::vector<std::string>& arguments, const std::string& name) {
+    std::optional<std::string> value;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "--lang" && i + 1 < arguments.size()) {
-            return languageCodeFromLocale(arguments[i + 1]);
-        }
-        if (argument.rfind("--lang=", 0) == 0) {
-            return languageCodeFromLocale(argument.substr(7));
+        if (argument == name && i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else if (argument.rfind(name + "=", 0) == 0) {
+            value = argument.substr(name.size() + 1);
         }
     }
+    return value;
+}
+
+bool isSet(const char* variable) {
+    return variable != nullptr && variable[0] != '\0';
+}
+}  // namespace
+
+std::string desktopLanguageCode(const std::vector<std::string>& arguments, const char* langEnvironment) {
+    if (const auto code = optionValue(arguments, "--lang")) {
+        return languageCodeFromLocale(*code);
+    }
     return languageCodeFromLocale(langEnvironment ? langEnvironment : "");
+}
+
+std::string desktopDataDirectory(const std::vector<std::string>& arguments, const char* xdgDataHome,
+                                 const char* home) {
+    if (const auto directory = optionValue(arguments, "--data-dir"); directory && !directory->empty()) {
+        return *directory;
+    }
+    if (isSet(xdgDataHome)) {
+        return std::string(xdgDataHome) + "/zentrova";
+    }
+    if (isSet(home)) {
+        return std::string(home) + "/.local/share/zentrova";
+    }
+    return "zentrova-data";
 }
 
 }  // namespace engine

@@ -10,6 +10,27 @@
 #include "engine/base/Log.h"
 
 namespace engine {
+namespace {
+
+// True when the texture runs across the screen axes: u changes with screen y or v with screen x.
+bool isQuarterTurned(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const float x1 = b.position.x - a.position.x, y1 = b.position.y - a.position.y;
+    const float x2 = c.position.x - a.position.x, y2 = c.position.y - a.position.y;
+    const float determinant = x1 * y2 - x2 * y1;
+    if (std::fabs(determinant) < 1e-12f) {
+        return false;
+    }
+    const float u1 = b.tex_coord.x - a.tex_coord.x, u2 = c.tex_coord.x - a.tex_coord.x;
+    const float v1 = b.tex_coord.y - a.tex_coord.y, v2 = c.tex_coord.y - a.tex_coord.y;
+    // Gradients of u and v over the screen, from the triangle's two edges.
+    const float dudx = (u1 * y2 - u2 * y1) / determinant;
+    const float dudy = (u2 * x1 - u1 * x2) / determinant;
+    const float dvdx = (v1 * y2 - v2 * y1) / determinant;
+    const float dvdy = (v2 * x1 - v1 * x2) / determinant;
+    return std::fabs(dudy) > std::fabs(dudx) || std::fabs(dvdx) > std::fabs(dvdy);
+}
+
+}  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(std::string& error) {
     std::unique_ptr<SdlRenderer> renderer(new SdlRenderer());
@@ -44,6 +65,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
     if (!renderer->m_renderer) {
         error = std::string("window renderer: ") + SDL_GetError();
         return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer->m_renderer, &info) == 0) {
+        logPrint(LogPriority::Info, "render", "window renderer: %s", info.name);
     }
     return renderer;
 }
@@ -184,13 +209,32 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         m_scratchVertices[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
         m_scratchVertices[i].tex_coord = {v.uv.x, v.uv.y};
     }
-    m_scratchIndices.resize(indexCount);
-    for (std::size_t i = 0; i < indexCount; ++i) {
-        assert(indices[i] < vertexCount && "index past the vertices");
-        m_scratchIndices[i] = indices[i];
+    // SDL's software renderer turns two triangles that make an axis-aligned rectangle into one blit from
+    // the texture rectangle between two opposite corners, which loses a quarter-turned texture mapping
+    // (rotated atlas frames, diagonally flipped tiles). Such triangles are drawn one per call, where
+    // no rectangle can be found.
+    m_scratchIndices.clear();
+    const auto flush = [&](const int* triangleIndices, std::size_t count) {
+        if (count > 0) {
+            SDL_RenderGeometry(m_renderer, sdlTexture, m_scratchVertices.data(),
+                               static_cast<int>(vertexCount), triangleIndices, static_cast<int>(count));
+        }
+    };
+    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
+        const int triangle[3] = {indices[i], indices[i + 1], indices[i + 2]};
+        assert(static_cast<std::size_t>(triangle[0]) < vertexCount &&
+               static_cast<std::size_t>(triangle[1]) < vertexCount &&
+               static_cast<std::size_t>(triangle[2]) < vertexCount && "index past the vertices");
+        if (sdlTexture && isQuarterTurned(m_scratchVertices[triangle[0]], m_scratchVertices[triangle[1]],
+                                          m_scratchVertices[triangle[2]])) {
+            flush(m_scratchIndices.data(), m_scratchIndices.size());
+            m_scratchIndices.clear();
+            flush(triangle, 3);
+            continue;
+        }
+        m_scratchIndices.insert(m_scratchIndices.end(), triangle, triangle + 3);
     }
-    SDL_RenderGeometry(m_renderer, sdlTexture, m_scratchVertices.data(), static_cast<int>(vertexCount),
-                       m_scratchIndices.data(), static_cast<int>(indexCount));
+    flush(m_scratchIndices.data(), m_scratchIndices.size());
 }
 
 void SdlRenderer::endFrame() {

@@ -13,14 +13,14 @@ struct IntersectCase {
 
 TEST(RectTest, IntersectionIsInclusive) {
     const IntersectCase cases[] = {
-        {{0, 0, 10, 10}, {5, 5, 10, 10}, true},     // overlap
-        {{0, 0, 10, 10}, {10, 0, 10, 10}, true},    // touching right edge
-        {{0, 0, 10, 10}, {0, 10, 10, 10}, true},    // touching top edge
-        {{0, 0, 10, 10}, {10, 10, 5, 5}, true},     // touching corner
-        {{0, 0, 10, 10}, {10.01f, 0, 5, 5}, false}, // strictly right
-        {{0, 0, 10, 10}, {-6, 0, 5, 5}, false},     // strictly left
-        {{0, 0, 10, 10}, {0, -5.5f, 5, 5}, false},  // strictly below
-        {{0, 0, 10, 10}, {2, 2, 1, 1}, true},       // contained
+        {{0, 0, 10, 10}, {5, 5, 10, 10}, true},      // overlap
+        {{0, 0, 10, 10}, {10, 0, 10, 10}, true},     // touching right edge
+        {{0, 0, 10, 10}, {0, 10, 10, 10}, true},     // touching top edge
+        {{0, 0, 10, 10}, {10, 10, 5, 5}, true},      // touching corner
+        {{0, 0, 10, 10}, {10.01f, 0, 5, 5}, false},  // strictly right
+        {{0, 0, 10, 10}, {-6, 0, 5, 5}, false},      // strictly left
+        {{0, 0, 10, 10}, {0, -5.5f, 5, 5}, false},   // strictly below
+        {{0, 0, 10, 10}, {2, 2, 1, 1}, true},        // contained
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.a.intersectsRect(c.b), c.intersects);

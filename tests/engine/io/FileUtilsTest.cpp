@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace engine {
@@ -136,6 +137,8 @@ TEST(FileUtilsDiskTest, ReadsTheFixturesFromDisk) {
     EXPECT_EQ(files.fullPathForFilename("atlas.plist"), files.getAssetRoot() + "io/atlas.plist");
     EXPECT_FALSE(files.getStringFromFile("atlas.plist").empty());
     EXPECT_FALSE(files.isFileExist("io"));
+    files.setAssetRoot("relative/folder");
+    EXPECT_EQ(files.getAssetRoot(), std::filesystem::current_path().string() + "/relative/folder/");
     FileUtils::destroyInstance();
 }
 

@@ -39,9 +39,9 @@ namespace {
 TEST(KeyValueStoreKillTest, EveryValueReadBackWasWrittenAndNothingFlushedIsLost) {
     TempDirectory folder;
     std::mt19937 random(20240501u);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 12000);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 4000);
     std::int64_t lastSeen = 0;
-    int killedWhileWriting = 0;
+    int roundsKilledInTheLoop = 0;
     constexpr int kKills = 220;
     for (int round = 0; round < kKills; ++round) {
         int pipeFds[2];
@@ -53,20 +53,31 @@ TEST(KeyValueStoreKillTest, EveryValueReadBackWasWrittenAndNothingFlushedIsLost)
             writeUntilKilled(folder.path(), pipeFds[1]);
         }
         close(pipeFds[1]);
+        std::int64_t reported = lastSeen;
+        std::int64_t step = 0;
+        const auto readStep = [&] {
+            if (read(pipeFds[0], &step, sizeof step) != static_cast<ssize_t>(sizeof step)) {
+                return false;
+            }
+            EXPECT_EQ(step, reported + 1) << "steps are reported in order";
+            reported = step;
+            return true;
+        };
+        // Most rounds wait for the writer's first flushed step, so the kill lands inside its write loop;
+        // every tenth round kills at once, while the child may still be opening or recovering the store.
+        const bool killInTheLoop = round % 10 != 0;
+        if (killInTheLoop) {
+            ASSERT_TRUE(readStep()) << "the writer died before its first step in round " << round;
+            ++roundsKilledInTheLoop;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << status;
-
-        std::int64_t reported = lastSeen;
-        std::int64_t step = 0;
-        while (read(pipeFds[0], &step, sizeof step) == static_cast<ssize_t>(sizeof step)) {
-            ASSERT_EQ(step, reported + 1) << "steps are reported in order";
-            reported = step;
+        while (readStep()) {
         }
         close(pipeFds[0]);
-        killedWhileWriting += reported > lastSeen ? 1 : 0;
 
         auto store = KeyValueStore::open(folder.path());
         ASSERT_NE(store, nullptr);
@@ -75,12 +86,10 @@ TEST(KeyValueStoreKillTest, EveryValueReadBackWasWrittenAndNothingFlushedIsLost)
         ASSERT_GE(a, reported) << "round " << round;
         ASSERT_LE(a, reported + 1) << "round " << round;
         ASSERT_EQ(store->getIntegerForKey("b", 0), a) << "a batch was half saved in round " << round;
-        ASSERT_EQ(store->getStringForKey("text", a == 0 ? "step 0" : ""), "step " + std::to_string(a));
+        ASSERT_EQ(store->getStringForKey("text", "step 0"), "step " + std::to_string(a));
         lastSeen = a;
     }
-    EXPECT_GT(lastSeen, 0);
-    // Most kills must land while the writer is committing, or the test proves little.
-    EXPECT_GT(killedWhileWriting, kKills / 2);
+    EXPECT_GE(lastSeen, roundsKilledInTheLoop);
 }
 
 }  // namespace

@@ -77,12 +77,56 @@ TEST_F(SpriteFrameCacheTest, RemovingAFileForgetsOnlyItsFrames) {
     EXPECT_EQ(cache.size(), 0u);
 }
 
+TEST_F(SpriteFrameCacheTest, RemovingAnAtlasKeepsFramesAnotherAtlasReplaced) {
+    auto files = std::make_shared<MemoryFileSystem>();
+    files->addFile("/mem/a.png", std::string("x"));
+    const std::string frame = "<key>f.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>";
+    files->addFile("/mem/first.plist", "<plist><dict><key>frames</key><dict>" + frame +
+                                           "</dict><key>metadata</key><dict><key>textureFileName</key>"
+                                           "<string>a.png</string></dict></dict></plist>");
+    files->addFile("/mem/second.plist", "<plist><dict><key>frames</key><dict>" + frame +
+                                            "</dict><key>metadata</key><dict><key>textureFileName</key>"
+                                            "<string>a.png</string></dict></dict></plist>");
+    FileUtils::getInstance().setFileSystem(files);
+    FileUtils::getInstance().setAssetRoot("/mem");
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("first.plist"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("second.plist"));
+    cache.removeSpriteFramesFromFile("first.plist");
+    EXPECT_TRUE(cache.hasSpriteFrame("f.png"));
+    cache.removeSpriteFramesFromFile("second.plist");
+    EXPECT_FALSE(cache.hasSpriteFrame("f.png"));
+}
+
 TEST_F(SpriteFrameCacheTest, FramesKeepTheirTextureAliveAfterTheCachesForgetIt) {
     ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlas.plist"));
     RefPtr<SpriteFrame> frame(SpriteFrameCache::getInstance().getSpriteFrameByName("car.png"));
     SpriteFrameCache::getInstance().removeSpriteFrames();
     TextureCache::getInstance().removeAllTextures();
     EXPECT_EQ(frame->getTexture()->getPixelsWide(), 64);
+}
+
+TEST_F(SpriteFrameCacheTest, ReadsTheOldestFormWithNumbersInsteadOfRectStrings) {
+    auto files = std::make_shared<MemoryFileSystem>();
+    files->addFile("/mem/old.png", std::string("x"));
+    files->addFile(
+        "/mem/old.plist",
+        std::string(
+            "<plist><dict><key>frames</key><dict><key>f.png</key><dict>"
+            "<key>x</key><integer>4</integer><key>y</key><integer>6</integer>"
+            "<key>width</key><integer>10</integer><key>height</key><integer>12</integer>"
+            "<key>offsetX</key><real>1.5</real><key>offsetY</key><real>-1</real>"
+            "<key>originalWidth</key><integer>14</integer><key>originalHeight</key><integer>16</integer>"
+            "</dict></dict></dict></plist>"));
+    FileUtils::getInstance().setFileSystem(files);
+    FileUtils::getInstance().setAssetRoot("/mem");
+    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("old.plist"));
+    SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName("f.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getRectInPixels(), Rect(4, 6, 10, 12));
+    EXPECT_EQ(frame->getOffsetInPixels(), Vec2(1.5f, -1));
+    EXPECT_EQ(frame->getOriginalSizeInPixels(), Size(14, 16));
+    EXPECT_EQ(frame->getTexture()->getName(), "old.png");
 }
 
 std::string atlasWith(const std::string& frameBody, const std::string& metadata = "") {

@@ -35,6 +35,7 @@ TEST_F(TileMapDataTest, ReadsMapAttributesAndBothTilesets) {
     EXPECT_EQ(map.tilesets[0].name, "embedded");
     EXPECT_EQ(map.tilesets[0].imageSource, "tiles.png");
     EXPECT_EQ(map.tilesets[0].imageWidth, 128);
+    EXPECT_EQ(map.tilesets[0].imagePath, "");
     const TilesetData& external = map.tilesets[1];
     EXPECT_EQ(external.firstGid, 5u);
     EXPECT_EQ(external.source, "tiles.tsx");
@@ -228,7 +229,9 @@ TEST_F(TileMapDataTest, ExternalTilesetsAreReadThroughTheFileSystemHookAndStayIn
     auto files = std::make_shared<MemoryFileSystem>();
     files->addFile("/game/stages/s.tmx", mapWith(R"(<tileset firstgid="1" source="../sets/t.tsx"/>)"));
     files->addFile("/game/sets/t.tsx",
-                   std::string(R"(<tileset name="memory" tilewidth="8" tileheight="8"/>)"));
+                   std::string(R"(<tileset name="memory" tilewidth="8" tileheight="8">)"
+                               R"(<image source="../images/t.png" width="8" height="8"/></tileset>)"));
+    files->addFile("/game/images/t.png", std::string("png"));
     files->addFile("/outside.tsx", std::string(R"(<tileset name="outside"/>)"));
     files->addFile("/game/stages/escape.tmx",
                    mapWith(R"(<tileset firstgid="1" source="../../outside.tsx"/>)"));
@@ -238,6 +241,8 @@ TEST_F(TileMapDataTest, ExternalTilesetsAreReadThroughTheFileSystemHookAndStayIn
     const LoadResult<TileMapData> result = TileMapData::loadFile("s.tmx");
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(result.value().tilesets.at(0).name, "memory");
+    EXPECT_EQ(result.value().tilesets.at(0).imageSource, "../images/t.png");
+    EXPECT_EQ(result.value().tilesets.at(0).imagePath, "/game/images/t.png");
     const LoadResult<TileMapData> escape = TileMapData::loadFile("escape.tmx");
     ASSERT_FALSE(escape.ok());
     EXPECT_NE(escape.error().find("not found"), std::string::npos) << escape.error();

@@ -25,6 +25,14 @@ TEST(DeviceTest, TheDesktopPrefersTheLangOptionOverTheEnvironment) {
     EXPECT_EQ(desktopLanguageCode({"zentrova", "--lang"}, "it_IT"), "it");
 }
 
+TEST(DeviceTest, TheDesktopDataFolderComesFromTheOptionOrTheEnvironment) {
+    EXPECT_EQ(desktopDataDirectory({"zentrova", "--data-dir", "/tmp/d"}, "/xdg", "/home/u"), "/tmp/d");
+    EXPECT_EQ(desktopDataDirectory({"zentrova", "--data-dir=saves"}, "/xdg", "/home/u"), "saves");
+    EXPECT_EQ(desktopDataDirectory({"zentrova"}, "/xdg", "/home/u"), "/xdg/zentrova");
+    EXPECT_EQ(desktopDataDirectory({"zentrova"}, "", "/home/u"), "/home/u/.local/share/zentrova");
+    EXPECT_EQ(desktopDataDirectory({"zentrova"}, nullptr, nullptr), "zentrova-data");
+}
+
 TEST(DeviceTest, TheHostSetsLanguageAndPlatform) {
     EXPECT_EQ(getCurrentLanguageCode(), "en");
     setCurrentLanguageCode("ja_JP.UTF-8");

@@ -30,9 +30,10 @@ public:
     /// The asset root as an absolute path with a trailing "/".
     std::string getAssetRoot() const;
 
-    /// Replaces the search paths; the asset root is searched after them.
+    /// Replaces the search paths; the asset root is searched after them. A relative path that climbs out of
+    /// the asset root is dropped with a log line.
     void setSearchPaths(const std::vector<std::string>& paths);
-    /// Appends one search path at the end, after the asset root.
+    /// Appends one search path at the end, after the asset root (dropped with a log line if it climbs out).
     void addSearchPath(const std::string& path);
     /// The search paths in search order, resolved to absolute folders with a trailing "/"
     /// (the asset root is one of them).

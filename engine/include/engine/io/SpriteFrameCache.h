@@ -59,7 +59,8 @@ private:
 
     std::map<std::string, RefPtr<SpriteFrame>> m_frames;
     std::map<std::string, std::string> m_aliases;
-    std::map<std::string, std::vector<std::string>> m_framesOfFile;
+    // Which frames each atlas added, so that removing an atlas leaves frames another atlas replaced.
+    std::map<std::string, std::vector<std::pair<std::string, const SpriteFrame*>>> m_framesOfFile;
 };
 
 }  // namespace engine

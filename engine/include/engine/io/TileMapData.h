@@ -29,6 +29,8 @@ struct TilesetData {
     int tileCount = 0;
     int columns = 0;
     std::string imageSource;  ///< image file name as written in the file, relative to the set's file
+    std::string imagePath;    ///< full path of the image when it exists (beside the set's file, else on the
+                              ///< search paths)
     int imageWidth = 0;       ///< in pixels
     int imageHeight = 0;      ///< in pixels
     ValueMap properties;      ///< custom properties as text

@@ -25,4 +25,10 @@ std::string languageCodeFromLocale(const std::string& locale);
 /// locale in `langEnvironment` (the LANG variable, may be null), read with `languageCodeFromLocale`.
 std::string desktopLanguageCode(const std::vector<std::string>& arguments, const char* langEnvironment);
 
+/// The desktop's folder for saved data: the value of "--data-dir DIR" or "--data-dir=DIR" in `arguments`,
+/// else `xdgDataHome`/zentrova, else `home`/.local/share/zentrova (either variable may be null or empty),
+/// else "zentrova-data" in the current folder.
+std::string desktopDataDirectory(const std::vector<std::string>& arguments, const char* xdgDataHome,
+                                 const char* home);
+
 }  // namespace engine

@@ -24,8 +24,8 @@ public:
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
     /// As above with the items listed as arguments; a trailing null is allowed and ignored.
     template <typename... Items>
-    static Menu* create(MenuItem* first, Items*... rest) {
-        return createWithArray(std::vector<MenuItem*>{first, rest...});
+    static Menu* create(MenuItem* first, Items... rest) {
+        return createWithArray(std::vector<MenuItem*>{first, static_cast<MenuItem*>(rest)...});
     }
 
     bool init() override;

@@ -16,8 +16,9 @@ public:
     static MenuItemToggle* createWithCallback(MenuCallback callback, const std::vector<MenuItem*>& items);
     /// As above with the sub-items listed as arguments; a trailing null is allowed and ignored.
     template <typename... Items>
-    static MenuItemToggle* createWithCallback(MenuCallback callback, MenuItem* first, Items*... rest) {
-        return createWithCallback(std::move(callback), std::vector<MenuItem*>{first, rest...});
+    static MenuItemToggle* createWithCallback(MenuCallback callback, MenuItem* first, Items... rest) {
+        return createWithCallback(std::move(callback),
+                                  std::vector<MenuItem*>{first, static_cast<MenuItem*>(rest)...});
     }
 
     bool initWithCallback(MenuCallback callback, const std::vector<MenuItem*>& items);

@@ -1,0 +1,89 @@
+#include "DemoBoardScene.h"
+
+#include "DemoArt.h"
+#include "DemoTitleScene.h"
+#include "engine/action/MoveBy.h"
+#include "engine/action/RepeatForever.h"
+#include "engine/action/RotateBy.h"
+#include "engine/action/Sequence.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/TransitionFade.h"
+
+namespace desktop {
+
+DemoBoardScene* DemoBoardScene::create(bool isWalkingThrough, int visits) {
+    auto* scene = new DemoBoardScene();
+    if (!scene->initWithWalk(isWalkingThrough, visits)) {
+        scene->release();
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+bool DemoBoardScene::initWithWalk(bool isWalkingThrough, int visits) {
+    if (!Scene::init()) {
+        return false;
+    }
+    m_isWalkingThrough = isWalkingThrough;
+    m_visits = visits;
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    addChild(engine::LayerColor::create(engine::Color4B(46, 50, 56, 255)), -1);
+    engine::LayerColor* lot = engine::LayerColor::create(engine::Color4B(80, 84, 92, 255), 288, 288);
+    lot->setPosition((window.width - 288.0f) * 0.5f, window.height * 0.3f);
+    addChild(lot);
+
+    const float lotBottom = window.height * 0.3f;
+    engine::Sprite* player = DemoArt::createCar(engine::Color3B(220, 40, 40));
+    player->setPosition(window.width * 0.3f, lotBottom + 80.0f);
+    player->setRotation(90.0f);
+    player->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::MoveBy::create(1.0f, engine::Vec2(96, 0)),
+                                  engine::MoveBy::create(1.0f, engine::Vec2(-96, 0))})));
+    addChild(player, 1, 5);
+
+    engine::Sprite* truck = DemoArt::createCar(engine::Color3B(60, 160, 90));
+    truck->setPosition(window.width * 0.75f, lotBottom + 180.0f);
+    truck->setScaleY(1.5f);
+    truck->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::MoveBy::create(0.8f, engine::Vec2(0, -60)),
+                                  engine::MoveBy::create(0.8f, engine::Vec2(0, 60))})));
+    addChild(truck, 1, 8);
+
+    // A car turned inside a parent squashed across: it must come out short and wide, not skewed.
+    engine::Node* squashed = engine::Node::create();
+    squashed->setPosition(window.width * 0.3f, lotBottom + 220.0f);
+    squashed->setScaleX(1.6f);
+    squashed->setScaleY(0.8f);
+    engine::Sprite* turned = DemoArt::createCar(engine::Color3B(240, 200, 40));
+    turned->setRotation(90.0f);
+    squashed->addChild(turned);
+    squashed->runAction(engine::RepeatForever::create(engine::RotateBy::create(4.0f, 360.0f)));
+    addChild(squashed, 1, 9);
+
+    engine::MenuItemSprite* back = DemoArt::createButton([this](engine::Ref*) { backTouched(); });
+    back->setScale(0.6f);
+    back->setRotation(180.0f);
+    engine::Menu* menu = engine::Menu::create(back, nullptr);
+    menu->setPosition(window.width * 0.5f, window.height * 0.12f);
+    addChild(menu, 3, 1);
+    return true;
+}
+
+void DemoBoardScene::onEnterTransitionDidFinish() {
+    Scene::onEnterTransitionDidFinish();
+    if (m_isWalkingThrough) {
+        scheduleOnce([this](float) { backTouched(); }, 2.0f, "demo.back");
+    }
+}
+
+void DemoBoardScene::backTouched() {
+    engine::AudioEngine::getInstance().playEffect("SE_Enter.wav");
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(0.5f, DemoTitleScene::create(m_isWalkingThrough, m_visits)));
+}
+
+}  // namespace desktop

@@ -1,0 +1,145 @@
+#include "stagekit/Commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "stagekit/StageCheck.h"
+
+namespace stagekit {
+namespace {
+
+std::string fixture(const std::string& name) {
+    return std::string(ZENTROVA_FIXTURE_DIR) + "/stagekit/" + name;
+}
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runCommand(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+const char* const kBoard = "oooDDooooooxAAoBoooooBooooCCoooooooo";
+
+TEST(CommandsTest, SolveBoardPrintsOneJsonObject) {
+    const Outcome r = run({"solve", "--board", kBoard});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto json = nlohmann::json::parse(r.out);
+    EXPECT_EQ(json.at("moves"), 3);
+    ASSERT_EQ(json.at("solution").size(), 3u);
+    EXPECT_TRUE(json.at("solution")[0].at("piece").is_string());
+    EXPECT_EQ(json.at("solution")[2].at("piece"), "A");
+    EXPECT_EQ(json.at("solution")[2].at("delta"), -4) << "the player goes down four cells to the bottom row";
+    EXPECT_GT(json.at("states").get<int>(), 3);
+}
+
+TEST(CommandsTest, SolveStageNamesPiecesByObjectId) {
+    const Outcome r = run({"solve", fixture("good.tmx")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto json = nlohmann::json::parse(r.out);
+    EXPECT_EQ(json.at("moves"), 3);
+    EXPECT_EQ(json.at("solution")[2].at("piece"), 4) << "object 4 is the player";
+}
+
+TEST(CommandsTest, SolveFailsClearlyOnUnsolvableOrMalformedPuzzles) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{"solve", "--board", "ooooCoooooCoAAooCoooooEoooooEoooooEo"}, 1, "unsolvable"},
+        {{"solve", fixture("unsolvable.tmx")}, 1, "unsolvable"},
+        {{"solve", "--board", "ooo"}, 2, "36 characters"},
+        {{"solve", fixture("overlapping_cars.tmx")}, 2, "overlaps"},
+        {{"solve", fixture("car_off_grid.tmx")}, 2, "off the grid"},
+        {{"solve", "no/such.tmx"}, 2, "cannot be read"},
+        {{"solve"}, 2, "usage"},
+        {{"frobnicate"}, 2, "unknown command"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.back();
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST(CommandsTest, CheckPrintsMovesOrEveryProblem) {
+    const Outcome good = run({"check", fixture("good.tmx")});
+    EXPECT_EQ(good.status, 0);
+    EXPECT_NE(good.out.find("good.tmx: 3 moves"), std::string::npos);
+    const Outcome bad = run({"check", fixture("good.tmx"), fixture("cells_bottom_first.tmx")});
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.out.find("good.tmx: 3 moves"), std::string::npos);
+    EXPECT_NE(bad.err.find("cells_bottom_first.tmx: object 4: gives the same cell"), std::string::npos)
+        << bad.err;
+    EXPECT_NE(bad.err.find("cells_bottom_first.tmx: object 6:"), std::string::npos) << bad.err;
+}
+
+TEST(CommandsTest, WriteGivesAStageThatChecksAndRendersAndBodiesAreWritten) {
+    const std::string dir = ::testing::TempDir();
+    const Outcome w = run({"write", "--board", kBoard, "--stage", "42", "--out", dir});
+    ASSERT_EQ(w.status, 0) << w.err;
+    const std::string stage = dir + "/stage_042.tmx";
+    const std::string hint = dir + "/hint_stage_042.tmx";
+    EXPECT_NE(w.out.find("stage_042.tmx"), std::string::npos);
+    EXPECT_EQ(run({"check", stage}).status, 0);
+    const Outcome picture = run({"render", hint, dir + "/hint.png"});
+    EXPECT_EQ(picture.status, 0) << picture.err;
+    EXPECT_EQ(run({"bodies", "--out", dir}).status, 0);
+    std::ifstream body(dir + "/main_enemy_4_body.plist");
+    EXPECT_TRUE(body.good());
+    for (const std::string& file : {stage, hint, dir + "/hint.png"}) {
+        EXPECT_EQ(std::remove(file.c_str()), 0) << file;
+    }
+    for (const char* kind : {"player", "enemy_1", "enemy_2", "enemy_3", "enemy_4", "enemy_5"}) {
+        EXPECT_EQ(std::remove((dir + "/main_" + kind + "_body.plist").c_str()), 0) << kind;
+    }
+    EXPECT_EQ(run({"write", "--board", "oooooooooooooooooooooooooooooooooooo", "--stage", "1"}).status, 2);
+    EXPECT_EQ(run({"write", "--board", kBoard}).status, 2);
+}
+
+TEST(CommandsTest, StagesNeedsEnoughDistinctPuzzles) {
+    const std::string dir = ::testing::TempDir();
+    const std::string pool = dir + "/small.pool";
+    {
+        std::ofstream out(pool);
+        out << "3 " << kBoard << " 4\n";
+    }
+    const Outcome r = run({"stages", "--out", dir, "--count", "2", pool});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("only 1 distinct"), std::string::npos) << r.err;
+    const Outcome one = run({"stages", "--out", dir, "--count", "1", pool});
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(run({"check", dir + "/stage_001.tmx"}).status, 0);
+    std::ifstream summary(dir + "/STAGES.md");
+    EXPECT_TRUE(summary.good());
+    for (const char* name : {"/stage_001.tmx", "/hint_stage_001.tmx", "/STAGES.md", "/small.pool"}) {
+        std::remove((dir + name).c_str());
+    }
+}
+
+TEST(CommandsTest, GenerateIsDeterministicFromItsSeed) {
+    const std::vector<std::string> args = {
+        "generate", "--seed", "9", "--iterations", "60", "--pieces", "6-10", "--max-states", "3000"};
+    const Outcome a = run(args);
+    const Outcome b = run(args);
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_FALSE(a.out.empty());
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(run({"generate", "--pieces", "9-3"}).status, 2);
+    EXPECT_EQ(run({"generate", "--iterations", "many"}).status, 2);
+}
+
+}  // namespace
+}  // namespace stagekit
