@@ -19,12 +19,12 @@ engine::Color4B colorOf(const b2Body& body) {
         return PhysicsDebugLayer::kDisabledColor;
     }
     switch (body.GetType()) {
-    case b2_dynamicBody:
-        return PhysicsDebugLayer::kDynamicColor;
-    case b2_kinematicBody:
-        return PhysicsDebugLayer::kKinematicColor;
-    default:
-        return PhysicsDebugLayer::kStaticColor;
+        case b2_dynamicBody:
+            return PhysicsDebugLayer::kDynamicColor;
+        case b2_kinematicBody:
+            return PhysicsDebugLayer::kKinematicColor;
+        default:
+            return PhysicsDebugLayer::kStaticColor;
     }
 }
 

@@ -88,7 +88,8 @@ TEST_P(AutoplayStageTest, ClearsWithTheOptimalCountLessOne) {
         player.update();
         env.harness().step();
     }
-    ASSERT_EQ(player.getState(), autoplay::Autoplayer::State::Cleared) << "stage " << stage << ": " << player.getError();
+    ASSERT_EQ(player.getState(), autoplay::Autoplayer::State::Cleared)
+        << "stage " << stage << ": " << player.getError();
     EXPECT_EQ(scene->getScore(), plan.optimalMoves - 1) << "stage " << stage;
     env.harness().advance(1.5);
     EXPECT_TRUE(scene->getIsGameOver());

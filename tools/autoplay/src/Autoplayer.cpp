@@ -23,7 +23,8 @@ engine::Vec2 stepToward(engine::Vec2 from, engine::Vec2 to, float step) {
 
 }  // namespace
 
-Autoplayer::Autoplayer(std::vector<Drag> drags, TouchHost& host) : Autoplayer(std::move(drags), host, Options{}) {}
+Autoplayer::Autoplayer(std::vector<Drag> drags, TouchHost& host)
+    : Autoplayer(std::move(drags), host, Options{}) {}
 
 Autoplayer::Autoplayer(std::vector<Drag> drags, TouchHost& host, Options options)
     : m_drags(std::move(drags)), m_host(host), m_options(options) {}
@@ -63,47 +64,47 @@ void Autoplayer::update() {
         return;
     }
     switch (m_phase) {
-    case Phase::Idle:
-        if (m_index >= m_drags.size()) {
-            fail("the moves are done but the stage has not cleared");
-        } else if (board->getIsCleared()) {
-            fail("the stage cleared before its last move");
-        } else if (board->isIdle()) {
-            beginDrag(*board);
-        } else if (++m_waited > m_options.maxWaitFrames) {
-            fail("the board never became idle");
-        }
-        return;
-    case Phase::Moving:
-        if (!board->getSelected()) {
-            fail("no car under the finger");
+        case Phase::Idle:
+            if (m_index >= m_drags.size()) {
+                fail("the moves are done but the stage has not cleared");
+            } else if (board->getIsCleared()) {
+                fail("the stage cleared before its last move");
+            } else if (board->isIdle()) {
+                beginDrag(*board);
+            } else if (++m_waited > m_options.maxWaitFrames) {
+                fail("the board never became idle");
+            }
             return;
-        }
-        moveFinger();
-        return;
-    case Phase::Pushing:
-        if (board->getIsCleared()) {
-            m_host.touchEnded(m_options.touchId, m_finger);
-            ++m_index;
-            m_state = State::Cleared;
+        case Phase::Moving:
+            if (!board->getSelected()) {
+                fail("no car under the finger");
+                return;
+            }
+            moveFinger();
             return;
-        }
-        if (m_finger != m_target) {
-            m_finger = stepToward(m_finger, m_target, m_options.pointsPerFrame);
-            m_host.touchMoved(m_options.touchId, m_finger);
-        }
-        if (++m_waited > m_options.maxWaitFrames) {
-            fail("the stage did not clear");
-        }
-        return;
-    case Phase::Settling:
-        if (board->isIdle()) {
-            m_phase = Phase::Idle;
-            m_waited = 0;
-        } else if (++m_waited > m_options.maxWaitFrames) {
-            fail("the car did not come to rest");
-        }
-        return;
+        case Phase::Pushing:
+            if (board->getIsCleared()) {
+                m_host.touchEnded(m_options.touchId, m_finger);
+                ++m_index;
+                m_state = State::Cleared;
+                return;
+            }
+            if (m_finger != m_target) {
+                m_finger = stepToward(m_finger, m_target, m_options.pointsPerFrame);
+                m_host.touchMoved(m_options.touchId, m_finger);
+            }
+            if (++m_waited > m_options.maxWaitFrames) {
+                fail("the stage did not clear");
+            }
+            return;
+        case Phase::Settling:
+            if (board->isIdle()) {
+                m_phase = Phase::Idle;
+                m_waited = 0;
+            } else if (++m_waited > m_options.maxWaitFrames) {
+                fail("the car did not come to rest");
+            }
+            return;
     }
 }
 

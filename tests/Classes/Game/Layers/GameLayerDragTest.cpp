@@ -31,7 +31,9 @@ protected:
     }
 
     float playerBottom() const { return m_player->getSprite()->getBoundingBox().getMinY(); }
-    EnemyBodySprite& enemy(int index) const { return *m_board->getEnemies()[static_cast<std::size_t>(index)]; }
+    EnemyBodySprite& enemy(int index) const {
+        return *m_board->getEnemies()[static_cast<std::size_t>(index)];
+    }
 
     BoardEnvironment m_env;
     GameLayer* m_board = nullptr;
@@ -115,17 +117,16 @@ TEST_F(GameLayerDragTest, ReleaseAgainstANeighbourCommitsAtOnce) {
     EXPECT_EQ(m_player->getBody()->GetType(), b2_staticBody);
 }
 
-TEST_F(GameLayerDragTest, SnapSlidesTheLeadingEdgeToTheNearestBoundary) {
-    const float row3 = cellRect(*m_board, 3, 3).getMinY();
+TEST(GameLayerSnapTest, SnapSlidesTheLeadingEdgeToTheNearestBoundary) {
     const struct {
         const char* what;
         float drag;            // points along the axis
-        float expectedBottom;  // where the bottom edge ends
+        float expectedBottom;  // where the bottom edge ends, above row 3's bottom edge
         float duration;        // of the slide, seconds
     } cases[] = {
-        {"10 below a cell's middle: down to its bottom", -30.0f, row3, 0.05f},
-        {"10 above a cell's middle: up to its top", -10.0f, row3 + 40.0f, 0.05f},
-        {"on a boundary", -40.0f, row3, 0.0f},
+        {"10 below a cell's middle: down to its bottom", -30.0f, 0.0f, 0.05f},
+        {"10 above a cell's middle: up to its top", -10.0f, 40.0f, 0.05f},
+        {"on a boundary", -40.0f, 0.0f, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,6 +135,7 @@ TEST_F(GameLayerDragTest, SnapSlidesTheLeadingEdgeToTheNearestBoundary) {
         GameLayer* board = env.board();
         PlayerBodySprite* player = board->getPlayer();
         const Vec2 start = centreOf(*player);
+        const float row3 = cellRect(*board, 3, 3).getMinY();
         // Held until the car sleeps, so that it is released exactly where the finger left it.
         env.drag(0, start, start + Vec2{0.0f, c.drag}, 4.0f, 90);
         int frames = 0;
@@ -146,8 +148,9 @@ TEST_F(GameLayerDragTest, SnapSlidesTheLeadingEdgeToTheNearestBoundary) {
         EXPECT_NEAR(before, row3 + 40.0f + c.drag, 0.05f);
         env.harness().step();
         const float after = player->getSprite()->getBoundingBox().getMinY();
-        const float expectedStep =
-            c.duration > 0.0f ? (c.expectedBottom - before) * (1.0f / 60.0f) / c.duration : c.expectedBottom - before;
+        const float expectedBottom = row3 + c.expectedBottom;
+        const float expectedStep = c.duration > 0.0f ? (expectedBottom - before) * (1.0f / 60.0f) / c.duration
+                                                     : expectedBottom - before;
         EXPECT_NEAR(after - before, expectedStep, 0.1f);
         int idleFrames = 1;
         while (!board->isIdle() && idleFrames < 60) {
@@ -155,7 +158,7 @@ TEST_F(GameLayerDragTest, SnapSlidesTheLeadingEdgeToTheNearestBoundary) {
             ++idleFrames;
         }
         EXPECT_NEAR(idleFrames, std::lround((c.duration + 0.1f) * 60.0f), 1);
-        EXPECT_NEAR(player->getSprite()->getBoundingBox().getMinY(), c.expectedBottom, 1e-3f);
+        EXPECT_NEAR(player->getSprite()->getBoundingBox().getMinY(), expectedBottom, 1e-3f);
     }
 }
 
@@ -163,7 +166,8 @@ TEST(GameLayerRestTest, SpeedsThatRoundToZeroCountAsRest) {
     const struct {
         float speed;
         bool atRest;
-    } cases[] = {{0.0f, true}, {0.4f, true}, {-0.4f, true}, {0.6f, false}, {-0.5f, false}, {0.5f, false}, {3.0f, false}};
+    } cases[] = {{0.0f, true},   {0.4f, true},  {-0.4f, true}, {0.6f, false},
+                 {-0.5f, false}, {0.5f, false}, {3.0f, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(GameLayer::isAtRest(c.speed), c.atRest) << c.speed;
     }

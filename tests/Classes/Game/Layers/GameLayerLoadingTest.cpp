@@ -22,7 +22,7 @@ TEST(GameLayerLoadingTest, StageFileNamesHaveAtLeastThreeDigits) {
     const struct {
         int stage;
         const char* file;
-    } cases[] = {{1, "stage_001.tmx"}, {7, "stage_007.tmx"},   {42, "stage_042.tmx"},
+    } cases[] = {{1, "stage_001.tmx"},  {7, "stage_007.tmx"},   {42, "stage_042.tmx"},
                  {99, "stage_099.tmx"}, {123, "stage_123.tmx"}, {1000, "stage_1000.tmx"}};
     for (const auto& c : cases) {
         EXPECT_EQ(GameLayer::stageFileName(c.stage), c.file);
@@ -105,7 +105,8 @@ TEST(GameLayerLoadingTest, SecondCarOfAKindReusesTheFirstCarsShapes) {
     ASSERT_NE(env.openStage(3, false), nullptr);
     const std::vector<EnemyBodySprite*>& enemies = env.board()->getEnemies();
     ASSERT_EQ(enemies.size(), 2u);
-    EXPECT_NEAR(enemies[1]->getSprite()->getBoundingBox().size.width, 100.0f, 1e-3f) << "its picture is longer";
+    EXPECT_NEAR(enemies[1]->getSprite()->getBoundingBox().size.width, 100.0f, 1e-3f)
+        << "its picture is longer";
     auto halfLength = [](const EnemyBodySprite& car) {
         const auto* shape = static_cast<const b2PolygonShape*>(car.getBody()->GetFixtureList()->GetShape());
         float maxX = 0.0f;
@@ -115,7 +116,8 @@ TEST(GameLayerLoadingTest, SecondCarOfAKindReusesTheFirstCarsShapes) {
         return maxX;
     };
     EXPECT_FLOAT_EQ(halfLength(*enemies[0]), 40.0f / 32.0f);
-    EXPECT_FLOAT_EQ(halfLength(*enemies[1]), 40.0f / 32.0f) << "the body file is loaded once, for the first car";
+    EXPECT_FLOAT_EQ(halfLength(*enemies[1]), 40.0f / 32.0f)
+        << "the body file is loaded once, for the first car";
 }
 
 TEST(GameLayerLoadingTest, StagesThatCannotBeBuiltGiveNoBoard) {
