@@ -54,6 +54,12 @@ public:
     /// The "ptm_ratio" of the last file read, in the file's pixels per metre.
     float getPtmRatio() const { return m_ptmRatio; }
 
+    /// Loads the body file `file` as the board does (a fresh cache, scale 1) and makes a body of every
+    /// body in it; the problems found, one line each, and in `bodies` the number of bodies cached. A file
+    /// named "NAME_body.plist" must hold the body NAME, which is what the board asks for. Leaves the
+    /// cache empty.
+    std::vector<std::string> checkBodyFile(const std::string& file, int& bodies);
+
     /// Why Box2D's polygon `Set` would reject `vertices` (fewer than 3 or more than 8 points, points
     /// closer than its weld distance, collinear points, not convex, no area), or empty when it takes
     /// them. Box2D's assertions are on, so only polygons passing this may reach `Set`.

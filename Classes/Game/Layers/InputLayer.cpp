@@ -22,7 +22,8 @@ bool InputLayer::init() {
     }
     m_winSize = engine::Director::getInstance()->getWinSize();
     m_center = engine::Vec2{m_winSize.width * 0.5f, m_winSize.height * 0.5f};
-    m_listener = engine::RefPtr<engine::EventListenerTouchAllAtOnce>(engine::EventListenerTouchAllAtOnce::create());
+    m_listener =
+        engine::RefPtr<engine::EventListenerTouchAllAtOnce>(engine::EventListenerTouchAllAtOnce::create());
     m_listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
         onTouchesBegan(touches, event);
     };
@@ -32,8 +33,8 @@ bool InputLayer::init() {
     m_listener->onTouchesEnded = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
         onTouchesEnded(touches, event);
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_listener.get(),
-                                                                                               this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        m_listener.get(), this);
     return true;
 }
 

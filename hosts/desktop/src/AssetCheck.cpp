@@ -60,7 +60,7 @@ bool checkTexture(engine::Texture* texture, const std::string& file, const std::
         return false;
     }
     if (!texture->isValid() || texture->pixels().empty()) {
-        result.addProblem(file, what + " '" + texture->getName() + "' is not a readable PNG");
+        result.addProblem(file, what + " is not a readable PNG");
         return false;
     }
     return true;
@@ -79,6 +79,7 @@ void checkAtlas(const std::string& file, const engine::ValueMap& plist, AssetChe
         result.addProblem(file, records.empty() ? "not a sprite sheet" : records.back().message);
         return;
     }
+    const std::size_t problemsBefore = result.problems.size();
     int frames = 0;
     bool isTextureChecked = false;
     bool isTextureOk = false;
@@ -89,7 +90,9 @@ void checkAtlas(const std::string& file, const engine::ValueMap& plist, AssetChe
             continue;
         }
         if (!isTextureChecked) {
-            isTextureOk = checkTexture(frame->getTexture(), file, "texture", result);
+            isTextureOk = checkTexture(
+                frame->getTexture(), file,
+                "texture '" + (frame->getTexture() ? frame->getTexture()->getName() : "") + "'", result);
             isTextureChecked = true;
         }
         if (!isTextureOk) {
@@ -106,7 +109,7 @@ void checkAtlas(const std::string& file, const engine::ValueMap& plist, AssetChe
         ++frames;
     }
     cache.removeSpriteFramesFromFile(file);
-    if (isTextureOk) {
+    if (result.problems.size() == problemsBefore) {
         ++result.counts.sheets;
         result.counts.frames += frames;
     }
@@ -163,7 +166,7 @@ void checkFont(const std::string& file, AssetCheckResult& result) {
         engine::Texture* texture = engine::FileUtils::getInstance().isFileExist(besideFont)
                                        ? textures.addImage(besideFont)
                                        : textures.addImage(page);
-        if (!checkTexture(texture, file, "page", result)) {
+        if (!checkTexture(texture, file, "page '" + page + "'", result)) {
             return;
         }
         pages.push_back(texture);
@@ -254,12 +257,21 @@ std::string lowerExtension(const fs::path& path) {
 
 }  // namespace
 
+void AssetCheckResult::addProblem(const std::string& file, const std::string& reason) {
+    const std::string prefix = file + ": ";
+    problems.push_back(reason.compare(0, prefix.size(), prefix) == 0 ? reason : prefix + reason);
+}
+
 void setBodyFileCheck(BodyFileCheck check) {
     bodyFileCheck() = check ? std::move(check) : defaultBodyFileCheck;
 }
 
 void addFolderCheck(FolderCheck check) {
     folderChecks().push_back(std::move(check));
+}
+
+void clearFolderChecks() {
+    folderChecks().clear();
 }
 
 AssetCheckResult checkAssets(const std::string& folder) {

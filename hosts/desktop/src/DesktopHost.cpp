@@ -16,6 +16,7 @@
 #include "HostControl.h"
 #include "HostPaths.h"
 #include "RecordingAudioEngine.h"
+#include "WindowMapping.h"
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
@@ -56,10 +57,15 @@ std::string sceneClassName(const engine::Node& node) {
     return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
+// A display, or a video driver asked for by name (SDL_VIDEODRIVER=dummy runs the window code unseen).
 bool hasDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -377,8 +383,9 @@ bool DesktopHost::drawFrame() {
 }
 
 bool DesktopHost::writeShot(const std::string& file) {
-    // A window already shows the frame just drawn; headless runs draw only when a picture is wanted.
-    if (m_options.isHeadless && !drawFrame()) {
+    // Headless runs draw only when a picture is wanted; a window draws it once more (the scene may not
+    // have been drawn yet when it has just started).
+    if (!drawFrame()) {
         return false;
     }
     const fs::path path = fs::path(file).is_relative() && !m_options.shotsDir.empty()
@@ -413,22 +420,17 @@ bool DesktopHost::noticeSceneChange() {
 }
 
 engine::Vec2 DesktopHost::windowToFramePixels(int x, int y) const {
-    // Undo the fit of the art frame into the window, then map points to the device frame.
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetWindowSize(m_renderer->getWindow(), &windowWidth, &windowHeight);
-    const float artWidth = static_cast<float>(m_renderer->getFrameWidth());
-    const float artHeight = static_cast<float>(m_renderer->getFrameHeight());
-    const float scale =
-        std::min(static_cast<float>(windowWidth) / artWidth, static_cast<float>(windowHeight) / artHeight);
-    const float artX =
-        (static_cast<float>(x) - (static_cast<float>(windowWidth) - artWidth * scale) * 0.5f) / scale;
-    const float artY =
-        (static_cast<float>(y) - (static_cast<float>(windowHeight) - artHeight * scale) * 0.5f) / scale;
     engine::Director* director = engine::Director::getInstance();
-    const float pointsPerPixel = 1.0f / director->getContentScaleFactor();
-    const engine::Vec2 point(artX * pointsPerPixel, (artHeight - artY) * pointsPerPixel);
-    return director->getOpenGLView()->getPointsToFramePixelsTransform().apply(point);
+    WindowMapping mapping;
+    mapping.windowSize = engine::Size(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+    mapping.artFramePixels = engine::Size(static_cast<float>(m_renderer->getFrameWidth()),
+                                          static_cast<float>(m_renderer->getFrameHeight()));
+    mapping.contentScaleFactor = director->getContentScaleFactor();
+    mapping.pointsToDeviceFrame = director->getOpenGLView()->getPointsToFramePixelsTransform();
+    return mapping.windowToDeviceFrame(engine::Vec2(static_cast<float>(x), static_cast<float>(y)));
 }
 
 void DesktopHost::handleWindowEvent(const SDL_Event& event) {

@@ -27,7 +27,8 @@ BoardEnvironment::BoardEnvironment(const std::string& assetRoot, const std::vect
     director->setContentScaleFactor(2.0f);
     director->getOpenGLView()->setDesignResolutionSize(320.0f, 480.0f, engine::ResolutionPolicy::FixedWidth);
     engine::FileUtils::getInstance().setSearchPaths(searchPaths);
-    const bool hasSheet = engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("main_gameimage.plist");
+    const bool hasSheet =
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("main_gameimage.plist");
     EXPECT_TRUE(hasSheet) << "the board's sprite sheet is missing";
     PrivateUserDefault::setSound(true);
 }
@@ -87,7 +88,8 @@ engine::Vec2 centreOf(const PhysicsSprite& piece) {
 }
 
 engine::Rect cellRect(const GameLayer& board, int column, int row) {
-    return engine::Rect{40.0f + 40.0f * column, -172.0f + 40.0f * row + board.getBoardOffsetY(), 40.0f, 40.0f};
+    return engine::Rect{40.0f + 40.0f * column, -172.0f + 40.0f * row + board.getBoardOffsetY(), 40.0f,
+                        40.0f};
 }
 
 }  // namespace boardtest

@@ -61,8 +61,9 @@ TEST_F(EndingSceneTest, LastStageHasOnlyTheTitleButtonCentred) {
             EXPECT_EQ(item->getSelectedImage()->getColor(), (engine::Color3B{166, 166, 166}));
         }
         EXPECT_EQ(frames, c.buttons) << c.stage;
-        const float s = 569.0f > 568.0f ? 568.0f / 569.0f : 569.0f / 568.0f;
-        EXPECT_NEAR(menu.getPositionY(), 44.0f * 305.0f / 44.0f * s, 1e-3f);
+        const float s = 568.0f / 569.0f;  // a 320 x 569 window
+        const float titleHeight = menu.getChildren().front()->getContentSize().height;
+        EXPECT_NEAR(menu.getPositionY(), titleHeight * (305.0f / 44.0f) * s, 1e-3f);
         const std::vector<engine::Node*> items = menu.getChildren();
         const float left = items.front()->getBoundingBox().getMinX();
         const float right = items.back()->getBoundingBox().getMaxX();
@@ -90,8 +91,10 @@ TEST_F(EndingSceneTest, FrameAndCaptionFollowTheLayoutRules) {
     auto* frame = dynamic_cast<engine::Sprite*>(ending.getChildByTag(3));
     ASSERT_NE(frame, nullptr);
     EXPECT_FLOAT_EQ(frame->getScale(), s);
+    const engine::Size frameSize = frame->getContentSize();
+    const float titleHeight = menuOf(ending).getChildren().front()->getContentSize().height;
     const float menuY = menuOf(ending).getPositionY();
-    EXPECT_NEAR(frame->getPositionY(), menuY + 150.0f * s / 2.0f + 44.0f * 0.75f, 1e-3f);
+    EXPECT_NEAR(frame->getPositionY(), menuY + frameSize.height * s / 2.0f + titleHeight * 0.75f, 1e-3f);
     engine::Node* caption = nullptr;
     for (engine::Node* child : frame->getChildren()) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child);
@@ -100,9 +103,11 @@ TEST_F(EndingSceneTest, FrameAndCaptionFollowTheLayoutRules) {
         }
     }
     ASSERT_NE(caption, nullptr);
-    EXPECT_NEAR(caption->getPositionX(), 150.0f / 2.0f, 1e-3f);
-    EXPECT_NEAR(caption->getPositionY(), 250.0f * 0.63f, 1e-3f);
+    // Across by the frame's height and up by its width, as the art was laid out.
+    EXPECT_NEAR(caption->getPositionX(), frameSize.height / 2.0f, 1e-3f);
+    EXPECT_NEAR(caption->getPositionY(), frameSize.width * 0.63f, 1e-3f);
     engine::Label* label = scoreLabel(ending);
+    EXPECT_NEAR(label->getPositionX(), frameSize.height / 2.0f, 1e-3f);
     EXPECT_NEAR(label->getPositionY(),
                 caption->getBoundingBox().getMinY() - label->getContentSize().height * 0.75f, 1e-3f);
 }

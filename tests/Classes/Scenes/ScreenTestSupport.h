@@ -16,7 +16,7 @@
 
 namespace gametest {
 
-/// A launched game on the headless harness, on a fresh store and the common fixtures.
+/// A launched game on the headless harness, on a fresh store and the committed assets.
 class LaunchedGame {
 public:
     explicit LaunchedGame(engine::Size framePixels = engine::Size{640, 1136}) : harness(framePixels) {}
@@ -66,7 +66,7 @@ public:
         harness.tap(node.getParent() ? node.getParent()->convertToWorldSpace(centre) : centre);
     }
 
-    GameEnvironment environment;
+    GameEnvironment environment{ZENTROVA_ASSET_DIR};
     engine::HeadlessHarness harness;
     GameApplication app;
 

@@ -92,6 +92,7 @@ TEST_F(SelectSceneTest, FreshStoreOpensStagesOneToFour) {
 TEST_F(SelectSceneTest, GridFollowsTheLayoutRules) {
     SelectScene& select = open();
     const float w = 320.0f;
+    const float s = 1.0f;  // a 320 x 568 window
     engine::Node* heading = nullptr;
     for (engine::Node* child : select.getChildren()) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child);
@@ -100,18 +101,25 @@ TEST_F(SelectSceneTest, GridFollowsTheLayoutRules) {
         }
     }
     ASSERT_NE(heading, nullptr);
-    const float y0 = 568.0f - 30.0f * 1.85f;
+    const float headingHeight = heading->getContentSize().height;
+    const float y0 = 568.0f - headingHeight * 1.85f * s;
     EXPECT_NEAR(heading->getPositionY(), y0, 1e-3f);
     engine::Node* strip = select.getChildByTag(SelectScene::kStripTag);
     EXPECT_FLOAT_EQ(strip->getContentSize().width, w * 10);
+    const engine::Size button = stageButton(select, 1)->getContentSize();
     engine::Node* firstRow = strip->getChildByTag(SelectScene::rowMenuTag(0, 0));
     engine::Node* secondRow = strip->getChildByTag(SelectScene::rowMenuTag(1, 1));
-    EXPECT_NEAR(firstRow->getPositionY(), y0 - 30.0f * 1.75f, 1e-3f);
+    EXPECT_NEAR(firstRow->getPositionY(), y0 - headingHeight * 1.75f * s, 1e-3f);
     EXPECT_NEAR(secondRow->getPositionX(), w + w / 2.0f, 1e-3f);
-    EXPECT_NEAR(firstRow->getPositionY() - secondRow->getPositionY(), 4.5f + 65.0f, 1e-3f);
-    EXPECT_NEAR(stageButton(select, 2)->getPositionX() - stageButton(select, 1)->getPositionX(), 65.0f + 6.0f,
-                1e-3f);
+    EXPECT_NEAR(firstRow->getPositionY() - secondRow->getPositionY(), 4.5f * s + button.height, 1e-3f);
+    EXPECT_NEAR(stageButton(select, 2)->getPositionX() - stageButton(select, 1)->getPositionX(),
+                button.width * s + 6.0f, 1e-3f);
     EXPECT_EQ(strip->getChildByTag(SelectScene::rowMenuTag(9, 4))->getLocalZOrder(), 7);
+    engine::Label* number = numberOf(*stageButton(select, 1));
+    EXPECT_NEAR(number->getPositionX(), button.height * 0.5f, 1e-3f);
+    EXPECT_NEAR(number->getPositionY(), button.width * 0.725f, 1e-3f);
+    engine::Menu* right = arrowMenu(select, SelectScene::kRightMenuTag);
+    EXPECT_NEAR(right->getPositionY(), y0 - button.height * 3.2f, 1e-3f);
 }
 
 TEST_F(SelectSceneTest, ClearedStagesHaveTheirOwnLookWhateverTheOrder) {

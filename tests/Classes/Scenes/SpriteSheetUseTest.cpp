@@ -11,14 +11,15 @@
 namespace {
 
 constexpr const char* kSheet = "images/select_gameimage.plist";
+constexpr const char* kTexture = "select_gameimage.png";
 
 TEST(SpriteSheetUse, FramesStayUntilTheLastHoldGoes) {
-    gametest::GameEnvironment environment;
+    gametest::GameEnvironment environment{ZENTROVA_ASSET_DIR};
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
-    auto first = std::make_unique<SpriteSheetUse>(kSheet, "select_gameimage.png");
+    auto first = std::make_unique<SpriteSheetUse>(kSheet, kTexture);
     ASSERT_TRUE(frames.hasSpriteFrame("select_bg.png"));
-    ASSERT_NE(engine::TextureCache::getInstance().getTextureForKey("select_gameimage.png"), nullptr);
-    auto second = std::make_unique<SpriteSheetUse>(kSheet, "select_gameimage.png");
+    ASSERT_NE(engine::TextureCache::getInstance().getTextureForKey(kTexture), nullptr);
+    auto second = std::make_unique<SpriteSheetUse>(kSheet, kTexture);
     EXPECT_EQ(SpriteSheetUse::getUseCount(kSheet), 2);
 
     first.reset();
@@ -26,11 +27,11 @@ TEST(SpriteSheetUse, FramesStayUntilTheLastHoldGoes) {
     second.reset();
     EXPECT_EQ(SpriteSheetUse::getUseCount(kSheet), 0);
     EXPECT_FALSE(frames.hasSpriteFrame("select_bg.png"));
-    EXPECT_EQ(engine::TextureCache::getInstance().getTextureForKey("select_gameimage.png"), nullptr);
+    EXPECT_EQ(engine::TextureCache::getInstance().getTextureForKey(kTexture), nullptr);
 }
 
 TEST(SpriteSheetUse, MissingSheetIsLoggedAndHeld) {
-    gametest::GameEnvironment environment;
+    gametest::GameEnvironment environment{ZENTROVA_ASSET_DIR};
     engine::LogCapture log;
     {
         SpriteSheetUse use("images/no_such_sheet.plist");

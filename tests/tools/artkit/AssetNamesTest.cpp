@@ -13,12 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "AssetReaders.h"
+#include "engine/io/BitmapFontData.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/PropertyList.h"
+#include "engine/io/SpriteFrameCache.h"
+#include "engine/io/TextureCache.h"
 
 namespace artkit_test {
 namespace {
 
 namespace fs = std::filesystem;
+using engine::FileUtils;
+using engine::SpriteFrameCache;
+using engine::TextureCache;
 
 std::string assetDir() {
     const char* dir = std::getenv("ZENTROVA_ARTKIT_DIR");
@@ -30,7 +37,9 @@ struct SheetNames {
     std::vector<std::string> frames;
 };
 
-void PrintTo(const SheetNames& names, std::ostream* out) { *out << names.plist; }
+void PrintTo(const SheetNames& names, std::ostream* out) {
+    *out << names.plist;
+}
 
 // The frames each screen asks for, sheet by sheet ("%d" patterns written out).
 const std::vector<SheetNames>& namedSheets() {
@@ -69,7 +78,29 @@ const std::vector<std::string> kSounds = {"SE_Enter.wav", "SE_Move.wav",       "
                                           "SE_Clear.mp3", "SE_Count_Over.mp3", "BGM_Ending_title.mp3",
                                           "BGM_main.mp3"};
 
-// Frame sizes in points (the art is at twice the design size).
+// The engine's file search set up as start-up does it, over the folder under test; the caches are
+// emptied before and after each test.
+class EngineAssets {
+public:
+    EngineAssets() {
+        reset();
+        FileUtils& files = FileUtils::getInstance();
+        files.setAssetRoot(assetDir());
+        files.setSearchPaths({"stages", "stagesnew", "fonts", "images", "sounds"});
+    }
+    ~EngineAssets() { reset(); }
+    EngineAssets(const EngineAssets&) = delete;
+    EngineAssets& operator=(const EngineAssets&) = delete;
+
+private:
+    static void reset() {
+        SpriteFrameCache::destroyInstance();
+        TextureCache::destroyInstance();
+        FileUtils::destroyInstance();
+    }
+};
+
+// Frame sizes in points (the art is at twice the design size), read through the sprite-frame cache.
 struct PointSize {
     float width = 0.0f;
     float height = 0.0f;
@@ -79,24 +110,21 @@ class ArtFrames {
 public:
     ArtFrames() {
         for (const SheetNames& s : namedSheets()) {
-            std::string error;
-            const auto info = readSheet((fs::path(assetDir()) / "images" / s.plist).string(), error);
-            if (info) {
-                for (const auto& [name, rect] : info->frames) {
-                    m_sizes[name] = {static_cast<float>(rect.width) / 2.0f,
-                                     static_cast<float>(rect.height) / 2.0f};
-                }
-            }
+            EXPECT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(s.plist)) << s.plist;
         }
     }
     PointSize operator[](const std::string& name) const {
-        const auto it = m_sizes.find(name);
-        EXPECT_NE(it, m_sizes.end()) << "frame " << name << " missing";
-        return it == m_sizes.end() ? PointSize{} : it->second;
+        const engine::SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+        EXPECT_NE(frame, nullptr) << "frame " << name << " missing";
+        if (frame == nullptr) {
+            return {};
+        }
+        const engine::Size size = frame->getOriginalSizeInPixels();
+        return {size.width / 2.0f, size.height / 2.0f};
     }
 
 private:
-    std::map<std::string, PointSize> m_sizes;
+    EngineAssets m_assets;
 };
 
 TEST(ArtAssets, FolderLayoutMatchesTheSearchPaths) {
@@ -105,55 +133,61 @@ TEST(ArtAssets, FolderLayoutMatchesTheSearchPaths) {
     }
 }
 
-class SheetTest : public ::testing::TestWithParam<SheetNames> {};
+class SheetTest : public ::testing::TestWithParam<SheetNames> {
+protected:
+    EngineAssets m_assets;
+};
 
-TEST_P(SheetTest, HoldsExactlyTheNamedFramesInsideItsOwnTexture) {
+TEST_P(SheetTest, SpriteFrameCacheFindsEveryNamedFrameInTheSheetsOwnTexture) {
     const SheetNames& names = GetParam();
-    const fs::path plist = fs::path(assetDir()) / "images" / names.plist;
-    std::string error;
-    const std::optional<SheetInfo> sheet = readSheet(plist.string(), error);
-    ASSERT_TRUE(sheet) << error;
-
-    const std::string expectedTexture = fs::path(names.plist).stem().string() + ".png";
-    EXPECT_EQ(sheet->textureFileName, expectedTexture);
-    const auto size = pngSize((plist.parent_path() / expectedTexture).string());
-    ASSERT_TRUE(size) << expectedTexture << " missing or not a PNG";
-    EXPECT_EQ(size->first, sheet->width);
-    EXPECT_EQ(size->second, sheet->height);
-
-    std::set<std::string> present;
-    for (const auto& [name, rect] : sheet->frames) {
-        present.insert(name);
-        EXPECT_FALSE(sheet->rotated.at(name)) << name;
-        EXPECT_GT(rect.width, 0) << name;
-        EXPECT_GT(rect.height, 0) << name;
-        EXPECT_GE(rect.x, 0) << name;
-        EXPECT_GE(rect.y, 0) << name;
-        EXPECT_LE(rect.x + rect.width, sheet->width) << name;
-        EXPECT_LE(rect.y + rect.height, sheet->height) << name;
-    }
-    const std::set<std::string> expected(names.frames.begin(), names.frames.end());
-    for (const std::string& name : expected) {
-        EXPECT_EQ(present.count(name), 1u) << "frame " << name << " missing from " << names.plist;
-    }
-    for (const std::string& name : present) {
-        EXPECT_EQ(expected.count(name), 1u)
-            << "frame " << name << " in " << names.plist << " is named by nothing";
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(names.plist)) << names.plist;
+    const std::string texture = fs::path(names.plist).stem().string() + ".png";
+    for (const std::string& name : names.frames) {
+        const engine::SpriteFrame* frame = cache.getSpriteFrameByName(name);
+        ASSERT_NE(frame, nullptr) << "frame " << name << " missing from " << names.plist;
+        ASSERT_NE(frame->getTexture(), nullptr) << name;
+        EXPECT_EQ(fs::path(frame->getTexture()->getName()).filename().string(), texture) << name;
+        ASSERT_TRUE(frame->getTexture()->isValid()) << texture << " missing or not a PNG";
+        const engine::Rect& r = frame->getRectInPixels();
+        EXPECT_FALSE(frame->isRotated()) << name;
+        EXPECT_GT(r.size.width, 0.0f) << name;
+        EXPECT_GT(r.size.height, 0.0f) << name;
+        EXPECT_GE(r.getMinX(), 0.0f) << name;
+        EXPECT_GE(r.getMinY(), 0.0f) << name;
+        EXPECT_LE(r.getMaxX(), static_cast<float>(frame->getTexture()->getPixelsWide())) << name;
+        EXPECT_LE(r.getMaxY(), static_cast<float>(frame->getTexture()->getPixelsHigh())) << name;
     }
 }
 
+TEST_P(SheetTest, HoldsNoFrameThatNothingNames) {
+    const SheetNames& names = GetParam();
+    const auto atlas = engine::PropertyList::readFile(names.plist);
+    ASSERT_TRUE(atlas) << atlas.error();
+    const auto frames = atlas.value().find("frames");
+    ASSERT_NE(frames, atlas.value().end());
+    const std::set<std::string> expected(names.frames.begin(), names.frames.end());
+    for (const auto& [name, value] : frames->second.asValueMap()) {
+        EXPECT_EQ(expected.count(name), 1u)
+            << "frame " << name << " in " << names.plist << " is named by nothing";
+    }
+    EXPECT_EQ(frames->second.asValueMap().size(), expected.size());
+}
+
 TEST_P(SheetTest, FramesDoNotOverlap) {
-    std::string error;
-    const auto sheet = readSheet((fs::path(assetDir()) / "images" / GetParam().plist).string(), error);
-    ASSERT_TRUE(sheet) << error;
-    std::vector<std::pair<std::string, PixelRect>> rects(sheet->frames.begin(), sheet->frames.end());
-    for (size_t i = 0; i < rects.size(); ++i) {
-        for (size_t j = i + 1; j < rects.size(); ++j) {
-            const PixelRect& a = rects[i].second;
-            const PixelRect& b = rects[j].second;
-            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
-                               b.y + b.height <= a.y;
-            EXPECT_TRUE(apart) << rects[i].first << " overlaps " << rects[j].first;
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(GetParam().plist));
+    const std::vector<std::string>& names = GetParam().frames;
+    for (size_t i = 0; i < names.size(); ++i) {
+        for (size_t j = i + 1; j < names.size(); ++j) {
+            const engine::SpriteFrame* a = cache.getSpriteFrameByName(names[i]);
+            const engine::SpriteFrame* b = cache.getSpriteFrameByName(names[j]);
+            ASSERT_TRUE(a != nullptr && b != nullptr);
+            const engine::Rect& ra = a->getRectInPixels();
+            const engine::Rect& rb = b->getRectInPixels();
+            const bool apart = ra.getMaxX() <= rb.getMinX() || rb.getMaxX() <= ra.getMinX() ||
+                               ra.getMaxY() <= rb.getMinY() || rb.getMaxY() <= ra.getMinY();
+            EXPECT_TRUE(apart) << names[i] << " overlaps " << names[j];
         }
     }
 }
@@ -163,21 +197,24 @@ INSTANTIATE_TEST_SUITE_P(Sheets, SheetTest, ::testing::ValuesIn(namedSheets()),
                              return fs::path(info.param.plist).stem().string();
                          });
 
-class FontTest : public ::testing::TestWithParam<std::string> {};
+class FontTest : public ::testing::TestWithParam<std::string> {
+protected:
+    EngineAssets m_assets;
+};
 
-TEST_P(FontTest, HasItsPageAndTheCharactersLabelsUse) {
-    const fs::path fnt = fs::path(assetDir()) / "fonts" / GetParam();
-    std::string error;
-    const std::optional<FontInfo> font = readFont(fnt.string(), error);
-    ASSERT_TRUE(font) << error;
-    EXPECT_EQ(font->pages, 1);
-    EXPECT_EQ(font->pageFile, fnt.stem().string() + ".png");
-    const auto size = pngSize((fnt.parent_path() / font->pageFile).string());
-    ASSERT_TRUE(size) << font->pageFile << " missing or not a PNG";
-    EXPECT_EQ(size->first, font->scaleW);
-    EXPECT_EQ(size->second, font->scaleH);
-    EXPECT_GT(font->base, 0);
-    EXPECT_LE(font->base, font->lineHeight);
+TEST_P(FontTest, LoadsWithItsPageAndTheCharactersLabelsUse) {
+    const auto loaded = engine::BitmapFontData::loadFile(GetParam());
+    ASSERT_TRUE(loaded) << loaded.error();
+    const engine::BitmapFontData& font = loaded.value();
+    ASSERT_EQ(font.pages.size(), 1u);
+    EXPECT_EQ(font.pages[0], fs::path(GetParam()).stem().string() + ".png");
+    const engine::Texture* page = TextureCache::getInstance().addImage(font.pages[0]);
+    ASSERT_NE(page, nullptr) << font.pages[0] << " missing";
+    ASSERT_TRUE(page->isValid()) << font.pages[0] << " not a PNG";
+    EXPECT_EQ(page->getPixelsWide(), font.common.scaleW);
+    EXPECT_EQ(page->getPixelsHigh(), font.common.scaleH);
+    EXPECT_GT(font.common.base, 0);
+    EXPECT_LE(font.common.base, font.common.lineHeight);
 
     std::string needed = " 0123456789:/-+!?.,%";
     for (char c = 'A'; c <= 'Z'; ++c) {
@@ -185,13 +222,14 @@ TEST_P(FontTest, HasItsPageAndTheCharactersLabelsUse) {
         needed += static_cast<char>(c - 'A' + 'a');
     }
     for (char c : needed) {
-        EXPECT_EQ(font->chars.count(static_cast<unsigned char>(c)), 1u) << "'" << c << "' missing";
+        EXPECT_NE(font.findGlyph(static_cast<unsigned char>(c)), nullptr) << "'" << c << "' missing";
     }
-    for (const auto& [id, r] : font->chars) {
-        EXPECT_LE(r.x + r.width, font->scaleW) << id;
-        EXPECT_LE(r.y + r.height, font->scaleH) << id;
+    for (const auto& [id, g] : font.glyphs) {
+        EXPECT_LE(g.x + g.width, font.common.scaleW) << id;
+        EXPECT_LE(g.y + g.height, font.common.scaleH) << id;
+        EXPECT_GT(g.xAdvance, 0) << id;
         if (id != ' ') {
-            EXPECT_GT(r.width, 0) << id;
+            EXPECT_GT(g.width, 0) << id;
         }
     }
 }
@@ -201,26 +239,31 @@ INSTANTIATE_TEST_SUITE_P(Fonts, FontTest, ::testing::ValuesIn(kFonts),
                              return fs::path(info.param).stem().string();
                          });
 
-class SoundTest : public ::testing::TestWithParam<std::string> {};
+class SoundTest : public ::testing::TestWithParam<std::string> {
+protected:
+    EngineAssets m_assets;
+};
 
-TEST_P(SoundTest, IsASmallFileOfItsFormat) {
-    const fs::path path = fs::path(assetDir()) / "sounds" / GetParam();
-    const std::optional<std::string> bytes = readFile(path.string());
-    ASSERT_TRUE(bytes) << path << " missing";
-    EXPECT_LT(bytes->size(), 200u * 1024u);
-    if (path.extension() == ".wav") {
-        ASSERT_GE(bytes->size(), 44u);
-        EXPECT_EQ(bytes->substr(0, 4), "RIFF");
-        EXPECT_EQ(bytes->substr(8, 8), "WAVEfmt ");
-        EXPECT_EQ(bytes->substr(36, 4), "data");
-        EXPECT_GT(bytes->size(), 44u + 1000u) << "no sound in it";
+TEST_P(SoundTest, IsFoundOnTheSearchPathsAndIsASmallFileOfItsFormat) {
+    const std::string path = FileUtils::getInstance().fullPathForFilename(GetParam());
+    ASSERT_FALSE(path.empty()) << GetParam() << " not found";
+    const auto data = FileUtils::getInstance().getDataFromFile(path);
+    ASSERT_TRUE(data);
+    const std::string bytes(data->begin(), data->end());
+    EXPECT_LT(bytes.size(), 200u * 1024u);
+    if (fs::path(path).extension() == ".wav") {
+        ASSERT_GE(bytes.size(), 44u);
+        EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+        EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+        EXPECT_EQ(bytes.substr(36, 4), "data");
+        EXPECT_GT(bytes.size(), 44u + 1000u) << "no sound in it";
     } else {
-        ASSERT_GE(bytes->size(), 4u);
-        const bool id3 = bytes->compare(0, 3, "ID3") == 0;
-        const bool frameSync = static_cast<unsigned char>((*bytes)[0]) == 0xff &&
-                               (static_cast<unsigned char>((*bytes)[1]) & 0xe0) == 0xe0;
+        ASSERT_GE(bytes.size(), 4u);
+        const bool id3 = bytes.compare(0, 3, "ID3") == 0;
+        const bool frameSync = static_cast<unsigned char>(bytes[0]) == 0xff &&
+                               (static_cast<unsigned char>(bytes[1]) & 0xe0) == 0xe0;
         EXPECT_TRUE(id3 || frameSync) << "not an MP3 stream";
-        EXPECT_GT(bytes->size(), 2000u) << "no sound in it";
+        EXPECT_GT(bytes.size(), 2000u) << "no sound in it";
     }
 }
 
@@ -229,11 +272,14 @@ INSTANTIATE_TEST_SUITE_P(Sounds, SoundTest, ::testing::ValuesIn(kSounds),
                              return fs::path(info.param).stem().string();
                          });
 
+// The keys of a language's strings file, found as the game finds it: its folder appended to the search paths.
 std::vector<std::string> stringKeys(const std::string& folder) {
-    const auto text = readFile((fs::path(assetDir()) / folder / "Localizable.strings").string());
-    EXPECT_TRUE(text) << folder << "/Localizable.strings missing";
+    const EngineAssets assets;
+    FileUtils::getInstance().addSearchPath(folder);
+    const std::string text = FileUtils::getInstance().getStringFromFile("Localizable.strings");
+    EXPECT_FALSE(text.empty()) << folder << "/Localizable.strings missing";
     std::vector<std::string> keys;
-    std::istringstream lines(text.value_or(""));
+    std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
         if (line.empty() || line.rfind("/*", 0) == 0) {

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "AssetReaders.h"
 #include "artkit/AtlasBuilder.h"
-#include "artkit/Shapes.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/PropertyList.h"
+#include "engine/io/SpriteFrameCache.h"
+#include "engine/io/TextureCache.h"
 
 namespace {
 
@@ -66,27 +68,40 @@ TEST(AtlasBuilder, WritesTheClassicPlistNamedAfterTheSheet) {
     sheet.add("demo_blue.png", solid(30, 5, 0x0000ff));
     ASSERT_TRUE(sheet.write(dir.string()));
 
-    std::string error;
-    const auto info = artkit_test::readSheet((dir / "demo_gameimage.plist").string(), error);
-    ASSERT_TRUE(info) << error;
-    EXPECT_EQ(info->textureFileName, "demo_gameimage.png");
-    const auto size = artkit_test::pngSize((dir / "demo_gameimage.png").string());
-    ASSERT_TRUE(size);
-    EXPECT_EQ(size->first, info->width);
-    EXPECT_EQ(size->second, info->height);
-    ASSERT_EQ(info->frames.size(), 2u);
-    EXPECT_EQ(info->frames.at("demo_red.png").width, 10);
-    EXPECT_EQ(info->frames.at("demo_red.png").height, 20);
-    EXPECT_EQ(info->frames.at("demo_blue.png").width, 30);
-    EXPECT_FALSE(info->rotated.at("demo_blue.png"));
+    // Read back through the engine, as the game reads its sheets.
+    engine::FileUtils::getInstance().setAssetRoot(dir.string());
+    engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("demo_gameimage.plist"));
+    const engine::SpriteFrame* red = cache.getSpriteFrameByName("demo_red.png");
+    const engine::SpriteFrame* blue = cache.getSpriteFrameByName("demo_blue.png");
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(red->getTexture()->getName(), "demo_gameimage.png");
+    EXPECT_EQ(blue->getTexture(), red->getTexture());
+    EXPECT_EQ(red->getRectInPixels().size.width, 10.0f);
+    EXPECT_EQ(red->getRectInPixels().size.height, 20.0f);
+    EXPECT_EQ(red->getOriginalSizeInPixels().width, 10.0f);
+    EXPECT_EQ(blue->getRectInPixels().size.width, 30.0f);
+    EXPECT_FALSE(blue->isRotated());
+    EXPECT_EQ(blue->getOffsetInPixels().x, 0.0f);
 
-    const std::string text = artkit_test::readFile((dir / "demo_gameimage.plist").string()).value_or("");
-    for (const char* piece :
-         {"<key>offset</key>", "<string>{0,0}</string>", "<key>sourceColorRect</key>",
-          "<string>{{0,0},{10,20}}</string>", "<key>sourceSize</key>", "<string>{10,20}</string>",
-          "<key>realTextureFileName</key>", "<integer>2</integer>"}) {
-        EXPECT_NE(text.find(piece), std::string::npos) << piece;
-    }
+    const auto atlas = engine::PropertyList::readFile("demo_gameimage.plist");
+    ASSERT_TRUE(atlas) << atlas.error();
+    const engine::ValueMap& metadata = atlas.value().at("metadata").asValueMap();
+    EXPECT_EQ(metadata.at("format").asInt(), 2);
+    EXPECT_EQ(metadata.at("textureFileName").asString(), "demo_gameimage.png");
+    EXPECT_EQ(metadata.at("realTextureFileName").asString(), "demo_gameimage.png");
+    const auto* texture = red->getTexture();
+    EXPECT_EQ(metadata.at("size").asString(), "{" + std::to_string(texture->getPixelsWide()) + "," +
+                                                  std::to_string(texture->getPixelsHigh()) + "}");
+    const engine::ValueMap& frame = atlas.value().at("frames").asValueMap().at("demo_red.png").asValueMap();
+    EXPECT_EQ(frame.at("sourceColorRect").asString(), "{{0,0},{10,20}}");
+    EXPECT_EQ(frame.at("sourceSize").asString(), "{10,20}");
+    EXPECT_EQ(frame.at("offset").asString(), "{0,0}");
+
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    engine::FileUtils::destroyInstance();
     std::filesystem::remove_all(dir);
 }
 

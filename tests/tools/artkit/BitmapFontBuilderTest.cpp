@@ -1,36 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <map>
-#include <sstream>
-
 #include "artkit/BitmapFontBuilder.h"
 #include "artkit/FontLocator.h"
+#include "engine/io/BitmapFontData.h"
 
 namespace {
 
 using namespace artkit;
-
-std::map<std::string, int> fieldsOf(const std::string& text, const std::string& prefix) {
-    std::map<std::string, int> out;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind(prefix, 0) != 0) {
-            continue;
-        }
-        std::istringstream words(line);
-        std::string word;
-        while (words >> word) {
-            const size_t eq = word.find('=');
-            if (eq != std::string::npos && word[eq + 1] != '"') {
-                out[word.substr(0, eq)] = std::atoi(word.c_str() + eq + 1);
-            }
-        }
-        break;
-    }
-    return out;
-}
 
 class BitmapFontBuilderTest : public ::testing::Test {
 protected:
@@ -51,23 +27,27 @@ TEST_F(BitmapFontBuilderTest, CentresDigitsInTheLine) {
     const auto text = buildBitmapFont(spec, page);
     ASSERT_TRUE(text);
     ASSERT_TRUE(page);
-    const auto common = fieldsOf(*text, "common ");
-    EXPECT_EQ(common.at("lineHeight"), 100);
-    EXPECT_EQ(common.at("scaleW"), page->width());
-    EXPECT_EQ(common.at("scaleH"), page->height());
+    // Parsed by the engine's reader, as labels read it.
+    const auto parsed = engine::BitmapFontData::parse(*text, "digits.fnt");
+    ASSERT_TRUE(parsed) << parsed.error();
+    const engine::BitmapFontData& font = parsed.value();
+    EXPECT_EQ(font.common.lineHeight, 100);
+    EXPECT_EQ(font.common.scaleW, page->width());
+    EXPECT_EQ(font.common.scaleH, page->height());
+    ASSERT_EQ(font.pages.size(), 1u);
+    EXPECT_EQ(font.pages[0], "digits.png");
+    EXPECT_EQ(font.glyphs.size(), 11u) << "ten digits and the space";
     for (char d = '0'; d <= '9'; ++d) {
-        const auto glyph = fieldsOf(*text, "char id=" + std::to_string(static_cast<int>(d)) + " ");
-        ASSERT_FALSE(glyph.empty()) << d;
+        const engine::BitmapGlyph* g = font.findGlyph(static_cast<std::uint32_t>(d));
+        ASSERT_NE(g, nullptr) << d;
         // The glyph's middle (outline included) is within a few pixels of the line's middle.
-        const float middle =
-            static_cast<float>(glyph.at("yoffset")) + static_cast<float>(glyph.at("height")) * 0.5f;
-        EXPECT_NEAR(middle, 50.0f, 4.0f) << d;
-        EXPECT_GT(glyph.at("xadvance"), 0) << d;
-        EXPECT_LE(glyph.at("x") + glyph.at("width"), page->width()) << d;
-        EXPECT_LE(glyph.at("y") + glyph.at("height"), page->height()) << d;
+        EXPECT_NEAR(static_cast<float>(g->yOffset) + static_cast<float>(g->height) * 0.5f, 50.0f, 4.0f) << d;
+        EXPECT_GT(g->xAdvance, 0) << d;
+        EXPECT_LE(g->x + g->width, page->width()) << d;
+        EXPECT_LE(g->y + g->height, page->height()) << d;
     }
-    EXPECT_EQ(fieldsOf(*text, "chars ").at("count"), 11) << "ten digits and the space";
-    EXPECT_EQ(fieldsOf(*text, "char id=32 ").at("width"), 0);
+    ASSERT_NE(font.findGlyph(' '), nullptr);
+    EXPECT_EQ(font.findGlyph(' ')->width, 0);
 }
 
 TEST_F(BitmapFontBuilderTest, RefusesCharactersTheFontLacks) {

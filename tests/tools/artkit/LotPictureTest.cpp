@@ -49,6 +49,20 @@ TEST(LotPicture, PaintsCellLinesOnTheGridsCellBoundaries) {
     }
 }
 
+TEST(LotPicture, OpensTheVergeBelowTheGridOnlyAtTheExitColumn) {
+    const LotGeometry g;
+    const Canvas lot = paintLot(g);
+    const float y = (g.gridBottom() + g.roadCentre() + g.roadHalfWidth) * 0.5f;
+    const int py = static_cast<int>((g.lotHeight - y) * g.pixelsPerPoint);
+    for (int column = 0; column < g.columns; ++column) {
+        // Sample between the chevrons and the bushes: a quarter cell in from the column's left edge.
+        const int px = g.px(g.gridLeft + g.cell * (static_cast<float>(column) + 0.25f));
+        const Color& c = lot.at(px, py);
+        const bool green = c.g > c.r + 0.15f && c.g > c.b + 0.15f;
+        EXPECT_EQ(green, column != g.exitColumn) << "column " << column;
+    }
+}
+
 TEST(CarPicture, FillsItsFrameAndKeepsItsCornersClear) {
     const struct {
         int w, h;

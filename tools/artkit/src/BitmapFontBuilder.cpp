@@ -11,6 +11,8 @@
 
 #include <stb_rect_pack.h>
 
+#include "engine/render/GlyphLayout.h"
+
 namespace artkit {
 
 namespace {
@@ -90,7 +92,8 @@ std::optional<std::string> buildBitmapFont(const BitmapFontSpec& spec, std::opti
     const int base = (spec.lineHeight + digitHeight) / 2;
 
     std::vector<int> codepoints = {' '};
-    for (int cp : decodeUtf8(spec.characters)) {
+    for (const std::uint32_t code : engine::decodeUtf8(spec.characters)) {
+        const auto cp = static_cast<int>(code);
         if (cp != ' ' && std::find(codepoints.begin(), codepoints.end(), cp) == codepoints.end()) {
             codepoints.push_back(cp);
         }

@@ -8,51 +8,23 @@
 
 #include <stb_truetype.h>
 
+#include "engine/render/GlyphLayout.h"
+
 namespace artkit {
+
+namespace {
+
+std::vector<int> codepoints(const std::string& text) {
+    const std::vector<std::uint32_t> decoded = engine::decodeUtf8(text);
+    return std::vector<int>(decoded.begin(), decoded.end());
+}
+
+}  // namespace
 
 struct Font::Data {
     std::vector<unsigned char> bytes;
     stbtt_fontinfo info{};
 };
-
-std::vector<int> decodeUtf8(const std::string& text) {
-    std::vector<int> out;
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        int length = 0;
-        int cp = 0;
-        if (c < 0x80) {
-            length = 1;
-            cp = c;
-        } else if ((c & 0xe0) == 0xc0) {
-            length = 2;
-            cp = c & 0x1f;
-        } else if ((c & 0xf0) == 0xe0) {
-            length = 3;
-            cp = c & 0x0f;
-        } else if ((c & 0xf8) == 0xf0) {
-            length = 4;
-            cp = c & 0x07;
-        } else {
-            ++i;
-            continue;
-        }
-        if (i + static_cast<size_t>(length) > text.size()) {
-            break;
-        }
-        bool valid = true;
-        for (int k = 1; k < length; ++k) {
-            const auto cc = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            valid = valid && (cc & 0xc0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3f);
-        }
-        if (valid) {
-            out.push_back(cp);
-        }
-        i += static_cast<size_t>(length);
-    }
-    return out;
-}
 
 Font::Font(std::shared_ptr<const Data> data, std::string path)
     : m_data(std::move(data)), m_path(std::move(path)) {}
@@ -117,7 +89,7 @@ Glyph Font::glyph(int codepoint, float size) const {
 
 float Font::measure(const std::string& text, float size) const {
     const float scale = stbtt_ScaleForMappingEmToPixels(&m_data->info, size);
-    const std::vector<int> cps = decodeUtf8(text);
+    const std::vector<int> cps = codepoints(text);
     float pen = 0.0f;
     for (size_t i = 0; i < cps.size(); ++i) {
         int advance = 0, bearing = 0;
@@ -133,7 +105,7 @@ float Font::measure(const std::string& text, float size) const {
 
 TextImage Font::render(const std::string& text, float size, int padding) const {
     const float scale = stbtt_ScaleForMappingEmToPixels(&m_data->info, size);
-    const std::vector<int> cps = decodeUtf8(text);
+    const std::vector<int> cps = codepoints(text);
     const int asc = static_cast<int>(std::ceil(ascent(size)));
     const int desc = static_cast<int>(std::ceil(descent(size)));
     const float width = measure(text, size);

@@ -54,12 +54,12 @@ std::vector<BitmapFontSpec> fontSpecs(const ArtFonts& fonts) {
     std::vector<BitmapFontSpec> specs;
     // Stage numbers on the stage buttons (white on cleared buttons, also the title's score).
     specs.push_back({"select_font_white",
-                     {&fonts.bold, 34.0f, white, Color::hex(0xdde8ff), navy, 3.0f, {}, 0},
+                     {&fonts.bold, 38.0f, white, Color::hex(0xdde8ff), navy, 3.0f, {}, 0},
                      48,
                      chars});
     // Stage numbers of open, not yet cleared stages, on the cream buttons.
     specs.push_back({"select_font_green",
-                     {&fonts.bold, 34.0f, Color::hex(0x2fbf5a), Color::hex(0x1e8f40), white, 3.0f, {}, 0},
+                     {&fonts.bold, 38.0f, Color::hex(0x2fbf5a), Color::hex(0x1e8f40), white, 3.0f, {}, 0},
                      48,
                      chars});
     // HUD counters, drawn under the captions of the HUD frames.

@@ -83,12 +83,16 @@ Canvas paintLot(const LotGeometry& g) {
         [&](float px, float) { return (static_cast<int>(px / (12.0f * k)) % 2 == 0) ? kGrass : kGrassDark; });
     const float verge = g.cell * k * 0.5f;
     const RoundRect lot{gridL - verge, gridTopPx - verge, gridR - gridL + 2.0f * verge,
-                        roadTop - gridTopPx + verge + 2.0f, 10.0f * k};
+                        gridBottomPx - gridTopPx + verge + 4.0f * k, 10.0f * k};
     fillShape(c, RoundRect{lot.x - 3.0f * k, lot.y - 3.0f * k, lot.w + 6.0f * k, lot.h + 6.0f * k, 12.0f * k},
               kKerb);
     fillShape(c, lot, kAsphalt);
-    // The exit apron below the grid reaches the road across the whole width.
-    fillBox(c, 0.0f, gridBottomPx, W, roadTop - gridBottomPx + 1.0f, kAsphalt);
+    // Below the grid a verge runs across the lot, open only at the exit gap, which leads down to the road.
+    const float exitL = col(g.exitLeft());
+    const float exitR = col(g.exitLeft() + g.cell);
+    fillBox(c, exitL, gridBottomPx - 1.0f, exitR - exitL, roadTop - gridBottomPx + 2.0f, kAsphalt);
+    fillBox(c, exitL - 2.0f * k, gridBottomPx + 3.0f * k, 2.0f * k, roadTop - gridBottomPx - 3.0f * k, kKerb);
+    fillBox(c, exitR, gridBottomPx + 3.0f * k, 2.0f * k, roadTop - gridBottomPx - 3.0f * k, kKerb);
 
     // Parking cells: a slightly darker field with painted cell lines exactly on the board's cells.
     fillBox(c, gridL, gridTopPx, gridR - gridL, gridBottomPx - gridTopPx, kGridAsphalt);
@@ -119,8 +123,21 @@ Canvas paintLot(const LotGeometry& g) {
               kYellow);
     fillShape(c, Capsule{{gridR + 3.0f * k, gridTopPx - 3.0f * k}, {gridR + 3.0f * k, gridBottomPx}, edge},
               kYellow);
-    dashedLine(c, {gridL, gridBottomPx + 3.0f * k}, {gridR, gridBottomPx + 3.0f * k}, 6.0f * k, 4.0f * k,
-               0.8f * k, kPaint.withAlpha(0.8f));
+    fillShape(c, Capsule{{gridL - 3.0f * k, gridBottomPx}, {exitL - 1.0f * k, gridBottomPx}, edge}, kYellow);
+    fillShape(c, Capsule{{exitR + 1.0f * k, gridBottomPx}, {gridR + 3.0f * k, gridBottomPx}, edge}, kYellow);
+    // Chevrons in the gap point the way out.
+    for (int i = 0; i < 2; ++i) {
+        const float cx = (exitL + exitR) * 0.5f;
+        const float top = gridBottomPx + (4.0f + 8.0f * static_cast<float>(i)) * k;
+        fillShape(c,
+                  Polygon{{{cx - 12.0f * k, top},
+                           {cx, top + 6.0f * k},
+                           {cx + 12.0f * k, top},
+                           {cx + 12.0f * k, top + 3.0f * k},
+                           {cx, top + 9.0f * k},
+                           {cx - 12.0f * k, top + 3.0f * k}}},
+                  kYellow.withAlpha(0.9f));
+    }
 
     // Bushes along the side verges and the top.
     Random random(7);
@@ -130,6 +147,12 @@ Canvas paintLot(const LotGeometry& g) {
     }
     for (float x = 14.0f * k; x < W; x += 26.0f * k) {
         bush(c, x, (gridTopPx - verge - 3.0f * k) * 0.55f, random.range(8.0f, 10.0f) * k, kGrass);
+    }
+    for (float x = 10.0f * k; x < W; x += 22.0f * k) {
+        if (x > exitL - 10.0f * k && x < exitR + 10.0f * k) {
+            continue;
+        }
+        bush(c, x, (gridBottomPx + 4.0f * k + roadTop) * 0.5f, random.range(6.0f, 7.5f) * k, kGrass);
     }
 
     // Road with kerbs and a dashed centre line, pavement below it.
@@ -191,6 +214,28 @@ Canvas paintTreeRow(int width, int height, std::uint32_t seed) {
     return c;
 }
 
+Canvas paintCanopy(int width, int height, float treeRadius, std::uint32_t seed) {
+    Canvas c(width, height);
+    const float W = static_cast<float>(width);
+    const float H = static_cast<float>(height);
+    Random random(seed);
+    const float rowStep = treeRadius * 1.3f;
+    int rowIndex = 0;
+    for (float y = treeRadius * 0.2f; y < H - treeRadius * 0.6f; y += rowStep, ++rowIndex) {
+        const float shift = rowIndex % 2 == 0 ? 0.0f : treeRadius * 0.8f;
+        for (float x = -treeRadius + shift; x < W + treeRadius; x += treeRadius * random.range(1.4f, 1.8f)) {
+            const float r = treeRadius * random.range(0.8f, 1.1f);
+            const float cy = y + random.range(-0.2f, 0.2f) * treeRadius;
+            const Color leaf = Color::hex(0x2f7d32).mixedWith(Color::hex(0x4f9d3a), random.next());
+            fillShape(c, Circle{x + r * 0.25f, cy + r * 0.3f, r}, Color::hex(0x000000, 0.2f));
+            fillShape(c, Circle{x, cy, r}, leaf);
+            fillShape(c, Circle{x - r * 0.2f, cy - r * 0.25f, r * 0.65f}, leaf.shaded(1.15f));
+            fillShape(c, Circle{x - r * 0.35f, cy - r * 0.4f, r * 0.3f}, leaf.shaded(1.3f));
+        }
+    }
+    return c;
+}
+
 Canvas paintTitleBoard(int width, int height, float roadFraction) {
     Canvas c(width, height);
     const float W = static_cast<float>(width);
@@ -203,9 +248,10 @@ Canvas paintTitleBoard(int width, int height, float roadFraction) {
     fillShape(c, RoundRect{4.0f * k, 4.0f * k, W - 8.0f * k, roadMid - roadHalf - 6.0f * k, 11.0f * k},
               kAsphalt);
     // Bays: lanes about 42 points high, where the intro's cars stand.
-    for (int i = 0; i < 7; ++i) {
-        const float y = (70.0f + 42.0f * static_cast<float>(i)) * k;
-        if (y > roadMid - roadHalf - 10.0f * k) {
+    // Bay lines run between the intro cars' lanes (centred 112.5 to 280 points below the top, 42 apart).
+    for (int i = 0; i < 6; ++i) {
+        const float y = (91.5f + 41.9f * static_cast<float>(i)) * k;
+        if (y > roadMid - roadHalf - 4.0f * k) {
             break;
         }
         dashedLine(c, {14.0f * k, y}, {W - 14.0f * k, y}, 18.0f * k, 8.0f * k, 1.0f * k,

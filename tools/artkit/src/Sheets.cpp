@@ -285,8 +285,8 @@ AtlasBuilder mainSheet(const SheetPainter& p) {
     sheet.add("main_player.png", paintCar(p.px(a), p.px(2.0f * c), kPlayer, Facing::Down));
     sheet.add("main_enemy_1.png", paintCar(p.px(a), p.px(2.0f * c), kEnemy1, Facing::Down));
     sheet.add("main_enemy_2.png", paintCar(p.px(a), p.px(3.0f * c), kEnemy2, Facing::Down));
-    sheet.add("main_enemy_3.png", paintCar(p.px(2.0f * c), p.px(a), kEnemy3, Facing::Left));
-    sheet.add("main_enemy_4.png", paintCar(p.px(3.0f * c), p.px(a), kEnemy4, Facing::Left));
+    sheet.add("main_enemy_3.png", paintCar(p.px(2.0f * c), p.px(a), kEnemy3, Facing::Right));
+    sheet.add("main_enemy_4.png", paintCar(p.px(3.0f * c), p.px(a), kEnemy4, Facing::Right));
     sheet.add("main_enemy_5.png", paintBlock(p.px(c)));
 
     sheet.add("main_circle_frame.png", hudFrame(p, 52.0f));
@@ -335,7 +335,7 @@ AtlasBuilder titleSheet(const SheetPainter& p) {
                           Color::hex(0x72bb51), p.px(24.0f));
     sheet.add("title_bg.png", bg);
     sheet.add("title_ground_1.png", paintTitleBoard(p.px(317.0f), p.px(397.0f), 65.0f / 397.0f));
-    sheet.add("title_ground_2.png", paintTreeRow(p.px(320.0f), p.px(120.0f), 9));
+    sheet.add("title_ground_2.png", paintCanopy(p.px(320.0f), p.px(200.0f), 26.0f * p.k(), 9));
     sheet.add("title_car_1.png", paintCar(p.px(36.0f), p.px(76.0f), kPlayer, Facing::Down));
     sheet.add("title_car_2.png", paintCar(p.px(100.0f), p.px(38.0f), kEnemy2, Facing::Right));
     sheet.add("title_car_3.png", paintCar(p.px(80.0f), p.px(38.0f), kEnemy1, Facing::Left));
@@ -359,12 +359,21 @@ AtlasBuilder titleSheet(const SheetPainter& p) {
     return sheet;
 }
 
+// Sky above, lawn below: on tall windows the lawn shows under the street, on short ones the street covers it.
+Canvas selectBackdrop(const SheetPainter& p, float w, float h) {
+    Canvas c = paintStripedGradient(p.px(w), p.px(h), Color::hex(0x8fd3ff), Color::hex(0xd8f1ff),
+                                    Color::hex(0xffffff, 0.18f));
+    const float lawnTop = h * 0.5f + 108.0f;
+    const Canvas lawn =
+        paintLawn(p.px(w), p.px(h - lawnTop), Color::hex(0x69b545), Color::hex(0x5aa53b), p.px(12.0f));
+    c.draw(lawn, 0, p.px(lawnTop));
+    return c;
+}
+
 AtlasBuilder selectSheet(const SheetPainter& p) {
     const LotGeometry& g = p.geometry();
     AtlasBuilder sheet("select_gameimage");
-    sheet.add("select_bg.png",
-              paintStripedGradient(p.px(g.backdropWidth), p.px(g.backdropHeight), Color::hex(0x8fd3ff),
-                                   Color::hex(0xd8f1ff), Color::hex(0xffffff, 0.18f)));
+    sheet.add("select_bg.png", selectBackdrop(p, g.backdropWidth, g.backdropHeight));
     sheet.add("select_stageselect.png",
               paintRibbon(p.px(200.0f), p.px(32.0f), kOrange, "STAGE SELECT", p.fonts()));
     sheet.add("select_stage_btn_1.png", stageButton(p, 52.0f, 1));

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <optional>
 
 #include "stagekit/BodyFiles.h"
 #include "stagekit/Generator.h"
@@ -45,16 +44,24 @@ std::map<std::string, std::string> parseOptions(const std::vector<std::string>& 
     return options;
 }
 
-std::optional<long long> toNumber(const std::string& text) {
+// Whole decimal numbers only; value is left alone when text is not one.
+bool readNumber(const std::string& text, long long& value) {
     try {
         std::size_t used = 0;
-        const long long value = std::stoll(text, &used);
+        const long long parsed = std::stoll(text, &used);
         if (used == text.size()) {
-            return value;
+            value = parsed;
+            return true;
         }
     } catch (const std::exception&) {
     }
-    return std::nullopt;
+    return false;
+}
+
+// An optional numeric option: value keeps its default when the option is absent.
+bool numberOption(const std::map<std::string, std::string>& options, const char* name, long long& value) {
+    const auto it = options.find(name);
+    return it == options.end() || readNumber(it->second, value);
 }
 
 int printSolution(const Puzzle& puzzle, bool labelsAreNumbers, const std::string& what, std::ostream& out,
@@ -78,7 +85,9 @@ int printSolution(const Puzzle& puzzle, bool labelsAreNumbers, const std::string
         const std::string& label = puzzle.pieces()[static_cast<std::size_t>(move.piece)].label;
         nlohmann::json id = label;
         if (labelsAreNumbers) {
-            id = toNumber(label).value_or(0);
+            long long number = 0;
+            readNumber(label, number);
+            id = number;
         }
         steps.push_back({{"piece", id}, {"delta", move.delta}});
     }
@@ -160,8 +169,8 @@ int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::o
 int writeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> positional;
     const auto options = parseOptions(args, 1, positional);
-    const auto stage = options.count("stage") != 0 ? toNumber(options.at("stage")) : std::nullopt;
-    if (options.count("board") == 0 || !stage || *stage < 1) {
+    long long stage = 0;
+    if (options.count("board") == 0 || !numberOption(options, "stage", stage) || stage < 1) {
         err << kUsage;
         return 2;
     }
@@ -177,7 +186,7 @@ int writeCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         return 2;
     }
     const std::string folder = options.count("out") != 0 ? options.at("out") : ".";
-    const int number = static_cast<int>(*stage);
+    const int number = static_cast<int>(stage);
     const TmxMap stageMap = StageWriter::stageMap(*puzzle);
     const TmxMap hintMap = StageWriter::hintMap(StageWriter::solvedPosition(*puzzle));
     const std::string stagePath = folder + "/" + StageWriter::stageFileName(number);
@@ -193,8 +202,8 @@ int writeCommand(const std::vector<std::string>& args, std::ostream& out, std::o
 int stagesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> pools;
     const auto options = parseOptions(args, 1, pools);
-    const auto count = options.count("count") != 0 ? toNumber(options.at("count")) : 200;
-    if (options.count("out") == 0 || pools.empty() || !count || *count < 1) {
+    long long count = 200;
+    if (options.count("out") == 0 || pools.empty() || !numberOption(options, "count", count) || count < 1) {
         err << kUsage;
         return 2;
     }
@@ -208,8 +217,8 @@ int stagesCommand(const std::vector<std::string>& args, std::ostream& out, std::
         auto part = StageSet::readPool(in);
         pool.insert(pool.end(), part.begin(), part.end());
     }
-    const auto entries = StageSet::choose(std::move(pool), static_cast<int>(*count));
-    if (static_cast<long long>(entries.size()) < *count) {
+    const auto entries = StageSet::choose(std::move(pool), static_cast<int>(count));
+    if (static_cast<long long>(entries.size()) < count) {
         err << "stagekit stages: the pools hold only " << entries.size() << " distinct puzzles\n";
         return 1;
     }
@@ -262,38 +271,36 @@ int generateCommand(const std::vector<std::string>& args, std::ostream& out, std
     std::vector<std::string> positional;
     const auto options = parseOptions(args, 1, positional);
     GeneratorOptions settings;
-    auto number = [&](const char* name, long long fallback) -> std::optional<long long> {
-        auto it = options.find(name);
-        if (it == options.end()) {
-            return fallback;
-        }
-        return toNumber(it->second);
-    };
-    const auto seed = number("seed", 1);
-    const auto iterations = number("iterations", settings.iterations);
-    const auto minMoves = number("min-moves", settings.minMoves);
-    const auto restart = number("restart-after", settings.restartAfter);
-    const auto maxStates = number("max-states", static_cast<long long>(settings.maxStates));
-    if (!seed || !iterations || !minMoves || !restart || !maxStates || *iterations < 1 || *maxStates < 1) {
+    long long seed = 1;
+    long long iterations = settings.iterations;
+    long long minMoves = settings.minMoves;
+    long long restart = settings.restartAfter;
+    long long maxStates = static_cast<long long>(settings.maxStates);
+    if (!numberOption(options, "seed", seed) || !numberOption(options, "iterations", iterations) ||
+        !numberOption(options, "min-moves", minMoves) || !numberOption(options, "restart-after", restart) ||
+        !numberOption(options, "max-states", maxStates) || iterations < 1 || maxStates < 1) {
         err << kUsage;
         return 2;
     }
-    settings.seed = static_cast<std::uint64_t>(*seed);
-    settings.iterations = static_cast<int>(*iterations);
-    settings.minMoves = static_cast<int>(*minMoves);
-    settings.restartAfter = static_cast<int>(*restart);
-    settings.maxStates = static_cast<std::size_t>(*maxStates);
+    settings.seed = static_cast<std::uint64_t>(seed);
+    settings.iterations = static_cast<int>(iterations);
+    settings.minMoves = static_cast<int>(minMoves);
+    settings.restartAfter = static_cast<int>(restart);
+    settings.maxStates = static_cast<std::size_t>(maxStates);
     if (options.count("pieces") != 0) {
         const std::string& range = options.at("pieces");
         const auto dash = range.find('-');
-        const auto lo = toNumber(range.substr(0, dash));
-        const auto hi = dash == std::string::npos ? lo : toNumber(range.substr(dash + 1));
-        if (!lo || !hi || *lo < 1 || *hi < *lo || *hi > 17) {
+        long long lo = 0;
+        long long hi = 0;
+        const bool read =
+            readNumber(range.substr(0, dash), lo) &&
+            (dash == std::string::npos ? readNumber(range, hi) : readNumber(range.substr(dash + 1), hi));
+        if (!read || lo < 1 || hi < lo || hi > 17) {
             err << "stagekit generate: --pieces wants MIN-MAX between 1 and 17\n";
             return 2;
         }
-        settings.minPieces = static_cast<int>(*lo);
-        settings.maxPieces = static_cast<int>(*hi);
+        settings.minPieces = static_cast<int>(lo);
+        settings.maxPieces = static_cast<int>(hi);
     }
     const bool terminal = isatty(STDERR_FILENO) != 0;
     Generator generator(settings);
@@ -329,26 +336,15 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << kUsage;
         return 2;
     }
-    if (args[0] == "solve") {
-        return solveCommand(args, out, err);
-    }
-    if (args[0] == "generate") {
-        return generateCommand(args, out, err);
-    }
-    if (args[0] == "check") {
-        return checkCommand(args, out, err);
-    }
-    if (args[0] == "write") {
-        return writeCommand(args, out, err);
-    }
-    if (args[0] == "stages") {
-        return stagesCommand(args, out, err);
-    }
-    if (args[0] == "bodies") {
-        return bodiesCommand(args, out, err);
-    }
-    if (args[0] == "render") {
-        return renderCommand(args, out, err);
+    using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+    static const std::map<std::string, Command> commands = {
+        {"solve", solveCommand},   {"check", checkCommand},   {"generate", generateCommand},
+        {"write", writeCommand},   {"stages", stagesCommand}, {"bodies", bodiesCommand},
+        {"render", renderCommand},
+    };
+    const auto command = commands.find(args[0]);
+    if (command != commands.end()) {
+        return command->second(args, out, err);
     }
     err << "stagekit: unknown command '" << args[0] << "'\n" << kUsage;
     return 2;

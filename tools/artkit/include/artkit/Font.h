@@ -63,7 +63,4 @@ private:
     std::string m_path;
 };
 
-/// The code points of a UTF-8 string (invalid bytes are skipped).
-std::vector<int> decodeUtf8(const std::string& text);
-
 }  // namespace artkit

@@ -22,10 +22,12 @@ struct LotGeometry {
     int rows = 6;
     float gridLeft = 40.0f;
     float gridBottomMapY = -172.0f;
+    /// The column whose cell under the grid is the exit gap (the player's column in every stage).
+    int exitColumn = 3;
     /// Road centre as a fraction of the lot height from its bottom (where the cleared car drives off).
     float roadFraction = 0.16624685f;
     /// Half the road's width.
-    float roadHalfWidth = 24.0f;
+    float roadHalfWidth = 22.0f;
     /// Width of a vertical car across its lane (a horizontal car's height); cars fill their cells along the
     /// axis.
     float carAcross = 36.0f;
@@ -36,6 +38,8 @@ struct LotGeometry {
     float gridTop() const { return gridBottom() + cell * static_cast<float>(rows); }
     /// Grid's right edge in lot x.
     float gridRight() const { return gridLeft + cell * static_cast<float>(columns); }
+    /// Left edge of the exit gap in lot x.
+    float exitLeft() const { return gridLeft + cell * static_cast<float>(exitColumn); }
     /// Road centre in lot y.
     float roadCentre() const { return lotHeight * roadFraction; }
     /// Points to pixels.

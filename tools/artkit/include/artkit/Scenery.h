@@ -18,6 +18,10 @@ Canvas paintLot(const LotGeometry& geometry);
 /// A strip of tree tops and a hedge on a transparent ground, width x height pixels; seed varies the trees.
 Canvas paintTreeRow(int width, int height, std::uint32_t seed);
 
+/// A park seen from above: rows of overlapping tree tops filling width x height pixels, thinning out toward
+/// the bottom edge; treeRadius is the typical crown radius in pixels.
+Canvas paintCanopy(int width, int height, float treeRadius, std::uint32_t seed);
+
 /// The title screen's small lot (width x height pixels for 317 x 397 points): bays in lanes, a road near
 /// the bottom at roadFraction of the height.
 Canvas paintTitleBoard(int width, int height, float roadFraction);
