@@ -587,9 +587,11 @@ TEST_F(GameSceneScreenTest, TitleButtonLeavesForStageSelectThroughAFade) {
     EXPECT_FALSE(PrivateUserDefault::getIsInGame());
     EXPECT_TRUE(game->getIsGameOver());
     harness.step();
+    harness.advance(0.25);
     EXPECT_NE(dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance()->getRunningScene()),
-              nullptr);
-    harness.advance(0.35);
+              nullptr)
+        << "still fading";
+    harness.advance(0.1);
     EXPECT_NE(runningScreen<SelectScene>(), nullptr);
 }
 

@@ -270,6 +270,7 @@ TEST_F(PauseLayerTest, WatchedVideoShowsTheHintMapOfTheStage) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->getSpriteFrameName(), "hints_count_frame.png");
     const float ratio = CommonFunction::scaleRatio().y;
+    EXPECT_NEAR(ratio, 0.84507f, 1e-4f) << "a 320 x 480 window";
     EXPECT_FLOAT_EQ(frame->getScale(), ratio);
     EXPECT_FLOAT_EQ(frame->getPositionX(), 160.0f);
     EXPECT_FLOAT_EQ(frame->getPositionY(), 480.0f - 0.6f * frame->getBoundingBox().size.height);
