@@ -15,6 +15,7 @@
 #include "GameSceneScreenFixture.h"
 #include "Scenes/EndingScene.h"
 #include "Scenes/SelectScene.h"
+#include "VideoAd/VideoAdUtil_Desktop.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
@@ -508,6 +509,72 @@ TEST_F(GameSceneScreenTest, HintRunsFromOfferToTheCountdownsEnd) {
     EXPECT_NE(std::find(closing.begin(), closing.end(), "resumeBackgroundMusic"), closing.end());
     harness.tap({160.0f, 120.0f});
     EXPECT_TRUE(game->getGameLayer()->getIsTap()) << "play goes on";
+}
+
+// The desktop's stand-in host, shared while the test runs: its reports come from another thread through
+// the engine's main-thread queue.
+class SharedDesktopVideoAds : public VideoAdUtil_Desktop {
+public:
+    explicit SharedDesktopVideoAds(Mode mode) : VideoAdUtil_Desktop(mode), m_previous(getInstance()) {
+        share();
+    }
+    ~SharedDesktopVideoAds() override { _sharedVideoAdUtil = m_previous; }
+
+private:
+    VideoAdUtil* m_previous;
+};
+
+TEST_F(GameSceneScreenTest, DesktopStandInVideoLeadsToTheHintAndTheCountdown) {
+    SharedDesktopVideoAds desktop(VideoAdUtil_Desktop::Mode::Available);
+    GameScene* game = open(3);
+    ASSERT_NE(game, nullptr);
+    startPlay();
+    tapHud(*game, 2);
+    auto* layer = dynamic_cast<PauseLayer*>(game->getChildByTag(8));
+    ASSERT_NE(layer, nullptr);
+    harness.tap(centreOf(*layer->getChildByTag(4)->getChildren()[0]));
+    ASSERT_TRUE(desktop.isShowingAd());
+    for (int frame = 0; frame < VideoAdUtil_Desktop::kVideoFrames; ++frame) {
+        desktop.onFrame();
+        harness.step();
+    }
+    EXPECT_FALSE(desktop.isShowingAd());
+    harness.step(3);
+    EXPECT_EQ(frameOf(layer->getChildByTag(9)), "hints_count_frame.png");
+    harness.advance(1.1);
+    EXPECT_EQ(countText(*layer), "4") << "the close report started the countdown";
+    harness.advance(5.2);
+    EXPECT_EQ(game->getChildByTag(8), nullptr);
+    EXPECT_EQ(desktop.getDelegate(), nullptr) << "the layer stopped listening as it went";
+}
+
+TEST_F(GameSceneScreenTest, DesktopStandInSkippedOrFailingVideoLeavesTheOffer) {
+    for (const bool skip : {true, false}) {
+        SCOPED_TRACE(skip ? "skipped" : "failing");
+        SharedDesktopVideoAds desktop(skip ? VideoAdUtil_Desktop::Mode::Available
+                                           : VideoAdUtil_Desktop::Mode::Fail);
+        GameScene* game = open(3);
+        ASSERT_NE(game, nullptr);
+        startPlay();
+        tapHud(*game, 2);
+        auto* layer = dynamic_cast<PauseLayer*>(game->getChildByTag(8));
+        ASSERT_NE(layer, nullptr);
+        harness.tap(centreOf(*layer->getChildByTag(4)->getChildren()[0]));
+        ASSERT_TRUE(desktop.isShowingAd());
+        if (skip) {
+            desktop.skipAd();
+        } else {
+            for (int frame = 0; frame < VideoAdUtil_Desktop::kVideoFrames; ++frame) {
+                desktop.onFrame();
+            }
+        }
+        harness.advance(2.0);
+        EXPECT_NE(layer->getChildByTag(3), nullptr) << "the offer's dialog is still there";
+        EXPECT_EQ(layer->getChildByTag(9), nullptr);
+        EXPECT_EQ(desktop.getDelegate(), nullptr);
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        harness.step();
+    }
 }
 
 TEST_F(GameSceneScreenTest, PauseMenuFreezesTheEngineAndTheGameButtonResumes) {
