@@ -296,9 +296,14 @@ void GameScene::displayEndingScene() {
 
 void GameScene::pauseGame(bool isHint) {
     if (getChildByTag(kTagPauseLayer) == nullptr) {
-        if (PauseLayer* layer = PauseLayer::createWithDelegate(this, isHint)) {
-            addChild(layer, kTagPauseLayer, kTagPauseLayer);
+        PauseLayer* layer = PauseLayer::createWithDelegate(this, isHint);
+        if (layer == nullptr) {
+            // Frozen without a layer there would be no button left to resume with.
+            engine::logPrint(engine::LogPriority::Error, "GameScene",
+                             "stage %d: the pause layer cannot be made", m_stageId);
+            return;
         }
+        addChild(layer, kTagPauseLayer, kTagPauseLayer);
     }
     setTouchEnables(false);
     if (!isHint) {
