@@ -6,6 +6,7 @@
 
 #include "BoardTestSupport.h"
 #include "Game/Box2D/EnemyBodySprite.h"
+#include "Game/Box2D/PhysicsSprite.h"
 #include "Game/Box2D/PlayerBodySprite.h"
 #include "Game/Layers/GameLayer.h"
 #include "Scenes/GameScene.h"
@@ -53,6 +54,37 @@ TEST_F(GameLayerDragTest, BlockedDirectionIsRefusedAndTheTouchPointKept) {
     EXPECT_FLOAT_EQ(m_board->getMouseJoint()->GetTarget().y, m_start.y / 32.0f);
     m_env.harness().step(30);
     EXPECT_NEAR(centreOf(*m_player).y, m_start.y, 0.5f);
+}
+
+TEST_F(GameLayerDragTest, DragJointHasBoxTwoDThreeDefaultsAndAnchorsAtTheFinger) {
+    m_env.harness().touchBegan(0, m_start);
+    b2MouseJoint* joint = m_board->getMouseJoint();
+    ASSERT_NE(joint, nullptr);
+    const b2Body* body = m_player->getBody();
+    EXPECT_EQ(joint->GetBodyA()->GetType(), b2_staticBody);
+    EXPECT_EQ(joint->GetBodyB(), body);
+    EXPECT_EQ(body->GetType(), b2_dynamicBody);
+    // 5 Hz and damping ratio 0.7 for the car's mass, as 2.3's frequency and damping ratio gave.
+    const float mass = body->GetMass();
+    const float omega = 2.0f * b2_pi * 5.0f;
+    EXPECT_NEAR(joint->GetStiffness(), mass * omega * omega, 1e-3f * mass * omega * omega);
+    EXPECT_NEAR(joint->GetDamping(), 2.0f * mass * 0.7f * omega, 1e-3f * mass * omega);
+    EXPECT_FLOAT_EQ(joint->GetMaxForce(), 1000.0f * mass);
+    EXPECT_FLOAT_EQ(joint->GetTarget().x, 0.0f) << "only the coordinate along the axis follows the finger";
+    EXPECT_FLOAT_EQ(joint->GetTarget().y, m_start.y / 32.0f);
+    EXPECT_TRUE(body->IsFixedRotation());
+    EXPECT_TRUE(body->IsBullet());
+}
+
+TEST_F(GameLayerDragTest, FingerMovesWakeTheCarEvenWhenTheTargetStays) {
+    m_env.harness().touchBegan(0, m_start);
+    m_env.harness().touchMoved(0, m_start + Vec2{0.0f, -20.0f});
+    m_env.harness().step(120);
+    b2Body* body = m_player->getBody();
+    ASSERT_FALSE(body->IsAwake()) << "a car held still falls asleep";
+    // Sideways only: the target along the axis is unchanged, which Box2D 2.4 no longer wakes for.
+    m_env.harness().touchMoved(0, m_start + Vec2{2.0f, -20.0f});
+    EXPECT_TRUE(body->IsAwake());
 }
 
 TEST_F(GameLayerDragTest, ReversingTheDragRecomputesTheFlags) {
