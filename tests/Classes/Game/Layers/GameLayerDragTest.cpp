@@ -194,6 +194,27 @@ TEST(GameLayerSnapTest, SnapSlidesTheLeadingEdgeToTheNearestBoundary) {
     }
 }
 
+TEST(GameLayerSnapTest, HorizontalCarSnapsByItsRightEdge) {
+    // The horizontal car of row 1 covers columns 2 and 3 (x 120 to 200); column 4's middle is at 220.
+    const struct {
+        float drag;
+        float expectedRight;
+    } cases[] = {{25.0f, 240.0f}, {15.0f, 200.0f}};
+    for (const auto& c : cases) {
+        BoardEnvironment env;
+        ASSERT_NE(env.openStage(1), nullptr);
+        EnemyBodySprite& car = *env.board()->getEnemies()[0];
+        ASSERT_FALSE(car.getIsUpDown());
+        const Vec2 start = centreOf(car);
+        env.drag(0, start, start + Vec2{c.drag, 0.0f}, 4.0f, 90);
+        ASSERT_TRUE(env.waitUntilIdle());
+        EXPECT_NEAR(car.getSprite()->getBoundingBox().getMaxX(), c.expectedRight, 1e-3f)
+            << "dragged " << c.drag;
+        EXPECT_EQ(env.scene()->getScore(), c.expectedRight > 200.0f ? 1 : 0);
+        EXPECT_EQ(env.effectCount("SE_Move.wav"), 1);
+    }
+}
+
 TEST(GameLayerRestTest, SpeedsThatRoundToZeroCountAsRest) {
     const struct {
         float speed;
