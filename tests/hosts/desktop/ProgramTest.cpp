@@ -53,6 +53,7 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         {"--check-assets '" + kFixtures + "/assets_good'", 0, "1 sheets (3 frames)"},
         {"--check-assets '" + kFixtures + "/assets_broken' --headless", 1, "stages/stage_002.tmx: "},
         {"--check-assets /no/such/folder", 3, "does not exist"},
+        {"--check-assets '" ZENTROVA_ASSET_DIR "'", 0, " 0 problems"},
         {"--assets '" + kFixtures + "/assets_good' --frames 3 " + data, 0, ""},
     };
     for (const Case& c : cases) {

@@ -58,7 +58,8 @@ public:
     bool isFlippedY() const { return m_isFlippedY; }
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
-    /// Adds "frame" (the frame name, when known) and "flippedX"/"flippedY" when set.
+    /// Adds "frame" (the frame name, when known; else "texture", the texture's name) and
+    /// "flippedX"/"flippedY" when set.
     void describe(ValueMap& description) const override;
 
 protected:
