@@ -42,6 +42,13 @@ constexpr float kHitHalfSize = 5.0f;
 constexpr float kCellMargin = 3.0f;
 constexpr float kTapSlop = 3.0f;
 
+// One log line for a stage object the board skips.
+void skipObject(const std::string& file, const std::string& group, std::size_t index,
+                const std::string& why) {
+    engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: group '%s' object %zu: %s; skipped",
+                     file.c_str(), group.c_str(), index, why.c_str());
+}
+
 engine::Node* pictureOf(b2Body* body) {
     return reinterpret_cast<engine::Node*>(body->GetUserData().pointer);
 }
@@ -74,8 +81,7 @@ struct GameLayer::StageObject {
     static bool read(const engine::ValueMap& values, float offsetY, bool needsName, const std::string& file,
                      const std::string& group, std::size_t index, StageObject& object) {
         auto problem = [&](const std::string& what) {
-            engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: group '%s' object %zu: %s; skipped",
-                             file.c_str(), group.c_str(), index, what.c_str());
+            skipObject(file, group, index, what);
             return false;
         };
         for (const char* key : {"x", "y", "width", "height"}) {
@@ -244,10 +250,7 @@ void GameLayer::loadGoals(const engine::TMXTiledMap& map, const std::string& fil
         if (object.name == 1) {
             engine::Sprite* goal = engine::Sprite::createWithSpriteFrameName("main_enemy_5.png");
             if (!goal || !(object.width > 0.0f) || !(object.height > 0.0f)) {
-                engine::logPrint(
-                    engine::LogPriority::Error, kLogTag,
-                    "%s: group 'goal' object %zu: the goal marker needs its frame and a size; skipped",
-                    file.c_str(), i);
+                skipObject(file, "goal", i, "the goal marker needs its frame and a size");
                 continue;
             }
             fitToObject(*goal, object.x, object.y, object.width, object.height);
@@ -259,6 +262,12 @@ void GameLayer::loadGoals(const engine::TMXTiledMap& map, const std::string& fil
             m_bodyExtraWidth = object.width;
         }
     }
+}
+
+void GameLayer::placePiece(PhysicsSprite& piece, int tag) {
+    piece.setWorld(m_world.get());
+    piece.createBody(0);
+    addChild(piece.getSprite(), tag, tag);
 }
 
 void GameLayer::loadBodyFileOnce(const std::string& bodyFile, float scaleX, float scaleY) {
@@ -278,10 +287,7 @@ bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& f
         const int type = object.name;
         if (type == 0) {
             if (m_player) {
-                engine::logPrint(engine::LogPriority::Error, kLogTag,
-                                 "%s: group 'enemy' object %zu: a second "
-                                 "player car; skipped",
-                                 file.c_str(), i);
+                skipObject(file, "enemy", i, "a second player car");
                 continue;
             }
             PlayerSprite* model = PlayerSprite::create();
@@ -296,25 +302,17 @@ bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& f
             if (!player->init(model->getPosition(), model->getScaleX(), model->getScaleY())) {
                 continue;
             }
-            player->setWorld(m_world.get());
-            player->createBody(0);
-            addChild(player->getSprite(), kTagPlayer, kTagPlayer);
+            placePiece(*player, kTagPlayer);
             m_player = std::move(player);
             continue;
         }
         const auto upndown = object.values->find("upndown");
         if (upndown == object.values->end()) {
-            engine::logPrint(engine::LogPriority::Error, kLogTag,
-                             "%s: group 'enemy' object %zu: no \"upndown\"; "
-                             "skipped",
-                             file.c_str(), i);
+            skipObject(file, "enemy", i, "no \"upndown\"");
             continue;
         }
         if (type < 1 || type > 5) {
-            engine::logPrint(engine::LogPriority::Error, kLogTag,
-                             "%s: group 'enemy' object %zu: no car type %d "
-                             "(1 to 5); skipped",
-                             file.c_str(), i, type);
+            skipObject(file, "enemy", i, "no car type " + std::to_string(type) + " (1 to 5)");
             continue;
         }
         const std::string frameName = "main_enemy_" + std::to_string(type) + ".png";
@@ -339,18 +337,14 @@ bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& f
                          model->getScaleY())) {
             continue;
         }
-        enemy->setWorld(m_world.get());
-        enemy->createBody(0);
-        addChild(enemy->getSprite(), counter, counter);
+        placePiece(*enemy, counter);
         m_enemies.push_back(enemy.get());
         m_pieces.push_back(std::move(enemy));
         ++counter;
     }
     if (!m_player) {
         engine::logPrint(engine::LogPriority::Error, kLogTag,
-                         "%s: no player car (an object named 0 in group "
-                         "'enemy')",
-                         file.c_str());
+                         "%s: no player car (an object named 0 in group 'enemy')", file.c_str());
         return false;
     }
     return true;
@@ -372,10 +366,7 @@ void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& fi
         }
         const auto visible = object.values->find("visible");
         if (visible == object.values->end()) {
-            engine::logPrint(engine::LogPriority::Error, kLogTag,
-                             "%s: group 'block' object %zu: no \"visible\"; "
-                             "skipped",
-                             file.c_str(), i);
+            skipObject(file, "block", i, "no \"visible\"");
             continue;
         }
         engine::Sprite* model = engine::Sprite::createWithSpriteFrameName("main_enemy_5.png");
@@ -396,9 +387,7 @@ void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& fi
         if (!block->init(model->getPosition(), 5, false, model->getScaleX(), model->getScaleY())) {
             continue;
         }
-        block->setWorld(m_world.get());
-        block->createBody(0);
-        addChild(block->getSprite(), kTagBlock, kTagBlock);
+        placePiece(*block, kTagBlock);
         block->getSprite()->setVisible(isVisible);
         m_blocks.push_back(block.get());
         m_pieces.push_back(std::move(block));

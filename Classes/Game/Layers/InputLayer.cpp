@@ -72,31 +72,23 @@ void InputLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, engi
 }
 
 bool InputLayer::touchBegan(const engine::Touch& touch) {
-    if (touch.getId() != m_touchId) {
-        return false;
-    }
-    if (m_delegate) {
-        m_delegate->touchBegan(touch.getLocation());
-    }
-    return true;
+    return forward(touch, &InputLayerDelegate::touchBegan);
 }
 
 bool InputLayer::touchMoved(const engine::Touch& touch) {
-    if (touch.getId() != m_touchId) {
-        return false;
-    }
-    if (m_delegate) {
-        m_delegate->touchMoved(touch.getLocation());
-    }
-    return true;
+    return forward(touch, &InputLayerDelegate::touchMoved);
 }
 
 bool InputLayer::touchEnded(const engine::Touch& touch) {
+    return forward(touch, &InputLayerDelegate::touchEnded);
+}
+
+bool InputLayer::forward(const engine::Touch& touch, void (InputLayerDelegate::*step)(const engine::Vec2&)) {
     if (touch.getId() != m_touchId) {
         return false;
     }
     if (m_delegate) {
-        m_delegate->touchEnded(touch.getLocation());
+        (m_delegate->*step)(touch.getLocation());
     }
     return true;
 }

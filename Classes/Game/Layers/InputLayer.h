@@ -44,6 +44,9 @@ protected:
     InputLayer() = default;
 
 private:
+    /// Calls `step` of the delegate with the touch's location when `touch` is the followed finger.
+    bool forward(const engine::Touch& touch, void (InputLayerDelegate::*step)(const engine::Vec2&));
+
     engine::Size m_winSize;
     engine::Vec2 m_center;
     engine::RefPtr<engine::EventListenerTouchAllAtOnce> m_listener;

@@ -54,8 +54,8 @@ GameLayer* BoardEnvironment::board() const {
     return m_scene ? m_scene->getGameLayer() : nullptr;
 }
 
-int BoardEnvironment::effectCount(const std::string& file) const {
-    const std::vector<engine::AudioCall>& calls = const_cast<BoardEnvironment*>(this)->audio().calls();
+int BoardEnvironment::effectCount(const std::string& file) {
+    const std::vector<engine::AudioCall>& calls = audio().calls();
     return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const engine::AudioCall& call) {
         return call.operation == "playEffect" && call.file == file;
     }));

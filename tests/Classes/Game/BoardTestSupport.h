@@ -39,7 +39,7 @@ public:
     GameLayer* board() const;
 
     /// Number of "playEffect FILE" calls recorded so far.
-    int effectCount(const std::string& file) const;
+    int effectCount(const std::string& file);
 
     /// Finger `id` down at `from`, moves of at most `stepPoints` per frame to `to`, `holdFrames` frames
     /// at `to`, then up (no frames after the lift).

@@ -250,4 +250,15 @@ TEST_F(SelectSceneTest, HostCallsOnEnteringAndLeaving) {
     }
 }
 
+TEST_F(SelectSceneTest, BackgroundAndForegroundPauseOnlyTheEngine) {
+    SelectScene& select = open();
+    game.harness.enterBackground();
+    EXPECT_TRUE(engine::Director::getInstance()->isPaused());
+    EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
+    game.harness.enterForeground();
+    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+    EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
+    EXPECT_EQ(game.screen<SelectScene>(), &select);
+}
+
 }  // namespace

@@ -120,6 +120,22 @@ TEST(GameLayerLoadingTest, SecondCarOfAKindReusesTheFirstCarsShapes) {
         << "the body file is loaded once, for the first car";
 }
 
+TEST(GameLayerLoadingTest, BrokenObjectsAreSkippedWithOneLineEach) {
+    BoardEnvironment env;
+    engine::LogCapture log;
+    ASSERT_NE(env.openStage(904, false), nullptr);
+    GameLayer* board = env.board();
+    ASSERT_NE(board, nullptr) << "the stage itself is complete";
+    ASSERT_EQ(board->getEnemies().size(), 1u) << "only the good type-1 car";
+    EXPECT_EQ(board->getEnemies()[0]->getSprite()->getTag(), 8);
+    EXPECT_EQ(board->getCells()[0]->getTag(), 9) << "skipped objects take no tag";
+    EXPECT_EQ(log.count("stage_904.tmx: group 'enemy' object 2: no \"upndown\"; skipped"), 1);
+    EXPECT_EQ(
+        log.count("stage_904.tmx: group 'enemy' object 3: its \"name\" 'car' is not a whole number; skipped"),
+        1);
+    EXPECT_EQ(log.count("stage_904.tmx: group 'enemy' object 4: no car type 9 (1 to 5); skipped"), 1);
+}
+
 TEST(GameLayerLoadingTest, StagesThatCannotBeBuiltGiveNoBoard) {
     const struct {
         int stage;
