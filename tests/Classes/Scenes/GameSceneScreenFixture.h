@@ -73,9 +73,8 @@ protected:
         harness.tap(engine::Vec2{160.0f, 200.0f});
         harness.advance(0.2);
     }
-    /// Opens the hint offer of `game`, accepts it and lets the host report a watched video: the hint
-    /// map shows. Returns the pause layer, or null.
-    PauseLayer* watchHintVideo(GameScene& game) {
+    /// Opens the hint offer of `game` and accepts it. Returns the pause layer, or null.
+    PauseLayer* acceptHintOffer(GameScene& game) {
         tapHud(game, 2);
         auto* layer = dynamic_cast<PauseLayer*>(game.getChildByTag(GameScene::kTagPauseLayer));
         if (layer == nullptr || layer->getChildByTag(4) == nullptr) {
@@ -83,8 +82,16 @@ protected:
             return nullptr;
         }
         harness.tap(centreOf(*layer->getChildByTag(4)->getChildren()[0]));
-        ads.didVideoAdShowFinish(true);
-        harness.step(2);
+        return layer;
+    }
+    /// Accepts the hint offer of `game` and lets the host report a watched video: the hint map shows.
+    /// Returns the pause layer, or null.
+    PauseLayer* watchHintVideo(GameScene& game) {
+        PauseLayer* layer = acceptHintOffer(game);
+        if (layer != nullptr) {
+            ads.didVideoAdShowFinish(true);
+            harness.step(2);
+        }
         return layer;
     }
     /// The hint countdown's label text, empty when there is none.

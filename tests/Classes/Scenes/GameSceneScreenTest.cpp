@@ -529,10 +529,8 @@ TEST_F(GameSceneScreenTest, DesktopStandInVideoLeadsToTheHintAndTheCountdown) {
     GameScene* game = open(3);
     ASSERT_NE(game, nullptr);
     startPlay();
-    tapHud(*game, 2);
-    auto* layer = dynamic_cast<PauseLayer*>(game->getChildByTag(8));
+    PauseLayer* layer = acceptHintOffer(*game);
     ASSERT_NE(layer, nullptr);
-    harness.tap(centreOf(*layer->getChildByTag(4)->getChildren()[0]));
     ASSERT_TRUE(desktop.isShowingAd());
     for (int frame = 0; frame < VideoAdUtil_Desktop::kVideoFrames; ++frame) {
         desktop.onFrame();
@@ -556,10 +554,8 @@ TEST_F(GameSceneScreenTest, DesktopStandInSkippedOrFailingVideoLeavesTheOffer) {
         GameScene* game = open(3);
         ASSERT_NE(game, nullptr);
         startPlay();
-        tapHud(*game, 2);
-        auto* layer = dynamic_cast<PauseLayer*>(game->getChildByTag(8));
+        PauseLayer* layer = acceptHintOffer(*game);
         ASSERT_NE(layer, nullptr);
-        harness.tap(centreOf(*layer->getChildByTag(4)->getChildren()[0]));
         ASSERT_TRUE(desktop.isShowingAd());
         if (skip) {
             desktop.skipAd();
