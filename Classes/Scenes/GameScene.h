@@ -79,6 +79,7 @@ public:
     bool getWithSplashAd() const { return m_withSplashAd; }
 
 protected:
+    using engine::Layer::init;
     GameScene() = default;
 
     /// Adds the board and the input layer that feeds it.
