@@ -113,6 +113,7 @@ public:
     void onEnterTransitionDidFinish() override;
 
 protected:
+    using engine::Layer::init;
     GameScene() = default;
 
     /// Adds the board and the input layer that feeds it.

@@ -76,6 +76,7 @@ GB2ShapeCache* GB2ShapeCache::sharedGB2ShapeCache() {
 
 void GB2ShapeCache::reset() {
     m_shapeObjects.clear();
+    m_reportedNames.clear();
 }
 
 bool GB2ShapeCache::addShapesWithFile(const std::string& file, float scaleX, float scaleY) {
@@ -193,12 +194,20 @@ bool GB2ShapeCache::addShapesWithFile(const std::string& file, float scaleX, flo
     return true;
 }
 
-bool GB2ShapeCache::addFixturesToBody(b2Body* body, const std::string& name) const {
+const BodyDef* GB2ShapeCache::findOrReport(const std::string& name) const {
     const BodyDef* def = getBodyDef(name);
-    if (!def) {
+    // Bodies are remade on every touch; one line per missing name is enough.
+    if (!def && m_reportedNames.insert(name).second) {
         engine::logPrint(engine::LogPriority::Error, kLogTag,
-                         "no body '%s' is cached (its body file was not loaded); the body has no fixtures",
+                         "no body '%s' is cached (its body file was not loaded): its bodies have no fixtures",
                          name.c_str());
+    }
+    return def;
+}
+
+bool GB2ShapeCache::addFixturesToBody(b2Body* body, const std::string& name) const {
+    const BodyDef* def = findOrReport(name);
+    if (!def) {
         return false;
     }
     for (const FixtureDef* fixture = def->fixtures.get(); fixture; fixture = fixture->next.get()) {
@@ -208,10 +217,8 @@ bool GB2ShapeCache::addFixturesToBody(b2Body* body, const std::string& name) con
 }
 
 engine::Vec2 GB2ShapeCache::anchorPointForShape(const std::string& name) const {
-    const BodyDef* def = getBodyDef(name);
+    const BodyDef* def = findOrReport(name);
     if (!def) {
-        engine::logPrint(engine::LogPriority::Error, kLogTag,
-                         "no body '%s' is cached; anchor point (0.5, 0.5)", name.c_str());
         return engine::Vec2{0.5f, 0.5f};
     }
     return def->anchorPoint;

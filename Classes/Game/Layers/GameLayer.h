@@ -138,6 +138,7 @@ public:
     const ContactListener* getContactListener() const { return m_contactListener.get(); }
 
 protected:
+    using engine::Layer::init;
     GameLayer();
     ~GameLayer() override;
 

@@ -139,6 +139,10 @@ TEST_F(GB2ShapeCacheTest, NamesNotCachedGiveNoFixturesAndTheCentreAsAnchor) {
     const engine::Vec2 anchor = cache().anchorPointForShape("main_player");
     EXPECT_FLOAT_EQ(anchor.x, 0.5f);
     EXPECT_FLOAT_EQ(anchor.y, 0.5f);
+    EXPECT_FALSE(cache().addFixturesToBody(body, "main_player"));
+    EXPECT_EQ(log.count("no body 'main_player' is cached"), 1) << "once until the next reset";
+    cache().reset();
+    cache().anchorPointForShape("main_player");
     EXPECT_EQ(log.count("no body 'main_player' is cached"), 2);
 }
 

@@ -14,6 +14,7 @@
 namespace {
 
 using boardtest::BoardEnvironment;
+using engine::Vec2;
 
 // boardOffsetY on a 320 × 480 window: backdrop height × 0.5633803 × (480 ÷ 568).
 constexpr float kOffsetY = 704.0f * 0.5633803f * (480.0f / 568.0f);
@@ -134,6 +135,23 @@ TEST(GameLayerLoadingTest, BrokenObjectsAreSkippedWithOneLineEach) {
         log.count("stage_904.tmx: group 'enemy' object 3: its \"name\" 'car' is not a whole number; skipped"),
         1);
     EXPECT_EQ(log.count("stage_904.tmx: group 'enemy' object 4: no car type 9 (1 to 5); skipped"), 1);
+}
+
+TEST(GameLayerLoadingTest, MissingBodyFilesLeaveBodiesWithoutFixtures) {
+    BoardEnvironment env(boardtest::boardFixtureDir(), {"nobodies", "images"});
+    engine::LogCapture log;
+    ASSERT_NE(env.openStage(2), nullptr);
+    GameLayer* board = env.board();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getPlayer()->getBody()->GetFixtureList(), nullptr);
+    const Vec2 start = boardtest::centreOf(*board->getPlayer());
+    for (int i = 0; i < 2; ++i) {
+        env.drag(0, start, start + Vec2{0.0f, -20.0f});
+        ASSERT_TRUE(env.waitUntilIdle());
+    }
+    EXPECT_EQ(log.count("main_player_body.plist: cannot read the body file"), 1);
+    EXPECT_EQ(log.count("no body 'main_player' is cached"), 1)
+        << "one line, however often the body is remade";
 }
 
 TEST(GameLayerLoadingTest, StagesThatCannotBeBuiltGiveNoBoard) {
