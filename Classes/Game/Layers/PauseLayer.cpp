@@ -241,8 +241,7 @@ void PauseLayer::addHintPieces(float boardOffsetY) {
     const std::string file = hintFileName(getStage());
     auto* map = engine::TMXTiledMap::create(file);
     if (map == nullptr) {
-        engine::logPrint(engine::LogPriority::Error, "PauseLayer", "%s: hint map cannot be read",
-                         file.c_str());
+        // The map loader has logged the file and the reason; the hint shows the empty lot.
         return;
     }
     addChild(map, kHintMap, kHintMap);

@@ -408,6 +408,20 @@ TEST_F(PauseLayerTest, AvailabilityReportChangesNothing) {
     EXPECT_NE(sprite(3), nullptr);
 }
 
+TEST_F(PauseLayerTest, MissingHintFileIsLoggedAndTheCountdownStillCloses) {
+    game.stage = 999;
+    engine::LogCapture capture;
+    watchHint();
+    EXPECT_EQ(capture.count("hint_stage_999.tmx"), 1);
+    EXPECT_EQ(layer->getChildByTag(5), nullptr);
+    EXPECT_EQ(countText(), "5");
+    ads.reportVideoAdClosed();
+    harness.step(2);
+    harness.advance(6.3);
+    EXPECT_FALSE(isOpen()) << "the player is not left behind a layer without buttons";
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"restart hint"}));
+}
+
 TEST(PauseLayerHintFile, NamesCarryAtLeastThreeDigits) {
     const std::pair<int, const char*> cases[] = {{1, "hint_stage_001.tmx"},   {7, "hint_stage_007.tmx"},
                                                  {42, "hint_stage_042.tmx"},  {99, "hint_stage_099.tmx"},
