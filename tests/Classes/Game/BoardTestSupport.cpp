@@ -41,11 +41,13 @@ GameScene* BoardEnvironment::openStage(int stage, bool start) {
         return nullptr;
     }
     engine::Director::getInstance()->runWithScene(scene);
-    m_scene = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTagInScene));
+    m_scene = engine::RefPtr<GameScene>(dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTagInScene)));
     if (m_scene && start) {
+        // As a tap on the help overlay ends: the overlay goes and play starts.
+        m_scene->removeChildByTag(GameScene::kTagHelpLayer);
         m_scene->startGame();
     }
-    return m_scene;
+    return m_scene.get();
 }
 
 GameLayer* BoardEnvironment::board() const {

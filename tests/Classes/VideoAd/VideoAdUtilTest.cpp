@@ -166,6 +166,8 @@ TEST_F(VideoAdUtilTest, HostThreadLogsTheEntryPoints) {
     videoAds.skipAd();
     EXPECT_EQ(log.count("didVideoAdShowFinish"), 1);
     EXPECT_EQ(log.count("reportVideoAdClosed"), 1);
+    harness.step(1);
+    EXPECT_EQ(delegate.reports, (std::vector<std::string>{"failed", "closed"}));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include "TempPath.h"
 
 #include "ExitCode.h"
 #include "HostPaths.h"
@@ -29,7 +31,7 @@ class DesktopHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = fs::path(::testing::TempDir()) / (std::string("zentrova_host_") + info->name());
+        m_folder = tempPath(std::string("zentrova_host_") + info->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         engine::setLogToStderr(false);

@@ -28,6 +28,7 @@ public:
     /// A new autoreleased sprite showing the whole `texture` (retained), or null for a null texture.
     static Sprite* createWithTexture(Texture* texture);
 
+    /// Second construction phase: anchors the sprite at its centre.
     bool init() override;
     /// Shows `frame` (retained; null shows nothing) and takes its original size as content size.
     bool initWithSpriteFrame(SpriteFrame* frame);
