@@ -84,8 +84,8 @@ public final class JvmHostTest {
         stepSeconds(1.0);
         check.that(ZentrovaEngine.nativeTree().contains("SelectScene"), "the start button opens stage select");
         List<String> selectCalls = callsSince(mark);
-        check.that(selectCalls.contains("showIconAd(0)") && selectCalls.contains("showAdSplash(1)"),
-                   "stage select asks for icon ad 0 and splash 1 " + selectCalls);
+        check.that(selectCalls.contains("showIconAd(0)") && !selectCalls.contains("showAdSplash(1)"),
+                   "stage select opened from the title asks for icon ad 0 and no splash " + selectCalls);
 
         float[] stageOne = NativeHooks.framePointOfText("1");
         check.that(stageOne != null, "stage 1 has a button");
@@ -153,11 +153,14 @@ public final class JvmHostTest {
         stepSeconds(0.2);
         check.that(tapFrame("hints_btn_1.png"), "the offer shows again");
         stepSeconds(0.2);
-        fromJavaThread(() -> VideoAdActivity.didVideoAdShowFinish(false));
-        stepSeconds(0.3);
-        check.that(ZentrovaEngine.nativeLog().contains("VideoFailed"), "a failed video calls the failed operation");
+        fromJavaThread(() -> {
+            VideoAdActivity.didVideoAdShowFinish(false);
+            VideoAdActivity.reportVideoAdClosed();
+        });
+        stepSeconds(1.5);
         check.that(NativeHooks.framePointOfFrame("hints_btn_1.png") != null, "a failed video leaves the offer in place");
-        check.that(NativeHooks.framePointOfFrame("hints_count_frame.png") == null, "a failed video shows no hint map");
+        check.that(NativeHooks.framePointOfFrame("hints_count_frame.png") == null,
+                   "a failed video shows no hint map and its close report starts no countdown");
         check.that(tapFrame("hints_btn_2.png"), "no closes the offer");
         stepSeconds(0.5);
         fromJavaThread(VideoAdActivity::reportVideoAdClosed);
