@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -30,6 +32,14 @@ Outcome run(const std::vector<std::string>& args) {
 }
 
 const char* const kBoard = "oooDDooooooxAAoBoooooBooooCCoooooooo";
+
+// A fresh folder of this test's own, so that tests running side by side never share files.
+std::string freshDir() {
+    std::string pattern = ::testing::TempDir() + "stagekit_XXXXXX";
+    const char* made = mkdtemp(pattern.data());
+    EXPECT_NE(made, nullptr);
+    return made != nullptr ? std::string(made) : ::testing::TempDir();
+}
 
 TEST(CommandsTest, SolveBoardPrintsOneJsonObject) {
     const Outcome r = run({"solve", "--board", kBoard});
@@ -87,7 +97,7 @@ TEST(CommandsTest, CheckPrintsMovesOrEveryProblem) {
 }
 
 TEST(CommandsTest, WriteGivesAStageThatChecksAndRendersAndBodiesAreWritten) {
-    const std::string dir = ::testing::TempDir();
+    const std::string dir = freshDir();
     const Outcome w = run({"write", "--board", kBoard, "--stage", "42", "--out", dir});
     ASSERT_EQ(w.status, 0) << w.err;
     const std::string stage = dir + "/stage_042.tmx";
@@ -105,12 +115,13 @@ TEST(CommandsTest, WriteGivesAStageThatChecksAndRendersAndBodiesAreWritten) {
     for (const char* kind : {"player", "enemy_1", "enemy_2", "enemy_3", "enemy_4", "enemy_5"}) {
         EXPECT_EQ(std::remove((dir + "/main_" + kind + "_body.plist").c_str()), 0) << kind;
     }
+    EXPECT_EQ(std::remove(dir.c_str()), 0) << "only the files written are left";
     EXPECT_EQ(run({"write", "--board", "oooooooooooooooooooooooooooooooooooo", "--stage", "1"}).status, 2);
     EXPECT_EQ(run({"write", "--board", kBoard}).status, 2);
 }
 
 TEST(CommandsTest, StagesNeedsEnoughDistinctPuzzles) {
-    const std::string dir = ::testing::TempDir();
+    const std::string dir = freshDir();
     const std::string pool = dir + "/small.pool";
     {
         std::ofstream out(pool);
@@ -127,6 +138,7 @@ TEST(CommandsTest, StagesNeedsEnoughDistinctPuzzles) {
     for (const char* name : {"/stage_001.tmx", "/hint_stage_001.tmx", "/STAGES.md", "/small.pool"}) {
         std::remove((dir + name).c_str());
     }
+    EXPECT_EQ(std::remove(dir.c_str()), 0) << "only the files written are left";
 }
 
 TEST(CommandsTest, GenerateIsDeterministicFromItsSeed) {
