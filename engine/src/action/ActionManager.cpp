@@ -21,6 +21,7 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
 
 void ActionManager::addAction(Action* action, Node* target) {
     assert(action && target && "addAction needs an action and a target");
+    assert((!action || !action->getTarget()) && "action already runs on a node");
     if (!action || !target) {
         return;
     }

@@ -193,6 +193,7 @@ void Director::runQueuedFunctions() {
 }
 
 void Director::mainLoop(float dt) {
+    assert(dt >= 0.0f && "frame time cannot be negative");
     if (!m_isAnimating) {
         return;
     }

@@ -186,6 +186,38 @@ bool withValue(sqlite3_stmt* statement, const std::string& key, Read read) {
 }
 }  // namespace
 
+ValueMap KeyValueStore::getAllValues() const {
+    ValueMap values;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT key, value FROM entries ORDER BY key", -1, &statement, nullptr) !=
+        SQLITE_OK) {
+        return values;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        Value value;
+        switch (sqlite3_column_type(statement, 1)) {
+            case SQLITE_INTEGER:
+                value = Value(static_cast<int>(sqlite3_column_int64(statement, 1)));
+                break;
+            case SQLITE_FLOAT:
+                value = Value(sqlite3_column_double(statement, 1));
+                break;
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+                value = Value(std::string(text ? text : "",
+                                          static_cast<std::size_t>(sqlite3_column_bytes(statement, 1))));
+                break;
+            }
+            default:
+                break;
+        }
+        values[key ? key : ""] = value;
+    }
+    sqlite3_finalize(statement);
+    return values;
+}
+
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const {
     bool value = defaultValue;
     withValue(m_statements->select, key, [&](sqlite3_stmt* s) { value = sqlite3_column_int64(s, 0) != 0; });

@@ -66,6 +66,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
         error = std::string("window renderer: ") + SDL_GetError();
         return nullptr;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer->m_renderer, &info) == 0) {
+        logPrint(LogPriority::Info, "render", "window renderer: %s", info.name);
+    }
     return renderer;
 }
 

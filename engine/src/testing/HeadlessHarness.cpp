@@ -60,7 +60,13 @@ nlohmann::json toJson(const Value& value) {
 }
 }  // namespace
 
+namespace {
+bool g_harnessExists = false;
+}  // namespace
+
 HeadlessHarness::HeadlessHarness(Size framePixels) : m_framePixels(framePixels) {
+    assert(!g_harnessExists && "only one headless harness at a time");
+    g_harnessExists = true;
     Director::destroyInstance();
     Director* director = Director::getInstance();
     director->setOpenGLView(View::createWithFrameSize("Zentrova", framePixels));
@@ -69,6 +75,7 @@ HeadlessHarness::HeadlessHarness(Size framePixels) : m_framePixels(framePixels) 
 
 HeadlessHarness::~HeadlessHarness() {
     Director::destroyInstance();
+    g_harnessExists = false;
 }
 
 bool HeadlessHarness::launch(Application& app) {

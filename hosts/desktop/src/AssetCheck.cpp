@@ -1,9 +1,13 @@
 #include "AssetCheck.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
+#include "ExitCode.h"
+#include "HostPaths.h"
+#include "engine/base/Log.h"
 #include "engine/io/BitmapFontData.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
@@ -56,7 +60,7 @@ bool checkTexture(engine::Texture* texture, const std::string& file, const std::
         return false;
     }
     if (!texture->isValid() || texture->pixels().empty()) {
-        result.addProblem(file, what + " '" + texture->getName() + "' is not a readable PNG");
+        result.addProblem(file, what + " is not a readable PNG");
         return false;
     }
     return true;
@@ -69,10 +73,13 @@ bool fitsIn(const engine::Rect& rect, const engine::Texture& texture) {
 
 void checkAtlas(const std::string& file, const engine::ValueMap& plist, AssetCheckResult& result) {
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
+    engine::LogCapture log;
     if (!cache.addSpriteFramesWithDictionary(plist, file)) {
-        result.addProblem(file, "sprite sheet could not be loaded (see the log line above)");
+        const auto records = log.records();
+        result.addProblem(file, records.empty() ? "not a sprite sheet" : records.back().message);
         return;
     }
+    const std::size_t problemsBefore = result.problems.size();
     int frames = 0;
     bool isTextureChecked = false;
     bool isTextureOk = false;
@@ -83,7 +90,9 @@ void checkAtlas(const std::string& file, const engine::ValueMap& plist, AssetChe
             continue;
         }
         if (!isTextureChecked) {
-            isTextureOk = checkTexture(frame->getTexture(), file, "texture", result);
+            isTextureOk = checkTexture(
+                frame->getTexture(), file,
+                "texture '" + (frame->getTexture() ? frame->getTexture()->getName() : "") + "'", result);
             isTextureChecked = true;
         }
         if (!isTextureOk) {
@@ -100,7 +109,7 @@ void checkAtlas(const std::string& file, const engine::ValueMap& plist, AssetChe
         ++frames;
     }
     cache.removeSpriteFramesFromFile(file);
-    if (isTextureOk) {
+    if (result.problems.size() == problemsBefore) {
         ++result.counts.sheets;
         result.counts.frames += frames;
     }
@@ -157,7 +166,7 @@ void checkFont(const std::string& file, AssetCheckResult& result) {
         engine::Texture* texture = engine::FileUtils::getInstance().isFileExist(besideFont)
                                        ? textures.addImage(besideFont)
                                        : textures.addImage(page);
-        if (!checkTexture(texture, file, "page", result)) {
+        if (!checkTexture(texture, file, "page '" + page + "'", result)) {
             return;
         }
         pages.push_back(texture);
@@ -248,12 +257,21 @@ std::string lowerExtension(const fs::path& path) {
 
 }  // namespace
 
+void AssetCheckResult::addProblem(const std::string& file, const std::string& reason) {
+    const std::string prefix = file + ": ";
+    problems.push_back(reason.compare(0, prefix.size(), prefix) == 0 ? reason : prefix + reason);
+}
+
 void setBodyFileCheck(BodyFileCheck check) {
     bodyFileCheck() = check ? std::move(check) : defaultBodyFileCheck;
 }
 
 void addFolderCheck(FolderCheck check) {
     folderChecks().push_back(std::move(check));
+}
+
+void clearFolderChecks() {
+    folderChecks().clear();
 }
 
 AssetCheckResult checkAssets(const std::string& folder) {
@@ -304,6 +322,25 @@ AssetCheckResult checkAssets(const std::string& folder) {
     files.setAssetRoot(previousRoot);
     files.setSearchPaths(previousPaths);
     return result;
+}
+
+int runAssetCheck(const std::string& folder) {
+    const std::string root = folder.empty() ? defaultAssetDir() : folder;
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error)) {
+        std::fprintf(stderr, "zentrova: asset folder '%s' does not exist\n", root.c_str());
+        return ExitMissingAssets;
+    }
+    // The readers' own log lines would repeat the problems; each problem is printed once, below.
+    engine::setLogToStderr(false);
+    const AssetCheckResult result = checkAssets(root);
+    engine::setLogToStderr(true);
+    for (const std::string& problem : result.problems) {
+        std::printf("%s\n", problem.c_str());
+    }
+    std::printf("checked %s: %s; %zu problem%s\n", root.c_str(), formatAssetCounts(result.counts).c_str(),
+                result.problems.size(), result.problems.size() == 1 ? "" : "s");
+    return result.isOk() ? ExitOk : ExitCheckFailed;
 }
 
 std::string formatAssetCounts(const AssetCheckCounts& c) {

@@ -31,10 +31,9 @@ struct AssetCheckResult {
 
     /// True when nothing failed.
     bool isOk() const { return problems.empty(); }
-    /// Adds a problem with the file it is about.
-    void addProblem(const std::string& file, const std::string& reason) {
-        problems.push_back(file + ": " + reason);
-    }
+    /// Adds a problem with the file it is about (a reason that already starts with the file name keeps it
+    /// once).
+    void addProblem(const std::string& file, const std::string& reason);
 };
 
 /// Checks one physics body file (already read as a property list); returns the number of bodies and
@@ -48,6 +47,8 @@ using FolderCheck = std::function<void(const std::string& folder, AssetCheckResu
 void setBodyFileCheck(BodyFileCheck check);
 /// Adds a folder check.
 void addFolderCheck(FolderCheck check);
+/// Removes every folder check added.
+void clearFolderChecks();
 
 /// Loads every sprite sheet, bitmap font, property list, tile map, strings file and PNG image under
 /// `folder` through the engine's readers, with the game's search paths below `folder` (so sheets find
@@ -57,5 +58,9 @@ AssetCheckResult checkAssets(const std::string& folder);
 
 /// The counts line printed after the problems.
 std::string formatAssetCounts(const AssetCheckCounts& counts);
+
+/// `--check-assets`: checks `folder` (the default asset folder when empty), prints one line per problem
+/// and the counts, and returns the exit code (0 when nothing failed).
+int runAssetCheck(const std::string& folder);
 
 }  // namespace desktop

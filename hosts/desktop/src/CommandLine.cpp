@@ -87,7 +87,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--frame: '" + *value + "' is not WIDTHxHEIGHT in pixels (1 to 8192 each)");
             }
         } else if (flag == "--data-dir" || flag == "--assets" || flag == "--lang" || flag == "--script" ||
-                   flag == "--record" || flag == "--shots-dir" || flag == "--report") {
+                   flag == "--record" || flag == "--shots-dir" || flag == "--report" || flag == "--tree") {
             const std::string* value = next();
             if (!value) {
                 return missing();
@@ -98,7 +98,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
                                   : flag == "--script"    ? options.scriptFile
                                   : flag == "--record"    ? options.recordFile
                                   : flag == "--shots-dir" ? options.shotsDir
-                                                          : options.reportFile;
+                                  : flag == "--report"    ? options.reportFile
+                                                          : options.treeFile;
             target = *value;
         } else if (flag == "--seconds") {
             const std::string* value = next();
@@ -160,11 +161,14 @@ std::string usageText() {
            "  --shots-dir DIR       a screenshot for every scene that has finished entering\n"
            "  --check-assets [DIR]  load every asset through the engine's readers and report problems\n"
            "  --report FILE         write a JSON report at exit\n"
+           "  --tree FILE           write the final node tree as JSON at exit\n"
            "  --demo                walk through the screens on their own\n"
            "keys (window): Escape or Q quit, B background, F foreground, D physics debug drawing;\n"
            "  hold Shift (or Ctrl) for a second finger mirrored through the window centre\n"
            "exit codes: 0 ok, 1 asset check failed, 2 bad option, 3 missing asset folder,\n"
-           "  4 bad input script, 5 renderer or screenshot failure\n";
+           "  4 bad input script, 5 renderer or screenshot failure, 6 settings folder not writable\n"
+           "a headless run ends at 'quit', --frames or --seconds; without them one frame after the\n"
+           "  script's last line, or after 5 s without a script (60 s for --demo)\n";
 }
 
 }  // namespace desktop

@@ -29,6 +29,7 @@ struct HostOptions {
     bool isCheckAssets = false;      ///< `--check-assets`
     std::string checkAssetsDir;      ///< folder given to `--check-assets`; empty means the asset folder
     std::string reportFile;          ///< `--report`: JSON report written at exit
+    std::string treeFile;            ///< `--tree`: the final node tree as JSON, written at exit
     bool isDemo = false;             ///< `--demo`: walk through the screens on its own
     bool isHelp = false;             ///< `--help`
 };

@@ -10,6 +10,7 @@ enum ExitCode : int {
     ExitMissingAssets = 3,   ///< the asset folder does not exist
     ExitBadScript = 4,       ///< the input script could not be read or parsed
     ExitRendererFailed = 5,  ///< no renderer could be created, or a screenshot could not be written
+    ExitDataDir = 6,         ///< the settings folder cannot be created or written
 };
 
 }  // namespace desktop

@@ -43,9 +43,9 @@ protected:
         return listener;
     }
 
+    std::vector<std::string> log;
     HeadlessHarness harness{Size{640.0f, 960.0f}};
     Scene* scene = nullptr;
-    std::vector<std::string> log;
 };
 
 TEST_F(EventDispatcherTest, TopmostNodeHearsFirstAndSwallowingStopsTheTouch) {
@@ -228,6 +228,27 @@ TEST_F(EventDispatcherTest, FramePixelTouchesArriveInWindowPoints) {
     // 640 x 960 frame, 320 x 480 design: two pixels per point, y flipped.
     harness.frameTouches(Event::Phase::Began, {0}, {Vec2{100, 900}});
     EXPECT_EQ(location, (Vec2{50, 30}));
+}
+
+TEST_F(EventDispatcherTest, DisabledListenerAndStoppedPropagationKeepTouchesFromListenersBelow) {
+    Layer* top = Layer::create();
+    Layer* middle = Layer::create();
+    Layer* bottom = Layer::create();
+    scene->addChild(bottom, 0);
+    scene->addChild(middle, 1);
+    scene->addChild(top, 2);
+    EventListenerTouchOneByOne* topListener = listen(top, "top", true, true);
+    auto* stopper = EventListenerTouchOneByOne::create();
+    stopper->onTouchBegan = [this](Touch*, Event* event) {
+        log.push_back("middle.began");
+        event->stopPropagation();
+        return false;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(stopper, middle);
+    listen(bottom, "bottom", true, true);
+    topListener->setEnabled(false);
+    harness.touchBegan(0, Vec2{1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"middle.began"}));
 }
 
 TEST_F(EventDispatcherTest, DisabledDispatcherDropsTouches) {

@@ -49,6 +49,18 @@ TEST_F(LayerColorTest, DrawsChildrenAroundItselfByZOrder) {
     EXPECT_EQ(calls[1].texture, nullptr);
 }
 
+TEST_F(LayerColorTest, FrameSetupTellsTheRendererHowPointsMapToPixels) {
+    Director::getInstance()->runWithScene(Scene::create());
+    Director::getInstance()->setClearColor(Color4B{9, 8, 7, 255});
+    harness.step(1);
+    const FrameSetup& setup = harness.getRenderer().getLastFrameSetup();
+    EXPECT_EQ(setup.framePixels, (Size{640, 960}));
+    EXPECT_EQ(setup.clearColor, (Color4B{9, 8, 7, 255}));
+    EXPECT_EQ(setup.pointsToPixels.apply(Vec2{0, 0}), (Vec2{0, 960}));
+    EXPECT_EQ(setup.pointsToPixels.apply(Vec2{320, 480}), (Vec2{640, 0}));
+    EXPECT_FALSE(harness.getRenderer().isInFrame());
+}
+
 TEST_F(LayerColorTest, OpacityGoesIntoTheDrawnColourAndClearLayersDrawNothing) {
     Scene* scene = Scene::create();
     LayerColor* dim = LayerColor::create(Color4B{0, 0, 0, 255}, 10, 10);

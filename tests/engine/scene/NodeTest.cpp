@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/action/DelayTime.h"
@@ -17,6 +18,11 @@
 
 namespace engine {
 namespace {
+
+// Nodes are shared through reference counts, never copied.
+static_assert(!std::is_copy_constructible_v<Node>);
+static_assert(!std::is_copy_assignable_v<Node>);
+static_assert(std::has_virtual_destructor_v<Node>);
 
 class NodeTest : public ::testing::Test {
 protected:
@@ -351,6 +357,44 @@ TEST_F(NodeTest, NodeCreatedBeforeTheSceneRunsStartsItsWorkOnEntering) {
     harness.step(1);
     EXPECT_EQ(calls, 1);
     EXPECT_FLOAT_EQ(node->getPositionX(), 1.0f);
+}
+
+class UpdatingNode : public Node {
+public:
+    static UpdatingNode* create() {
+        auto* node = new UpdatingNode();
+        node->init();
+        node->autorelease();
+        return node;
+    }
+    void update(float dt) override { frameTimes.push_back(dt); }
+    std::vector<float> frameTimes;
+};
+
+TEST_F(NodeTest, ScheduleUpdateCallsTheVirtualUpdateEveryFrame) {
+    Scene* scene = runScene();
+    UpdatingNode* node = UpdatingNode::create();
+    scene->addChild(node);
+    node->scheduleUpdate();
+    harness.stepBy(0.01f);
+    harness.stepBy(0.03f);
+    node->unscheduleUpdate();
+    harness.stepBy(0.02f);
+    EXPECT_EQ(node->frameTimes, (std::vector<float>{0.01f, 0.03f}));
+}
+
+TEST_F(NodeTest, FixedStepIntervalAtSixtyFramesASecondRunsEveryFrameWithTheFrameTime) {
+    Scene* scene = runScene();
+    Node* board = Node::create();
+    scene->addChild(board);
+    const float step = 1.0f / 60.0f;
+    std::vector<float> calls;
+    board->schedule([&](float dt) { calls.push_back(dt); }, step, "tick");
+    harness.step(120);
+    ASSERT_EQ(calls.size(), 120u);
+    for (float dt : calls) {
+        EXPECT_FLOAT_EQ(dt, step);
+    }
 }
 
 }  // namespace

@@ -71,8 +71,9 @@ protected:
         return reds;
     }
 
-    HeadlessHarness harness;
+    // Declared first: the harness's teardown ends the scenes, which still write to it.
     std::vector<std::string> log;
+    HeadlessHarness harness;
     LoggingScene* outgoing = nullptr;
     LoggingScene* incoming = nullptr;
     RefPtr<LoggingScene> keepIncoming;

@@ -22,6 +22,7 @@ class Node;
 /// stepped again, not even later in the same update.
 class ActionManager {
 public:
+    /// A manager without actions.
     ActionManager();
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
@@ -44,7 +45,9 @@ public:
 
     /// Stops stepping `target`'s actions until `resumeTarget` (also those added later).
     void pauseTarget(const Node* target);
+    /// Lifts the paused mark of `target`.
     void resumeTarget(const Node* target);
+    /// True while `target` carries the paused mark.
     bool isTargetPaused(const Node* target) const;
 
     /// Steps every action of every unpaused target by `dt` seconds and removes those that are done.

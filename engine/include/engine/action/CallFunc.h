@@ -18,6 +18,7 @@ public:
         return create([object, method]() { (object->*method)(); });
     }
 
+    /// Second construction phase of `create`.
     bool initWithFunction(std::function<void()> function);
     void update(float progress) override;
 

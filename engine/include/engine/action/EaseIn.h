@@ -10,6 +10,7 @@ public:
     /// A new autoreleased ease-in of `action` (retained) with `rate` (> 0).
     static EaseIn* create(ActionInterval* action, float rate);
 
+    /// Second construction phase of `create`.
     bool initWithAction(ActionInterval* action, float rate);
 
 protected:

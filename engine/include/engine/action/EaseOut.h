@@ -10,6 +10,7 @@ public:
     /// A new autoreleased ease-out of `action` (retained) with `rate` (> 0).
     static EaseOut* create(ActionInterval* action, float rate);
 
+    /// Second construction phase of `create`.
     bool initWithAction(ActionInterval* action, float rate);
 
 protected:

@@ -12,6 +12,7 @@ public:
     /// A new autoreleased fade to `opacity` over `durationSeconds`.
     static FadeTo* create(float durationSeconds, std::uint8_t opacity);
 
+    /// Second construction phase of `create`.
     bool initWithDuration(float durationSeconds, std::uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float progress) override;

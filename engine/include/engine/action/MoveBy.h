@@ -11,6 +11,7 @@ public:
     /// A new autoreleased move by `delta` over `durationSeconds`.
     static MoveBy* create(float durationSeconds, Vec2 delta);
 
+    /// Second construction phase of `create`.
     bool initWithDuration(float durationSeconds, Vec2 delta);
     void startWithTarget(Node* target) override;
     void update(float progress) override;

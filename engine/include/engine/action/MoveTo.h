@@ -11,6 +11,7 @@ public:
     /// A new autoreleased move to `position` over `durationSeconds`.
     static MoveTo* create(float durationSeconds, Vec2 position);
 
+    /// Second construction phase of `create`.
     bool initWithDuration(float durationSeconds, Vec2 position);
     void startWithTarget(Node* target) override;
     void update(float progress) override;

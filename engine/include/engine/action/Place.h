@@ -11,6 +11,7 @@ public:
     /// A new autoreleased placement at `position` (parent coordinates, points).
     static Place* create(Vec2 position);
 
+    /// Second construction phase of `create`.
     bool initWithPosition(Vec2 position);
     void update(float progress) override;
 

@@ -10,6 +10,7 @@ public:
     /// A new autoreleased removal.
     static RemoveSelf* create(bool cleanup = true);
 
+    /// Second construction phase of `create`.
     bool initWithCleanup(bool cleanup);
     void update(float progress) override;
 

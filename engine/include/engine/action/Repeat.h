@@ -11,6 +11,7 @@ public:
     /// A new autoreleased repeat of `action` (retained), `times` times.
     static Repeat* create(FiniteTimeAction* action, unsigned times);
 
+    /// Second construction phase of `create`.
     bool initWithAction(FiniteTimeAction* action, unsigned times);
     void startWithTarget(Node* target) override;
     void stop() override;

@@ -13,6 +13,7 @@ public:
     /// A new autoreleased endless repeat of `action` (retained).
     static RepeatForever* create(ActionInterval* action);
 
+    /// Second construction phase of `create`.
     bool initWithAction(ActionInterval* action);
     void startWithTarget(Node* target) override;
     void stop() override;

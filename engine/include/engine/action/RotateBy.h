@@ -10,6 +10,7 @@ public:
     /// A new autoreleased rotation by `degrees` over `durationSeconds`.
     static RotateBy* create(float durationSeconds, float degrees);
 
+    /// Second construction phase of `create`.
     bool initWithDuration(float durationSeconds, float degrees);
     void startWithTarget(Node* target) override;
     void update(float progress) override;

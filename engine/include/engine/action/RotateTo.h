@@ -11,6 +11,7 @@ public:
     /// A new autoreleased rotation to `degrees` over `durationSeconds`.
     static RotateTo* create(float durationSeconds, float degrees);
 
+    /// Second construction phase of `create`.
     bool initWithDuration(float durationSeconds, float degrees);
     void startWithTarget(Node* target) override;
     void update(float progress) override;

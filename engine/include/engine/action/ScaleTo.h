@@ -12,6 +12,7 @@ public:
     /// A new autoreleased scale to (`scaleX`, `scaleY`) over `durationSeconds`.
     static ScaleTo* create(float durationSeconds, float scaleX, float scaleY);
 
+    /// Second construction phase of `create`.
     bool initWithDuration(float durationSeconds, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
     void update(float progress) override;

@@ -25,6 +25,7 @@ public:
         return create(std::vector<FiniteTimeAction*>{first, rest...});
     }
 
+    /// Second construction phase of `create`.
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;

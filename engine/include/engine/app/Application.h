@@ -10,7 +10,9 @@ namespace engine {
 /// constructor registers it as the instance and the destructor unregisters it. Not owned by the engine.
 class Application {
 public:
+    /// Registers this object as the application.
     Application();
+    /// Unregisters it.
     virtual ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;

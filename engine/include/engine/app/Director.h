@@ -44,6 +44,7 @@ public:
     void runWithScene(Scene* scene);
     /// Replaces the running scene at the next scene-change point of `mainLoop` (step 3): the old scene
     /// exits and is cleaned up, the new one enters. A `TransitionFade` does the change gradually.
+    /// Without a running scene it acts like `runWithScene`.
     void replaceScene(Scene* scene);
     /// The running scene (a transition while one runs), or null.
     Scene* getRunningScene() const { return m_runningScene.get(); }
@@ -52,17 +53,23 @@ public:
 
     /// Stops the scheduler and with it every action and scheduled callback; touches and drawing go on.
     void pause();
+    /// Undoes `pause`.
     void resume();
+    /// True after `pause` until `resume`.
     bool isPaused() const { return m_isPaused; }
     /// Stops the main loop: `mainLoop` does nothing until `startAnimation`.
     void stopAnimation();
+    /// Lets `mainLoop` run again.
     void startAnimation();
+    /// False after `stopAnimation` until `startAnimation`.
     bool isAnimating() const { return m_isAnimating; }
     /// Seconds between frames that the host aims for.
     void setAnimationInterval(double seconds);
+    /// Seconds between frames (1/60 by default).
     double getAnimationInterval() const { return m_animationInterval; }
     /// Whether the host should show frame statistics.
     void setDisplayStats(bool display) { m_isDisplayingStats = display; }
+    /// Whether frame statistics were asked for.
     bool isDisplayStats() const { return m_isDisplayingStats; }
 
     /// The window size in points: the view's design size (empty without a view).
@@ -71,6 +78,7 @@ public:
     Size getWinSizeInPixels() const;
     /// The visible part of the window, in points.
     Size getVisibleSize() const;
+    /// Bottom-left corner of the visible part, in points.
     Vec2 getVisibleOrigin() const;
     /// Installs the view (retained).
     void setOpenGLView(View* view);
@@ -78,16 +86,21 @@ public:
     View* getOpenGLView() const { return m_view.get(); }
     /// Texture pixels per point for content nodes (the art is drawn at this many pixels per point).
     void setContentScaleFactor(float factor);
+    /// Texture pixels per point (1 by default).
     float getContentScaleFactor() const { return m_contentScaleFactor; }
 
     /// Sets the renderer used by step 5 (not owned; null turns drawing off).
     void setRenderer(Renderer* renderer) { m_renderer = renderer; }
+    /// The renderer, or null.
     Renderer* getRenderer() const { return m_renderer; }
     /// Colour the frame is cleared to.
     void setClearColor(Color4B color) { m_clearColor = color; }
 
+    /// The scheduler the main loop drives.
     Scheduler* getScheduler() const { return m_scheduler.get(); }
+    /// The action manager, driven by the scheduler.
     ActionManager* getActionManager() const { return m_actionManager.get(); }
+    /// The dispatcher of touch events.
     EventDispatcher* getEventDispatcher() const { return m_eventDispatcher.get(); }
 
     /// Queues `function` to run at the start of the next `mainLoop` step; callable from any thread.

@@ -18,6 +18,7 @@ enum class ResolutionPolicy {
 
 /// Attributes of the drawing surface's GL context, asked for before the surface exists.
 struct GLContextAttrs {
+    /// Bits per colour channel, alpha, depth and stencil buffer.
     int redBits = 8;
     int greenBits = 8;
     int blueBits = 8;
@@ -35,15 +36,18 @@ public:
     /// A new autoreleased view named `name` with a frame of `framePixels`.
     static View* createWithFrameSize(const std::string& name, Size framePixels);
 
+    /// The name the view was created with.
     const std::string& getName() const { return m_name; }
     /// Sets the surface size in pixels and re-applies the design resolution, if one was set.
     void setFrameSize(Size framePixels);
+    /// The surface size in pixels.
     Size getFrameSize() const { return m_frameSize; }
 
     /// Fits the design resolution (points) to the frame with `policy`; the frame must not be empty.
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     /// The design size after the policy (the window size in points).
     Size getDesignResolutionSize() const { return m_designSize; }
+    /// The policy last applied.
     ResolutionPolicy getResolutionPolicy() const { return m_policy; }
     /// Frame pixels per point, horizontally and vertically.
     float getScaleX() const { return m_scaleX; }
@@ -62,12 +66,16 @@ public:
 
     /// Reports touches in frame pixels to the director's event dispatcher (ids and points pair up).
     void handleTouchesBegin(const std::vector<int>& ids, const std::vector<Vec2>& framePixels);
+    /// Reports moves in frame pixels.
     void handleTouchesMove(const std::vector<int>& ids, const std::vector<Vec2>& framePixels);
+    /// Reports lifted touches in frame pixels.
     void handleTouchesEnd(const std::vector<int>& ids, const std::vector<Vec2>& framePixels);
+    /// Reports cancelled touches in frame pixels.
     void handleTouchesCancel(const std::vector<int>& ids, const std::vector<Vec2>& framePixels);
 
     /// Sets the context attributes that hosts use when they create the surface.
     static void setGLContextAttrs(const GLContextAttrs& attrs);
+    /// The context attributes last set (8/8/8/8, depth 24, stencil 8 by default).
     static GLContextAttrs getGLContextAttrs();
 
 private:

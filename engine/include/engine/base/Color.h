@@ -39,6 +39,7 @@ struct Color4B {
 
 /// A colour with float channels from 0 to 1 and straight alpha.
 struct Color4F {
+    /// Channels from 0 to 1.
     float r = 1.0f;
     float g = 1.0f;
     float b = 1.0f;

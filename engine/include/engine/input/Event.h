@@ -14,8 +14,10 @@ public:
     /// What happened to the touches.
     enum class Phase { Began, Moved, Ended, Cancelled };
 
+    /// An event of `phase` for `touches`.
     Event(Phase phase, std::vector<Touch*> touches) : m_phase(phase), m_touches(std::move(touches)) {}
 
+    /// What happened.
     Phase getPhase() const { return m_phase; }
     /// Every touch of the batch (not owned; valid during the dispatch).
     const std::vector<Touch*>& getTouches() const { return m_touches; }
@@ -23,6 +25,7 @@ public:
     Node* getCurrentTarget() const { return m_currentTarget; }
     /// Keeps the event from every listener after the current one.
     void stopPropagation() { m_isStopped = true; }
+    /// True after `stopPropagation`.
     bool isStopped() const { return m_isStopped; }
 
     /// Set by the dispatcher before each listener call.

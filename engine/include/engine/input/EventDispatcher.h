@@ -16,7 +16,9 @@ class Touch;
 
 /// One finger's report from a host: identifier and location in window points.
 struct TouchPoint {
+    /// Identifier of the finger, stable from down to up.
     int id = 0;
+    /// Location in window points.
     Vec2 location;
 };
 
@@ -29,6 +31,7 @@ struct TouchPoint {
 /// added one gets the next batch, a removed one is not called again.
 class EventDispatcher {
 public:
+    /// A dispatcher without listeners, enabled.
     EventDispatcher();
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;

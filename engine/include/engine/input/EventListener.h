@@ -13,9 +13,11 @@ public:
     /// The kinds of listeners.
     enum class Type { TouchOneByOne, TouchAllAtOnce };
 
+    /// The kind of listener.
     Type getType() const { return m_type; }
     /// A disabled listener is skipped.
     void setEnabled(bool enabled) { m_isEnabled = enabled; }
+    /// True unless disabled.
     bool isEnabled() const { return m_isEnabled; }
     /// The node it listens for (not owned), or null while not registered.
     Node* getAssociatedNode() const { return m_node; }

@@ -17,9 +17,13 @@ public:
     /// A new autoreleased listener without callbacks.
     static EventListenerTouchAllAtOnce* create();
 
+    /// Called with the touches that went down together.
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesBegan;
+    /// Called with the touches that moved together.
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesMoved;
+    /// Called with the touches that lifted together.
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesEnded;
+    /// Called with the touches that were cancelled together.
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesCancelled;
 
     bool checkAvailable() const override;

@@ -20,12 +20,16 @@ public:
 
     /// Return true to claim the touch.
     std::function<bool(Touch*, Event*)> onTouchBegan;
+    /// Called when a claimed touch moves.
     std::function<void(Touch*, Event*)> onTouchMoved;
+    /// Called when a claimed touch lifts.
     std::function<void(Touch*, Event*)> onTouchEnded;
+    /// Called when a claimed touch is cancelled.
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
     /// Whether claimed touches stop here (off by default).
     void setSwallowTouches(bool swallow) { m_isSwallowing = swallow; }
+    /// Whether claimed touches stop here.
     bool isSwallowTouches() const { return m_isSwallowing; }
 
     bool checkAvailable() const override;

@@ -57,6 +57,8 @@ public:
     void setFloatForKey(const std::string& key, float value);
     /// Stores a string (durable at the next `flush()`).
     void setStringForKey(const std::string& key, const std::string& value);
+    /// Every stored key with its value as stored (integers, reals or text), e.g. for a run report.
+    ValueMap getAllValues() const;
     /// Removes the value of `key` (durable at the next `flush()`).
     void deleteValueForKey(const std::string& key);
 

@@ -14,8 +14,9 @@ public:
     struct DrawCall {
         /// Texture drawn with (not owned; null for untextured draws).
         const Texture* texture = nullptr;
-        /// Number of vertices and indices handed over.
+        /// Number of vertices handed over.
         std::size_t vertexCount = 0;
+        /// Number of indices handed over.
         std::size_t indexCount = 0;
         /// Axis-aligned box around the vertices, in points.
         Rect bounds;

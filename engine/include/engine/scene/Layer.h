@@ -26,13 +26,19 @@ public:
 
     /// Touch hook for one-by-one listeners: return true to claim the touch. Returns false.
     virtual bool onTouchBegan(Touch* touch, Event* event);
+    /// Touch hook: a claimed touch moved.
     virtual void onTouchMoved(Touch* touch, Event* event);
+    /// Touch hook: a claimed touch lifted.
     virtual void onTouchEnded(Touch* touch, Event* event);
+    /// Touch hook: a claimed touch was cancelled by the system.
     virtual void onTouchCancelled(Touch* touch, Event* event);
     /// Touch hooks for all-at-once listeners.
     virtual void onTouchesBegan(const std::vector<Touch*>& touches, Event* event);
+    /// Touch hook: touches of the batch moved.
     virtual void onTouchesMoved(const std::vector<Touch*>& touches, Event* event);
+    /// Touch hook: touches of the batch lifted.
     virtual void onTouchesEnded(const std::vector<Touch*>& touches, Event* event);
+    /// Touch hook: touches of the batch were cancelled.
     virtual void onTouchesCancelled(const std::vector<Touch*>& touches, Event* event);
 
     /// The listener kept in the touch-listener slot (retained), or null.

@@ -72,41 +72,59 @@ public:
 
     // Identity and ordering.
 
+    /// Tag for finding the node with `getChildByTag` (-1 by default).
     void setTag(int tag) { m_tag = tag; }
+    /// The tag.
     int getTag() const { return m_tag; }
+    /// Name for finding the node with `getChildByName` (empty by default).
     void setName(const std::string& name) { m_name = name; }
+    /// The name.
     const std::string& getName() const { return m_name; }
     /// Changes the z-order; among siblings of equal z-order the node then counts as the newest.
     void setLocalZOrder(int localZOrder);
+    /// Drawing order among siblings: lower first.
     int getLocalZOrder() const { return m_localZOrder; }
 
     // Geometry. Positions and sizes are in points, angles in degrees.
 
     /// Where the anchor point sits in the parent's coordinates.
     void setPosition(Vec2 position);
+    /// Position from two coordinates, in points.
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
+    /// Changes only the x coordinate.
     void setPositionX(float x) { setPosition(Vec2{x, m_position.y}); }
+    /// Changes only the y coordinate.
     void setPositionY(float y) { setPosition(Vec2{m_position.x, y}); }
+    /// The position in parent coordinates, in points.
     Vec2 getPosition() const { return m_position; }
+    /// The x coordinate of the position.
     float getPositionX() const { return m_position.x; }
+    /// The y coordinate of the position.
     float getPositionY() const { return m_position.y; }
     /// The anchor point as fractions of the content size: (0, 0) bottom-left, (0.5, 0.5) centre.
     /// Scale and rotation happen about it. Node's default is (0, 0).
     void setAnchorPoint(Vec2 anchor);
+    /// The anchor point as fractions of the content size.
     Vec2 getAnchorPoint() const { return m_anchorPoint; }
     /// The untransformed size of the node's content, in points.
     virtual void setContentSize(Size size);
+    /// The content size in points.
     Size getContentSize() const { return m_contentSize; }
     /// Sets both scale factors.
     void setScale(float scale);
+    /// Horizontal scale factor (1: natural size).
     void setScaleX(float scaleX);
+    /// Vertical scale factor (1: natural size).
     void setScaleY(float scaleY);
     /// The x scale; asserts that both are equal.
     float getScale() const;
+    /// The horizontal scale factor.
     float getScaleX() const { return m_scaleX; }
+    /// The vertical scale factor.
     float getScaleY() const { return m_scaleY; }
     /// Rotation in degrees, clockwise positive.
     void setRotation(float degrees);
+    /// Rotation in degrees, clockwise positive.
     float getRotation() const { return m_rotation; }
 
     /// The node's content rectangle in the parent's coordinates: the box around it after position,
@@ -127,19 +145,26 @@ public:
 
     /// An invisible node draws neither itself nor its children (it still runs and gets touches).
     virtual void setVisible(bool visible) { m_isVisible = visible; }
+    /// False after `setVisible(false)`.
     bool isVisible() const { return m_isVisible; }
     /// Opacity from 0 (clear) to 255 (opaque); applies to this node's own drawing only.
     virtual void setOpacity(std::uint8_t opacity) { m_opacity = opacity; }
+    /// Opacity from 0 to 255.
     std::uint8_t getOpacity() const { return m_opacity; }
     /// Colour multiplied into this node's own drawing.
     virtual void setColor(Color3B color) { m_color = color; }
+    /// The colour (white by default).
     Color3B getColor() const { return m_color; }
 
     // Life cycle (see the class comment for the order).
 
+    /// The node joins the running scene: it starts running, then its children enter.
     virtual void onEnter();
+    /// The scene change that brought the node in has finished (at once without a transition).
     virtual void onEnterTransitionDidFinish();
+    /// A scene change that takes the node away has started.
     virtual void onExitTransitionDidStart();
+    /// The node leaves the running scene: its children exit, then it stops running.
     virtual void onExit();
     /// Stops this node's and its subtree's actions, scheduled callbacks and touch listeners for good.
     virtual void cleanup();
@@ -159,18 +184,22 @@ public:
     /// Runs `action` on this node (retained until it is done or stopped) and returns it. It is first
     /// stepped in the next scheduler tick.
     Action* runAction(Action* action);
+    /// Stops every action of this node.
     void stopAllActions();
+    /// Stops `action` if it runs on this node.
     void stopAction(Action* action);
     /// Stops the first running action with `tag`.
     void stopActionByTag(int tag);
     /// The first running action with `tag`, or null.
     Action* getActionByTag(int tag) const;
+    /// Number of actions running (or about to start) on this node.
     std::size_t getNumberOfRunningActions() const;
 
     // Scheduling. Callbacks receive the time since their previous call, in seconds.
 
     /// Calls `update(dt)` every frame.
     void scheduleUpdate();
+    /// Stops the calls of `update`.
     void unscheduleUpdate();
     /// Calls `callback` every frame under `key` (a key of this node scheduled again is replaced).
     void schedule(std::function<void(float)> callback, const std::string& key);
@@ -182,7 +211,9 @@ public:
                   float delaySeconds, const std::string& key);
     /// Calls `callback` once after `delaySeconds`.
     void scheduleOnce(std::function<void(float)> callback, float delaySeconds, const std::string& key);
+    /// Removes the callback scheduled under `key` (nothing if there is none).
     void unschedule(const std::string& key);
+    /// True while a callback is scheduled under `key`.
     bool isScheduled(const std::string& key) const;
     /// Removes every scheduled callback of this node, `update` included.
     void unscheduleAllCallbacks();
@@ -191,8 +222,11 @@ public:
 
     // Services (owned by the director).
 
+    /// The director's scheduler.
     Scheduler* getScheduler() const;
+    /// The director's action manager.
     ActionManager* getActionManager() const;
+    /// The director's event dispatcher, for registering touch listeners.
     EventDispatcher* getEventDispatcher() const;
 
     // Drawing.

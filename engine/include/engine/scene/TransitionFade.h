@@ -18,6 +18,7 @@ public:
     /// A new autoreleased transition to `scene` lasting `durationSeconds` through `color` (black by default).
     static TransitionFade* create(float durationSeconds, Scene* scene, Color3B color = Color3B::black());
 
+    /// Second construction phase of `create`.
     bool initWithDuration(float durationSeconds, Scene* scene, Color3B color);
 
     /// The scene that comes in (retained).

@@ -26,6 +26,7 @@ public:
     /// Priority of the engine's own per-frame work (the action manager), run before everything else.
     static constexpr int kPrioritySystem = INT_MIN;
 
+    /// An empty scheduler.
     Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -60,6 +61,7 @@ public:
     void pauseTarget(const void* target);
     /// Lifts the paused mark of `target`.
     void resumeTarget(const void* target);
+    /// True while `target` carries the paused mark.
     bool isTargetPaused(const void* target) const;
 
     /// Advances every clock by `dt` seconds and calls what is due.

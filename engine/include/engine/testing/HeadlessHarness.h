@@ -34,6 +34,7 @@ public:
 
     /// Frame time used by `step` and `advance`, in seconds (1/60 by default).
     void setFrameSeconds(float seconds) { m_frameSeconds = seconds; }
+    /// The frame time in seconds.
     float getFrameSeconds() const { return m_frameSeconds; }
     /// Runs `frames` main-loop steps of the frame time.
     void step(int frames = 1);
@@ -48,8 +49,11 @@ public:
 
     /// Touch injection in window points (origin bottom-left, y up).
     void touchBegan(int id, Vec2 point);
+    /// Moves the touch `id` to `point`.
     void touchMoved(int id, Vec2 point);
+    /// Lifts the touch `id` at `point`.
     void touchEnded(int id, Vec2 point);
+    /// Cancels the touch `id` at `point`.
     void touchCancelled(int id, Vec2 point);
     /// A touch that goes down and up at `point` (identifier 0) without a frame in between.
     void tap(Vec2 point);

@@ -1,0 +1,88 @@
+#include "Common/LocalizedStrings.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/io/FileUtils.h"
+#include "engine/platform/Device.h"
+
+namespace {
+std::string trimmed(const std::string& text, const char* leading, const char* trailing) {
+    const std::size_t first = text.find_first_not_of(leading);
+    if (first == std::string::npos) {
+        return {};
+    }
+    const std::size_t last = text.find_last_not_of(trailing);
+    if (last == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, last - first + 1);
+}
+
+// The folder goes at the end of the search paths; a retry after a failed read must not add it again.
+void appendSearchPathOnce(const std::string& folder) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string resolved = files.getAssetRoot() + folder + "/";
+    const std::vector<std::string> paths = files.getSearchPaths();
+    if (std::find(paths.begin(), paths.end(), resolved) == paths.end()) {
+        files.addSearchPath(folder);
+    }
+}
+}  // namespace
+
+std::string LocalizedStrings::folderForLanguage(const std::string& languageCode) {
+    if (languageCode == "en") {
+        return "en.lproj";
+    }
+    if (languageCode == "ja") {
+        return "ja.lproj";
+    }
+    return {};
+}
+
+// Plain trimming, not a parser of the format: the key is what stands before the character preceding
+// the first "=", the value what follows it; quotes and spaces (and the value's ";") are trimmed off the
+// ends only. Escapes, tabs and carriage returns are left as they are.
+void LocalizedStrings::parse(const std::string& text, std::map<std::string, std::string>& table) {
+    std::size_t lineStart = 0;
+    while (lineStart <= text.size()) {
+        std::size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string::npos) {
+            lineEnd = text.size();
+        }
+        const std::string line = text.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) {
+            continue;
+        }
+        const std::string keyPart = equals == 0 ? line : line.substr(0, equals - 1);
+        const std::string valuePart = line.substr(equals + 1);
+        table.emplace(trimmed(keyPart, " \"", " \""), trimmed(valuePart, " \"", " \";"));
+    }
+}
+
+const char* LocalizedStrings::lookup(const char* key, const char* defaultValue) {
+    if (m_table.empty()) {
+        fill();
+        if (m_table.empty()) {
+            return defaultValue;
+        }
+    }
+    const auto found = m_table.find(key);
+    return found == m_table.end() ? defaultValue : found->second.c_str();
+}
+
+void LocalizedStrings::fill() {
+    const std::string folder = folderForLanguage(engine::getCurrentLanguageCode());
+    if (!folder.empty()) {
+        appendSearchPathOnce(folder);
+    }
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string path = files.fullPathForFilename(kFileName);
+    if (path.empty()) {
+        return;
+    }
+    parse(files.getStringFromFile(path), m_table);
+}

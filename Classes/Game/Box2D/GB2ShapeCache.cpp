@@ -1,0 +1,272 @@
+#include "Game/Box2D/GB2ShapeCache.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/io/GeometryStrings.h"
+#include "engine/io/PropertyList.h"
+
+namespace {
+
+const char* const kLogTag = "GB2ShapeCache";
+
+// Where a content error lies, for the one log line it gets.
+struct Place {
+    const std::string& file;
+    const std::string& body;
+};
+
+void reportProblem(const Place& place, const std::string& problem) {
+    engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: body '%s': %s", place.file.c_str(),
+                     place.body.c_str(), problem.c_str());
+}
+
+const engine::Value* findKey(const engine::ValueMap& map, const char* key) {
+    const auto found = map.find(key);
+    return found == map.end() ? nullptr : &found->second;
+}
+
+// The fixture keys every fixture needs, whatever its type.
+const char* const kFixtureKeys[] = {"filter_categoryBits", "filter_maskBits", "filter_groupIndex", "friction",
+                                    "density", "restitution", "isSensor", "fixture_type"};
+
+std::optional<b2FixtureDef> readFixtureDef(const engine::ValueMap& fixture, const Place& place, int index) {
+    for (const char* key : kFixtureKeys) {
+        if (!findKey(fixture, key)) {
+            reportProblem(place, "fixture " + std::to_string(index) + " has no \"" + key + "\"; skipped");
+            return std::nullopt;
+        }
+    }
+    b2FixtureDef def;
+    def.filter.categoryBits = static_cast<std::uint16_t>(fixture.at("filter_categoryBits").asInt());
+    def.filter.maskBits = static_cast<std::uint16_t>(fixture.at("filter_maskBits").asInt());
+    def.filter.groupIndex = static_cast<std::int16_t>(fixture.at("filter_groupIndex").asInt());
+    def.friction = fixture.at("friction").asFloat();
+    def.density = fixture.at("density").asFloat();
+    def.restitution = fixture.at("restitution").asFloat();
+    def.isSensor = fixture.at("isSensor").asBool();
+    return def;
+}
+
+void appendFixture(BodyDef& body, FixtureDef*& last, const b2FixtureDef& def, std::unique_ptr<b2Shape> shape) {
+    auto fixture = std::make_unique<FixtureDef>();
+    fixture->fixture = def;
+    fixture->shape = std::move(shape);
+    fixture->fixture.shape = fixture->shape.get();
+    FixtureDef* added = fixture.get();
+    if (last) {
+        last->next = std::move(fixture);
+    } else {
+        body.fixtures = std::move(fixture);
+    }
+    last = added;
+}
+
+}  // namespace
+
+GB2ShapeCache* GB2ShapeCache::sharedGB2ShapeCache() {
+    static GB2ShapeCache* const cache = new GB2ShapeCache();
+    return cache;
+}
+
+void GB2ShapeCache::reset() {
+    m_shapeObjects.clear();
+}
+
+bool GB2ShapeCache::addShapesWithFile(const std::string& file, float scaleX, float scaleY) {
+    const engine::LoadResult<engine::ValueMap> read = engine::PropertyList::readFile(file);
+    if (!read) {
+        engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: cannot read the body file: %s", file.c_str(),
+                         read.error().c_str());
+        return false;
+    }
+    const engine::ValueMap& root = read.value();
+    const engine::Value* metadata = findKey(root, "metadata");
+    const engine::Value* ptm = metadata ? findKey(metadata->asValueMap(), "ptm_ratio") : nullptr;
+    const engine::Value* bodies = findKey(root, "bodies");
+    if (!ptm || !bodies || bodies->getType() != engine::Value::Type::Map) {
+        engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: not a body file (needs \"metadata\" with "
+                         "\"ptm_ratio\" and a \"bodies\" dictionary)", file.c_str());
+        return false;
+    }
+    const float ptmRatio = ptm->asFloat();
+    if (!(ptmRatio > 0.0f) || !std::isfinite(ptmRatio)) {
+        engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: \"ptm_ratio\" must be a positive number",
+                         file.c_str());
+        return false;
+    }
+    m_ptmRatio = ptmRatio;
+    engine::log("ptmRatio = %f", static_cast<double>(m_ptmRatio));
+
+    const float contentScale = engine::Director::getInstance()->getContentScaleFactor();
+    for (const auto& [name, bodyValue] : bodies->asValueMap()) {
+        const Place place{file, name};
+        const engine::ValueMap& bodyMap = bodyValue.asValueMap();
+        const engine::Value* anchor = findKey(bodyMap, "anchorpoint");
+        const std::optional<engine::Vec2> anchorPoint =
+            anchor ? engine::pointFromString(anchor->asString()) : std::nullopt;
+        const engine::Value* fixtures = findKey(bodyMap, "fixtures");
+        if (!anchorPoint || !fixtures) {
+            reportProblem(place, "needs an \"anchorpoint\" point and a \"fixtures\" array; skipped");
+            continue;
+        }
+        auto body = std::make_unique<BodyDef>();
+        body->anchorPoint = *anchorPoint;
+        FixtureDef* last = nullptr;
+        int fixtureIndex = 0;
+        for (const engine::Value& fixtureValue : fixtures->asValueVector()) {
+            const engine::ValueMap& fixture = fixtureValue.asValueMap();
+            const std::optional<b2FixtureDef> def = readFixtureDef(fixture, place, fixtureIndex);
+            if (!def) {
+                ++fixtureIndex;
+                continue;
+            }
+            const std::string type = fixture.at("fixture_type").asString();
+            if (type == "POLYGON") {
+                int polygonIndex = 0;
+                const engine::Value* polygons = findKey(fixture, "polygons");
+                if (!polygons) {
+                    reportProblem(place, "POLYGON fixture " + std::to_string(fixtureIndex) +
+                                             " has no \"polygons\"; skipped");
+                }
+                for (const engine::Value& polygon : polygons ? polygons->asValueVector() : engine::ValueVector{}) {
+                    std::vector<b2Vec2> vertices;
+                    bool isReadable = true;
+                    for (const engine::Value& point : polygon.asValueVector()) {
+                        const std::optional<engine::Vec2> p = engine::pointFromString(point.asString());
+                        if (!p) {
+                            isReadable = false;
+                            break;
+                        }
+                        // Single precision, in this order: pixels to metres, then the art's content scale,
+                        // then the piece's scale.
+                        const float x = ((p->x / m_ptmRatio) / contentScale) * scaleX;
+                        const float y = ((p->y / m_ptmRatio) / contentScale) * scaleY;
+                        vertices.emplace_back(x, y);
+                    }
+                    const std::string problem =
+                        isReadable ? polygonProblem(vertices) : std::string("a point is not of the form {x,y}");
+                    if (!problem.empty()) {
+                        reportProblem(place, "polygon " + std::to_string(polygonIndex) + " of fixture " +
+                                                 std::to_string(fixtureIndex) + " " + problem + "; skipped");
+                    } else {
+                        auto shape = std::make_unique<b2PolygonShape>();
+                        shape->Set(vertices.data(), static_cast<int32>(vertices.size()));
+                        appendFixture(*body, last, *def, std::move(shape));
+                    }
+                    ++polygonIndex;
+                }
+            } else if (type == "CIRCLE") {
+                const engine::Value* circle = findKey(fixture, "circle");
+                const engine::Value* radius = circle ? findKey(circle->asValueMap(), "radius") : nullptr;
+                const engine::Value* position = circle ? findKey(circle->asValueMap(), "position") : nullptr;
+                const std::optional<engine::Vec2> centre =
+                    position ? engine::pointFromString(position->asString()) : std::nullopt;
+                const float r = radius ? (radius->asFloat() / m_ptmRatio) / contentScale : 0.0f;
+                if (!centre || !(r > 0.0f)) {
+                    reportProblem(place, "CIRCLE fixture " + std::to_string(fixtureIndex) +
+                                             " needs a positive \"radius\" and a \"position\"; skipped");
+                } else {
+                    // Circles keep their size whatever the piece's scale.
+                    auto shape = std::make_unique<b2CircleShape>();
+                    shape->m_radius = r;
+                    shape->m_p.Set((centre->x / m_ptmRatio) / contentScale, (centre->y / m_ptmRatio) / contentScale);
+                    appendFixture(*body, last, *def, std::move(shape));
+                }
+            } else {
+                reportProblem(place, "Unknown fixtureType '" + type + "' of fixture " + std::to_string(fixtureIndex) +
+                                         "; skipped");
+            }
+            ++fixtureIndex;
+        }
+        m_shapeObjects[name] = std::move(body);
+    }
+    return true;
+}
+
+bool GB2ShapeCache::addFixturesToBody(b2Body* body, const std::string& name) const {
+    const BodyDef* def = getBodyDef(name);
+    if (!def) {
+        engine::logPrint(engine::LogPriority::Error, kLogTag,
+                         "no body '%s' is cached (its body file was not loaded); the body has no fixtures",
+                         name.c_str());
+        return false;
+    }
+    for (const FixtureDef* fixture = def->fixtures.get(); fixture; fixture = fixture->next.get()) {
+        body->CreateFixture(&fixture->fixture);
+    }
+    return true;
+}
+
+engine::Vec2 GB2ShapeCache::anchorPointForShape(const std::string& name) const {
+    const BodyDef* def = getBodyDef(name);
+    if (!def) {
+        engine::logPrint(engine::LogPriority::Error, kLogTag, "no body '%s' is cached; anchor point (0.5, 0.5)",
+                         name.c_str());
+        return engine::Vec2{0.5f, 0.5f};
+    }
+    return def->anchorPoint;
+}
+
+const BodyDef* GB2ShapeCache::getBodyDef(const std::string& name) const {
+    const auto found = m_shapeObjects.find(name);
+    return found == m_shapeObjects.end() ? nullptr : found->second.get();
+}
+
+std::vector<std::string> GB2ShapeCache::getBodyNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : m_shapeObjects) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
+std::string GB2ShapeCache::polygonProblem(const std::vector<b2Vec2>& vertices) {
+    const std::size_t count = vertices.size();
+    if (count < 3 || count > static_cast<std::size_t>(b2_maxPolygonVertices)) {
+        return "has " + std::to_string(count) + " points (Box2D takes 3 to " +
+               std::to_string(b2_maxPolygonVertices) + ")";
+    }
+    for (const b2Vec2& v : vertices) {
+        if (!v.IsValid()) {
+            return "has a point that is not a finite number";
+        }
+    }
+    // Box2D welds points closer than half its linear slop; keep a margin above that.
+    const float weld = b2_linearSlop;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 1; j < count; ++j) {
+            if (b2DistanceSquared(vertices[i], vertices[j]) < weld * weld) {
+                return "has points " + std::to_string(i) + " and " + std::to_string(j) +
+                       " closer than Box2D's weld distance";
+            }
+        }
+    }
+    float area = 0.0f;
+    int turn = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const b2Vec2 a = vertices[i];
+        const b2Vec2 b = vertices[(i + 1) % count];
+        const b2Vec2 c = vertices[(i + 2) % count];
+        const b2Vec2 e1 = b - a;
+        const b2Vec2 e2 = c - b;
+        const float cross = b2Cross(e1, e2);
+        if (std::fabs(cross) <= 1e-4f * e1.Length() * e2.Length()) {
+            return "has collinear points " + std::to_string(i) + ", " + std::to_string((i + 1) % count) + ", " +
+                   std::to_string((i + 2) % count);
+        }
+        const int sign = cross > 0.0f ? 1 : -1;
+        if (turn != 0 && sign != turn) {
+            return "is not convex";
+        }
+        turn = sign;
+        area += 0.5f * b2Cross(a, b);
+    }
+    if (std::fabs(area) <= 10.0f * b2_epsilon) {
+        return "has no area";
+    }
+    return {};
+}

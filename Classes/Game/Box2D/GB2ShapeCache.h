@@ -1,0 +1,67 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/base/Geometry.h"
+
+/// One fixture of a cached body: a Box2D fixture definition whose shape it owns, and the next one.
+struct FixtureDef {
+    std::unique_ptr<FixtureDef> next;  ///< the following fixture of the body, or null
+    b2FixtureDef fixture;              ///< its shape points at `shape`
+    std::unique_ptr<b2Shape> shape;    ///< a b2PolygonShape or b2CircleShape
+};
+
+/// A cached body: its fixtures in file order and the picture's anchor point.
+struct BodyDef {
+    std::unique_ptr<FixtureDef> fixtures;  ///< first fixture of the chain, null for none
+    engine::Vec2 anchorPoint;              ///< as a fraction of the picture's size
+};
+
+/// The body outlines of the body files, converted to Box2D shapes once and added to bodies on request.
+/// One cache for the whole process.
+///
+/// A body file is a property list of the physics-shape editor: "metadata" → "ptm_ratio", and "bodies"
+/// mapping each body name to its "anchorpoint" and "fixtures". Content errors (an unreadable file, a
+/// missing key, a polygon Box2D cannot take) give one log line naming the file and the body and skip
+/// what is broken; nothing stops the program.
+class GB2ShapeCache {
+public:
+    /// The one cache, created empty on first use and never destroyed.
+    static GB2ShapeCache* sharedGB2ShapeCache();
+
+    /// Forgets every cached body.
+    void reset();
+    /// Reads the body file `file` (through the file search paths) and caches its bodies, polygon vertices
+    /// scaled by (scaleX, scaleY); a name already cached is replaced. False when the file or its
+    /// "metadata"/"bodies" cannot be read (logged); broken bodies, fixtures and polygons are skipped
+    /// (logged) and do not make it fail.
+    bool addShapesWithFile(const std::string& file, float scaleX, float scaleY);
+    /// Creates on `body` one fixture per cached fixture of `name`, in file order. False (logged) when
+    /// the name is not cached; the body then stays without fixtures.
+    bool addFixturesToBody(b2Body* body, const std::string& name) const;
+    /// The cached anchor point of `name`; the centre (0.5, 0.5), logged, when the name is not cached.
+    engine::Vec2 anchorPointForShape(const std::string& name) const;
+
+    /// The cached body `name`, or null.
+    const BodyDef* getBodyDef(const std::string& name) const;
+    /// Names of the cached bodies, sorted.
+    std::vector<std::string> getBodyNames() const;
+    /// The "ptm_ratio" of the last file read, in the file's pixels per metre.
+    float getPtmRatio() const { return m_ptmRatio; }
+
+    /// Why Box2D's polygon `Set` would reject `vertices` (fewer than 3 or more than 8 points, points
+    /// closer than its weld distance, collinear points, not convex, no area), or empty when it takes
+    /// them. Box2D's assertions are on, so only polygons passing this may reach `Set`.
+    static std::string polygonProblem(const std::vector<b2Vec2>& vertices);
+
+private:
+    GB2ShapeCache() = default;
+
+    std::map<std::string, std::unique_ptr<BodyDef>> m_shapeObjects;
+    float m_ptmRatio = 0.0f;
+};

@@ -1,0 +1,5 @@
+list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/CellSprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EnemySprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerSprite.cpp
+)

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "InputScript.h"
+#include "RunReport.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+class Application;
+class AudioEngine;
+class Scene;
+class SdlRenderer;
+}  // namespace engine
+
+namespace desktop {
+
+class RecordingAudioEngine;
+
+/// One run of the `zentrova` program: sets up the asset folder, the settings store, audio and a renderer,
+/// launches the application and drives the main loop, in a window (real time, mouse as touches) or
+/// headless (fixed 1/60 s frames, input from a script, deterministic). Writes screenshots, the recorded
+/// input and the run report on the way.
+class DesktopHost {
+public:
+    /// A host for `options`; nothing happens before `run`.
+    explicit DesktopHost(HostOptions options);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    /// Runs to the end and returns the process exit code (see ExitCode.h); problems are written to stderr
+    /// as one line each.
+    int run();
+
+    /// Frames run so far.
+    long getFrames() const { return m_frame; }
+    /// The report as it stands.
+    const RunReport& getReport() const { return m_report; }
+
+private:
+    int setUp();
+    int runHeadless();
+    int runWindow();
+    int finish(int exitCode);
+
+    long frameLimit() const;
+    bool dispatchDueEvents();
+    bool dispatch(const ScriptEvent& event);
+    void injectTouch(ScriptEventType type, const std::vector<int>& ids,
+                     const std::vector<engine::Vec2>& framePixels);
+    bool drawFrame();
+    bool writeShot(const std::string& file);
+    bool noticeSceneChange();
+    void handleWindowEvent(const SDL_Event& event);
+    engine::Vec2 windowToFramePixels(int x, int y) const;
+    void recordEvent(ScriptEvent event);
+    double currentTime() const;
+
+    HostOptions m_options;
+    std::unique_ptr<engine::SdlRenderer> m_renderer;
+    std::unique_ptr<engine::AudioEngine> m_audioBackend;
+    std::unique_ptr<RecordingAudioEngine> m_audio;
+    std::unique_ptr<engine::Application> m_application;
+    std::vector<ScriptEvent> m_events;  // script and timed shots, in time order
+    std::size_t m_nextEvent = 0;
+    ScriptRecorder m_recorder;
+    RunReport m_report;
+    engine::RefPtr<engine::Scene> m_lastScene;
+    double m_frameSeconds = 1.0 / 60.0;
+    long m_frame = 0;
+    int m_sceneShots = 0;
+    int m_manualShots = 0;
+    bool m_isQuitting = false;
+    bool m_hasShotFailed = false;
+    bool m_isSecondFingerDown = false;
+    bool m_isMouseDown = false;
+    bool m_isVideoStarted = false;
+};
+
+}  // namespace desktop

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+#include "CommandLine.h"
+#include "engine/app/Application.h"
+
+namespace desktop {
+
+/// The application the host runs: the engine demo until the game's screens exist.
+std::unique_ptr<engine::Application> createHostApplication(const HostOptions& options);
+
+}  // namespace desktop

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "engine/audio/NullAudioEngine.h"
+
+namespace gametest {
+
+/// Folder of the common fixtures (sprite sheets of the start-up).
+std::string commonFixtureDir();
+
+/// A fresh process-wide key-value store in a temporary folder, closed and deleted at the end.
+class TemporaryStore {
+public:
+    TemporaryStore();
+    ~TemporaryStore();
+    TemporaryStore(const TemporaryStore&) = delete;
+    TemporaryStore& operator=(const TemporaryStore&) = delete;
+
+    /// The store's folder.
+    const std::string& getDirectory() const { return m_directory; }
+    /// Closes the store (as a process exit would) and opens it again from the same folder.
+    void reopen();
+
+private:
+    std::string m_directory;
+};
+
+/// Everything a game test starts from: a fresh store, a fresh file finder rooted at `assetRoot`, an
+/// empty frame cache, English as the device language and a recording audio engine; undone at the end.
+class GameEnvironment {
+public:
+    explicit GameEnvironment(const std::string& assetRoot = commonFixtureDir());
+    ~GameEnvironment();
+    GameEnvironment(const GameEnvironment&) = delete;
+    GameEnvironment& operator=(const GameEnvironment&) = delete;
+
+    engine::NullAudioEngine& audio() { return m_audio; }
+    TemporaryStore& store() { return m_store; }
+
+private:
+    TemporaryStore m_store;
+    engine::NullAudioEngine m_audio;
+};
+
+}  // namespace gametest

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "BoardTestSupport.h"
+#include "Game/Box2D/GB2ShapeCache.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+class GB2ShapeCacheTest : public ::testing::Test {
+protected:
+    GB2ShapeCacheTest() : m_env(boardtest::boardFixtureDir(), {"bodies", "stages", "images"}) { cache().reset(); }
+    ~GB2ShapeCacheTest() override { cache().reset(); }
+
+    static GB2ShapeCache& cache() { return *GB2ShapeCache::sharedGB2ShapeCache(); }
+
+    static std::vector<const FixtureDef*> fixturesOf(const std::string& name) {
+        std::vector<const FixtureDef*> fixtures;
+        const BodyDef* body = cache().getBodyDef(name);
+        for (const FixtureDef* f = body ? body->fixtures.get() : nullptr; f; f = f->next.get()) {
+            fixtures.push_back(f);
+        }
+        return fixtures;
+    }
+
+    static bool hasVertex(const b2PolygonShape& polygon, b2Vec2 vertex) {
+        for (int i = 0; i < polygon.m_count; ++i) {
+            if (polygon.m_vertices[i].x == vertex.x && polygon.m_vertices[i].y == vertex.y) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    boardtest::BoardEnvironment m_env;
+};
+
+TEST_F(GB2ShapeCacheTest, ConvertsPolygonVerticesWithContentScaleAndPieceScale) {
+    ASSERT_TRUE(cache().addShapesWithFile("worked.plist", 1.5f, 1.0f));
+    EXPECT_FLOAT_EQ(cache().getPtmRatio(), 32.0f);
+    const std::vector<const FixtureDef*> fixtures = fixturesOf("worked");
+    ASSERT_EQ(fixtures.size(), 2u) << "the EDGE fixture between the polygon and the circle is skipped";
+    ASSERT_EQ(fixtures[0]->shape->GetType(), b2Shape::e_polygon);
+    const auto& polygon = static_cast<const b2PolygonShape&>(*fixtures[0]->shape);
+    EXPECT_TRUE(hasVertex(polygon, b2Vec2(1.5f, 0.5f))) << "(64, 32) px at ptm 32, content scale 2, scale (1.5, 1)";
+    EXPECT_TRUE(hasVertex(polygon, b2Vec2(0.0f, 0.0f)));
+    EXPECT_EQ(fixtures[0]->fixture.shape, fixtures[0]->shape.get());
+}
+
+TEST_F(GB2ShapeCacheTest, CirclesIgnoreThePieceScale) {
+    for (const float scale : {1.0f, 1.5f, 3.0f}) {
+        cache().reset();
+        ASSERT_TRUE(cache().addShapesWithFile("worked.plist", scale, scale * 2.0f));
+        const std::vector<const FixtureDef*> fixtures = fixturesOf("worked");
+        ASSERT_EQ(fixtures.size(), 2u);
+        ASSERT_EQ(fixtures[1]->shape->GetType(), b2Shape::e_circle);
+        const auto& circle = static_cast<const b2CircleShape&>(*fixtures[1]->shape);
+        EXPECT_FLOAT_EQ(circle.m_radius, 0.5f) << "scale " << scale;
+        EXPECT_FLOAT_EQ(circle.m_p.x, 1.0f);
+        EXPECT_FLOAT_EQ(circle.m_p.y, -0.5f);
+    }
+}
+
+TEST_F(GB2ShapeCacheTest, UnknownFixtureTypeIsSkippedWithADiagnostic) {
+    engine::LogCapture log;
+    ASSERT_TRUE(cache().addShapesWithFile("worked.plist", 1.0f, 1.0f));
+    EXPECT_EQ(log.count("Unknown fixtureType"), 1);
+    EXPECT_EQ(log.count("worked.plist: body 'worked'"), 1);
+    EXPECT_EQ(log.count("ptmRatio = 32.000000"), 1);
+}
+
+TEST_F(GB2ShapeCacheTest, EachPolygonOfAFixtureBecomesAFixtureWithTheSameSettings) {
+    ASSERT_TRUE(cache().addShapesWithFile("three.plist", 1.0f, 1.0f));
+    const std::vector<const FixtureDef*> fixtures = fixturesOf("three");
+    ASSERT_EQ(fixtures.size(), 3u);
+    const float expectedCentroidX[] = {1.0f / 6.0f, 5.0f / 6.0f, -1.0f / 6.0f};
+    for (std::size_t i = 0; i < fixtures.size(); ++i) {
+        const b2FixtureDef& def = fixtures[i]->fixture;
+        SCOPED_TRACE("fixture " + std::to_string(i));
+        EXPECT_FLOAT_EQ(def.friction, 0.25f);
+        EXPECT_FLOAT_EQ(def.density, 2.0f);
+        EXPECT_FLOAT_EQ(def.restitution, 0.5f);
+        EXPECT_EQ(def.filter.categoryBits, 2);
+        EXPECT_EQ(def.filter.maskBits, 65531);
+        EXPECT_EQ(def.filter.groupIndex, -3);
+        EXPECT_TRUE(def.isSensor);
+        const auto& polygon = static_cast<const b2PolygonShape&>(*fixtures[i]->shape);
+        EXPECT_EQ(polygon.m_count, 3);
+        EXPECT_NEAR(polygon.m_centroid.x, expectedCentroidX[i], 1e-5f) << "file order kept";
+    }
+    const engine::Vec2 anchor = cache().anchorPointForShape("three");
+    EXPECT_FLOAT_EQ(anchor.x, 0.25f);
+    EXPECT_FLOAT_EQ(anchor.y, 0.75f);
+}
+
+TEST_F(GB2ShapeCacheTest, PolygonsBoxTwoDCannotTakeAreSkippedNamingFileAndBody) {
+    engine::LogCapture log;
+    ASSERT_TRUE(cache().addShapesWithFile("bad.plist", 1.0f, 1.0f));
+    const std::vector<const FixtureDef*> fixtures = fixturesOf("bad");
+    ASSERT_EQ(fixtures.size(), 1u) << "only the good triangle after the 9-point and the collinear polygon";
+    EXPECT_EQ(static_cast<const b2PolygonShape&>(*fixtures[0]->shape).m_count, 3);
+    EXPECT_EQ(log.count("bad.plist: body 'bad': polygon 0 of fixture 0 has 9 points"), 1);
+    EXPECT_EQ(log.count("bad.plist: body 'bad': polygon 1 of fixture 0 has collinear points"), 1);
+}
+
+TEST_F(GB2ShapeCacheTest, LoadingAFileAgainReplacesItsBodies) {
+    ASSERT_TRUE(cache().addShapesWithFile("replaced_a.plist", 1.0f, 1.0f));
+    ASSERT_TRUE(cache().addShapesWithFile("worked.plist", 1.0f, 1.0f));
+    ASSERT_TRUE(cache().addShapesWithFile("worked.plist", 2.0f, 2.0f));
+    EXPECT_EQ(cache().getBodyNames(), (std::vector<std::string>{"only_a", "shared", "worked"}));
+    const auto& polygon = static_cast<const b2PolygonShape&>(*fixturesOf("worked")[0]->shape);
+    EXPECT_TRUE(hasVertex(polygon, b2Vec2(2.0f, 1.0f))) << "the second load's scale";
+    cache().reset();
+    EXPECT_TRUE(cache().getBodyNames().empty());
+}
+
+TEST_F(GB2ShapeCacheTest, UnreadableFilesFailWithOneLineNamingThem) {
+    const char* const files[] = {"missing.plist", "broken.plist", "no_metadata.plist"};
+    for (const char* file : files) {
+        engine::LogCapture log;
+        EXPECT_FALSE(cache().addShapesWithFile(file, 1.0f, 1.0f)) << file;
+        EXPECT_EQ(log.count(file), 1) << file;
+    }
+    EXPECT_TRUE(cache().getBodyNames().empty());
+}
+
+TEST_F(GB2ShapeCacheTest, NamesNotCachedGiveNoFixturesAndTheCentreAsAnchor) {
+    b2World world(b2Vec2(0.0f, 0.0f));
+    b2BodyDef def;
+    b2Body* body = world.CreateBody(&def);
+    engine::LogCapture log;
+    EXPECT_FALSE(cache().addFixturesToBody(body, "main_player"));
+    EXPECT_EQ(body->GetFixtureList(), nullptr);
+    const engine::Vec2 anchor = cache().anchorPointForShape("main_player");
+    EXPECT_FLOAT_EQ(anchor.x, 0.5f);
+    EXPECT_FLOAT_EQ(anchor.y, 0.5f);
+    EXPECT_EQ(log.count("no body 'main_player' is cached"), 2);
+}
+
+TEST_F(GB2ShapeCacheTest, AddsTheCachedFixturesToABodyInOrder) {
+    ASSERT_TRUE(cache().addShapesWithFile("three.plist", 1.0f, 1.0f));
+    b2World world(b2Vec2(0.0f, 0.0f));
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    b2Body* body = world.CreateBody(&def);
+    ASSERT_TRUE(cache().addFixturesToBody(body, "three"));
+    int count = 0;
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        EXPECT_TRUE(f->IsSensor());
+        EXPECT_NE(f->GetShape(), fixturesOf("three")[0]->shape.get()) << "Box2D copies the shape";
+        ++count;
+    }
+    EXPECT_EQ(count, 3);
+}
+
+struct PolygonCase {
+    const char* what;
+    std::vector<b2Vec2> vertices;
+    const char* problem;  // part of the reason, empty when Box2D takes the polygon
+};
+
+TEST(PolygonProblemTest, AcceptsOnlyWhatBoxTwoDsSetTakes) {
+    const PolygonCase cases[] = {
+        {"triangle", {{0, 0}, {1, 0}, {0, 1}}, ""},
+        {"clockwise square", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, ""},
+        {"eight points", {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}},
+         ""},
+        {"two points", {{0, 0}, {1, 0}}, "has 2 points"},
+        {"nine points",
+         {{1, 0}, {0.77f, 0.64f}, {0.17f, 0.98f}, {-0.5f, 0.87f}, {-0.94f, 0.34f}, {-0.94f, -0.34f}, {-0.5f, -0.87f},
+          {0.17f, -0.98f}, {0.77f, -0.64f}},
+         "has 9 points"},
+        {"welded points", {{0, 0}, {1, 0}, {1.001f, 0.001f}, {0, 1}}, "weld distance"},
+        {"collinear points", {{0, 0}, {1, 0}, {2, 0}, {1, 1}}, "collinear"},
+        {"all on a line", {{0, 0}, {1, 1}, {2, 2}}, "collinear"},
+        {"concave", {{0, 0}, {2, 0}, {1, 0.5f}, {2, 2}, {0, 2}}, "not convex"},
+        {"not a number", {{0, 0}, {1, 0}, {0, std::nanf("")}}, "finite"},
+    };
+    for (const PolygonCase& c : cases) {
+        const std::string problem = GB2ShapeCache::polygonProblem(c.vertices);
+        if (std::string(c.problem).empty()) {
+            EXPECT_EQ(problem, "") << c.what;
+        } else {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
+        }
+    }
+}
+
+}  // namespace

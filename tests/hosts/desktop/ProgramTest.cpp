@@ -1,0 +1,109 @@
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TempPath.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs the zentrova program with `arguments` (shell words) and no display; `environment` adds variables.
+Outcome runProgram(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment + " '" +
+                                ZENTROVA_PROGRAM "' " + arguments + " 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return outcome;
+    }
+    std::array<char, 4096> buffer;
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
+        outcome.output += buffer.data();
+    }
+    const int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+const std::string kFixtures = ZENTROVA_FIXTURE_DIR "/desktop";
+
+TEST(ProgramTest, ExitCodesAndMessages) {
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string message;
+    };
+    const std::string data = "--data-dir '" + desktop::tempPath("zentrova_program_data") + "'";
+    const Case cases[] = {
+        {"--help", 0, "--check-assets"},
+        {"--fly", 2, "unknown option '--fly'"},
+        {"--frame 12", 2, "--frame"},
+        {"--headless --assets /no/such/folder " + data, 3, "asset folder '/no/such/folder' does not exist"},
+        {"--headless --assets '" + kFixtures + "/assets_good' --script /no/such/script " + data, 4,
+         "script '/no/such/script' cannot be read"},
+        {"--check-assets '" + kFixtures + "/assets_good'", 0, "1 sheets (3 frames)"},
+        {"--check-assets '" + kFixtures + "/assets_broken' --headless", 1, "stages/stage_002.tmx: "},
+        {"--check-assets /no/such/folder", 3, "does not exist"},
+        {"--check-assets '" ZENTROVA_ASSET_DIR "'", 0, " 0 problems"},
+        {"--assets '" + kFixtures + "/assets_good' --frames 3 " + data, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = runProgram(c.arguments);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.arguments << "\n" << outcome.output;
+        EXPECT_NE(outcome.output.find(c.message), std::string::npos) << c.arguments << "\n" << outcome.output;
+    }
+    std::filesystem::remove_all(desktop::tempPath("zentrova_program_data"));
+}
+
+TEST(ProgramTest, BadScriptLineIsNamedWithItsNumberAndReason) {
+    const std::string script = desktop::tempPath("zentrova_bad_script.txt");
+    FILE* file = std::fopen(script.c_str(), "w");
+    ASSERT_TRUE(file);
+    std::fputs("# fine\n0 down 0 10 10\n\n0.5 tap 0 10 10\n", file);
+    std::fclose(file);
+    const Outcome outcome =
+        runProgram("--headless --assets '" + kFixtures + "/assets_good' --script '" + script +
+                   "' --data-dir '" + desktop::tempPath("zentrova_program_data") + "'");
+    EXPECT_EQ(outcome.exitCode, 4);
+    EXPECT_NE(outcome.output.find("line 4: unknown event 'tap'"), std::string::npos) << outcome.output;
+    std::remove(script.c_str());
+    std::filesystem::remove_all(desktop::tempPath("zentrova_program_data"));
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(ProgramTest, WindowCodeUnderTheDummyDriverDrawsWhatHeadlessDraws) {
+    const std::string base = desktop::tempPath("zentrova_window_program") + "/";
+    std::filesystem::remove_all(base);
+    const std::string common = "--assets '" + kFixtures + "/assets_good' --frames 40 --shot-at 0.5 half.png";
+    const Outcome window =
+        runProgram(common + " --data-dir '" + base + "wdata' --shots-dir '" + base + "window'",
+                   "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    ASSERT_EQ(window.exitCode, 0) << window.output;
+    EXPECT_NE(window.output.find("window renderer"), std::string::npos) << "the window code did not run";
+    const Outcome headless =
+        runProgram(common + " --headless --data-dir '" + base + "hdata' --shots-dir '" + base + "headless'");
+    ASSERT_EQ(headless.exitCode, 0) << headless.output;
+    for (const char* shot : {"half.png", "001-DemoTitleScene.png"}) {
+        const std::string picture = readFile(base + "window/" + shot);
+        EXPECT_FALSE(picture.empty()) << shot;
+        EXPECT_EQ(picture, readFile(base + "headless/" + shot)) << shot;
+    }
+    std::filesystem::remove_all(base);
+}
+
+}  // namespace
