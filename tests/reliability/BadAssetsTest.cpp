@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,10 @@ struct BadAsset {
     bool asksForAHint;      // the played stage asks for its hint
     bool corruptsSettings;  // the saved progress cannot be read back
 };
+
+void PrintTo(const BadAsset& bad, std::ostream* os) {
+    *os << bad.name;
+}
 
 const std::vector<BadAsset>& badAssets() {
     static const std::vector<BadAsset> cases = {
