@@ -25,6 +25,7 @@
 #include "Common/GameApplication.h"
 #include "Common/PrivateUserDefault.h"
 #include "Game/Layers/GameLayer.h"
+#include "GameDriving.h"
 #include "SavedInvariants.h"
 #include "Scenes/GameScene.h"
 #include "autoplay/Autoplayer.h"
@@ -52,17 +53,6 @@ constexpr double kClearToEndSeconds = 1.25;
 // Random kills fall within this time after the child starts.
 constexpr int kRandomKillMaxMs = 400;
 constexpr int kAfterMarkerMaxMs = 20;
-
-class HarnessTouches : public autoplay::TouchHost {
-public:
-    explicit HarnessTouches(engine::HeadlessHarness& harness) : m_harness(harness) {}
-    void touchBegan(int id, engine::Vec2 point) override { m_harness.touchBegan(id, point); }
-    void touchMoved(int id, engine::Vec2 point) override { m_harness.touchMoved(id, point); }
-    void touchEnded(int id, engine::Vec2 point) override { m_harness.touchEnded(id, point); }
-
-private:
-    engine::HeadlessHarness& m_harness;
-};
 
 void say(int fd, const std::string& line) {
     const std::string text = line + "\n";
@@ -97,7 +87,7 @@ int firstUnclearedStage() {
     if (!harness.launch(app)) {
         _exit(4);
     }
-    HarnessTouches touches(harness);
+    reliability::HarnessTouches touches(harness);
     harness.advance(0.5);
     for (;;) {
         const int stage = firstUnclearedStage();
