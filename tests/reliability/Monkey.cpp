@@ -10,7 +10,9 @@
 #include "Game/Layers/GameLayer.h"
 #include "Scenes/GameScene.h"
 #include "VideoAd/VideoAdUtil_Desktop.h"
+#include "autoplay/StagePlan.h"
 #include "engine/app/Director.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -22,6 +24,10 @@ namespace {
 // Chances per frame while no gesture runs: most frames the monkey waits, as a player looks.
 constexpr double kStartChance = 0.12;
 constexpr int kMaxFingers = 5;
+// Game screens the monkey plays with the stage's solution (after its own tap on the help overlay),
+// so that stages end often; and the chance per frame of an interruption while it does.
+constexpr double kSolveChance = 0.4;
+constexpr double kInterruptChance = 0.002;
 
 void collectMenuItems(engine::Node& node, std::vector<engine::MenuItem*>& items) {
     if (!node.isVisible()) {
@@ -53,7 +59,9 @@ engine::Scene* screenScene() {
 }  // namespace
 
 Monkey::Monkey(engine::HeadlessHarness& harness, VideoAdUtil_Desktop& videoAds, std::uint64_t seed)
-    : m_harness(harness), m_videoAds(videoAds), m_random(seed) {}
+    : m_harness(harness), m_videoAds(videoAds), m_random(seed), m_touches(harness) {}
+
+Monkey::~Monkey() = default;
 
 GameScene* Monkey::currentGameScreen() {
     return screenOf<GameScene>(screenScene());
@@ -70,7 +78,26 @@ void Monkey::step() {
         }
         return;
     }
-    if (m_fingers.empty()) {
+    if (m_player && !m_player->isFinished()) {
+        // A player who knows the solution, still sent to the background and shown videos.
+        if (chance(kInterruptChance)) {
+            if (chance(0.3)) {
+                goToBackground();
+            } else {
+                sendAdReport();
+            }
+        }
+        GameScene* game = currentGameScreen();
+        if (game && !game->getIsGameStart() && m_player->getState() == autoplay::Autoplayer::State::Waiting) {
+            // The autoplayer waits for play to start; the help overlay wants a tap.
+            if (m_gestureFrames++ % 30 == 0) {
+                const engine::Size size = engine::Director::getInstance()->getWinSize();
+                m_harness.tap(engine::Vec2{size.width / 2.0f, size.height / 2.0f});
+            }
+        } else {
+            m_player->update();
+        }
+    } else if (m_fingers.empty()) {
         if (chance(kStartChance)) {
             startSomething();
         }
@@ -88,9 +115,24 @@ void Monkey::step() {
         m_stats.gameScreens += game ? 1 : 0;
         m_lastGame = game;
         m_lastGameOver = game && game->getIsGameOver();
+        m_player.reset();
+        if (game && chance(kSolveChance)) {
+            solve(*game);
+        }
     } else if (game && game->getIsGameOver() && !m_lastGameOver) {
         m_lastGameOver = true;
         ++m_stats.stageEnds;
+    }
+}
+
+void Monkey::solve(const GameScene& game) {
+    const std::string path =
+        engine::FileUtils::getInstance().fullPathForFilename(GameLayer::stageFileName(game.getStageId()));
+    autoplay::StagePlan plan = autoplay::planStage(path);
+    if (plan.error.empty()) {
+        m_player = std::make_unique<autoplay::Autoplayer>(std::move(plan.drags), m_touches);
+        m_gestureFrames = 0;
+        ++m_stats.solvedScreens;
     }
 }
 

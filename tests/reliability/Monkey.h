@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "GameDriving.h"
+#include "autoplay/Autoplayer.h"
 #include "engine/base/Geometry.h"
 #include "engine/testing/HeadlessHarness.h"
 
@@ -15,23 +18,29 @@ namespace reliability {
 
 /// Counts of what a monkey did, for the test's report.
 struct MonkeyStats {
-    std::uint64_t frames = 0;       ///< main-loop steps run
-    std::uint64_t taps = 0;         ///< single taps (on menu items or anywhere)
-    std::uint64_t drags = 0;        ///< one-finger drags (of cars or anywhere)
-    std::uint64_t batches = 0;      ///< multi-finger gestures
-    std::uint64_t backgrounds = 0;  ///< trips to the background
-    std::uint64_t adReports = 0;    ///< video-ad reports and host actions sent at random
-    std::uint64_t stageEnds = 0;    ///< game screens that reached their end
-    std::uint64_t gameScreens = 0;  ///< game screens that came on
+    std::uint64_t frames = 0;         ///< main-loop steps run
+    std::uint64_t taps = 0;           ///< single taps (on menu items or anywhere)
+    std::uint64_t drags = 0;          ///< one-finger drags (of cars or anywhere)
+    std::uint64_t batches = 0;        ///< multi-finger gestures
+    std::uint64_t backgrounds = 0;    ///< trips to the background
+    std::uint64_t adReports = 0;      ///< video-ad reports and host actions sent at random
+    std::uint64_t stageEnds = 0;      ///< game screens that reached their end
+    std::uint64_t gameScreens = 0;    ///< game screens that came on
+    std::uint64_t solvedScreens = 0;  ///< game screens played with the stage's solution
 };
 
 /// A random player of the launched game: taps menu items and random points, drags cars along their
 /// axes and anywhere, puts several fingers down at once, sends the app to the background and back,
-/// and sends the video-ad stand-in reports at any time. Everything follows from the seed.
+/// and sends the video-ad stand-in reports at any time. Some game screens it plays with the stage's
+/// solution through the autoplayer, still interrupted now and then, so that stages end often; once the
+/// help overlay is tapped, the autoplayer takes over. Everything follows from the seed.
 class Monkey {
 public:
     /// Plays on `harness` (a launched game), with `videoAds` registered as the game's video source.
     Monkey(engine::HeadlessHarness& harness, VideoAdUtil_Desktop& videoAds, std::uint64_t seed);
+    ~Monkey();
+    Monkey(const Monkey&) = delete;
+    Monkey& operator=(const Monkey&) = delete;
 
     /// Runs one frame: maybe starts a gesture or an event, moves the running gesture on, steps the
     /// main loop and counts the host frame of a running stand-in video.
@@ -49,6 +58,7 @@ private:
         engine::Vec2 to;
     };
 
+    void solve(const GameScene& game);
     void startSomething();
     void tapMenuItem();
     void tapAnywhere();
@@ -68,6 +78,8 @@ private:
     VideoAdUtil_Desktop& m_videoAds;
     std::mt19937_64 m_random;
     MonkeyStats m_stats;
+    HarnessTouches m_touches;
+    std::unique_ptr<autoplay::Autoplayer> m_player;  // plays the current game screen's solution, or null
 
     std::vector<Finger> m_fingers;   // the running gesture's fingers
     int m_gestureFrames = 0;         // frames the gesture has run

@@ -96,13 +96,14 @@ TEST_P(ZENTROVA_SOAK_SUITE, SavedProgressKeepsItsRules) {
         const reliability::MonkeyStats& stats = monkey.getStats();
         std::printf(
             "seed %llu: %llu frames, %llu taps, %llu drags, %llu finger batches, %llu backgrounds, "
-            "%llu ad reports, %llu game screens, %llu stage ends, stage %d open\n",
+            "%llu ad reports, %llu game screens (%llu with the solution), %llu stage ends, stage %d open\n",
             static_cast<unsigned long long>(seed), static_cast<unsigned long long>(stats.frames),
             static_cast<unsigned long long>(stats.taps), static_cast<unsigned long long>(stats.drags),
             static_cast<unsigned long long>(stats.batches),
             static_cast<unsigned long long>(stats.backgrounds),
             static_cast<unsigned long long>(stats.adReports),
             static_cast<unsigned long long>(stats.gameScreens),
+            static_cast<unsigned long long>(stats.solvedScreens),
             static_cast<unsigned long long>(stats.stageEnds), PrivateUserDefault::getUnlockedStage());
         // A soak that never reaches a game screen checks little; the monkey must get there.
         EXPECT_GT(stats.gameScreens, 0u);
