@@ -9,10 +9,12 @@
 #include "Game/Box2D/PlayerBodySprite.h"
 #include "Game/Layers/GameLayer.h"
 #include "Scenes/GameScene.h"
+#include "Scenes/TitleScene.h"
 #include "VideoAd/VideoAdUtil_Desktop.h"
 #include "autoplay/StagePlan.h"
 #include "engine/app/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -28,6 +30,8 @@ constexpr int kMaxFingers = 5;
 // so that stages end often; and the chance per frame of an interruption while it does.
 constexpr double kSolveChance = 0.4;
 constexpr double kInterruptChance = 0.002;
+// Frames a buttonless, motionless pause layer may wait for a host report before it counts as stuck.
+constexpr int kSoftLockFrames = 60 * 60;
 
 void collectMenuItems(engine::Node& node, std::vector<engine::MenuItem*>& items) {
     if (!node.isVisible()) {
@@ -111,6 +115,7 @@ void Monkey::step() {
     }
 
     GameScene* game = currentGameScreen();
+    leaveSoftLock(game);
     if (game != m_lastGame) {
         m_stats.gameScreens += game ? 1 : 0;
         m_lastGame = game;
@@ -122,6 +127,24 @@ void Monkey::step() {
     } else if (game && game->getIsGameOver() && !m_lastGameOver) {
         m_lastGameOver = true;
         ++m_stats.stageEnds;
+    }
+}
+
+// A pause layer without buttons and without anything running can only be changed by a host report.
+// When none comes for a long time the player is stuck; a real one would restart the app, which the
+// monkey does by going back to the title.
+void Monkey::leaveSoftLock(GameScene* game) {
+    engine::Node* layer = game ? game->getChildByTag(GameScene::kTagPauseLayer) : nullptr;
+    bool isStill = layer && layer->getNumberOfRunningActions() == 0 && !m_videoAds.isShowingAd();
+    for (engine::Node* child : layer ? layer->getChildren() : std::vector<engine::Node*>{}) {
+        isStill = isStill && dynamic_cast<engine::Menu*>(child) == nullptr;
+    }
+    m_stillFrames = isStill ? m_stillFrames + 1 : 0;
+    if (m_stillFrames >= kSoftLockFrames) {
+        ++m_stats.softLocks;
+        m_stillFrames = 0;
+        m_player.reset();
+        engine::Director::getInstance()->replaceScene(TitleScene::createScene(false));
     }
 }
 

@@ -27,6 +27,7 @@ struct MonkeyStats {
     std::uint64_t stageEnds = 0;      ///< game screens that reached their end
     std::uint64_t gameScreens = 0;    ///< game screens that came on
     std::uint64_t solvedScreens = 0;  ///< game screens played with the stage's solution
+    std::uint64_t softLocks = 0;      ///< pause layers left waiting a minute for a host report
 };
 
 /// A random player of the launched game: taps menu items and random points, drags cars along their
@@ -58,6 +59,7 @@ private:
         engine::Vec2 to;
     };
 
+    void leaveSoftLock(GameScene* game);
     void solve(const GameScene& game);
     void startSomething();
     void tapMenuItem();
@@ -87,6 +89,7 @@ private:
     bool m_cancelGesture = false;    // ends in a cancel instead of a lift
     int m_backgroundFramesLeft = 0;  // frames left in the background
     int m_nextFingerId = 0;
+    int m_stillFrames = 0;  // frames a pause layer has stood still without buttons
     GameScene* m_lastGame = nullptr;
     bool m_lastGameOver = false;
 };

@@ -96,7 +96,8 @@ TEST_P(ZENTROVA_SOAK_SUITE, SavedProgressKeepsItsRules) {
         const reliability::MonkeyStats& stats = monkey.getStats();
         std::printf(
             "seed %llu: %llu frames, %llu taps, %llu drags, %llu finger batches, %llu backgrounds, "
-            "%llu ad reports, %llu game screens (%llu with the solution), %llu stage ends, stage %d open\n",
+            "%llu ad reports, %llu game screens (%llu with the solution), %llu stage ends, %llu soft locks, "
+            "stage %d open\n",
             static_cast<unsigned long long>(seed), static_cast<unsigned long long>(stats.frames),
             static_cast<unsigned long long>(stats.taps), static_cast<unsigned long long>(stats.drags),
             static_cast<unsigned long long>(stats.batches),
@@ -104,7 +105,8 @@ TEST_P(ZENTROVA_SOAK_SUITE, SavedProgressKeepsItsRules) {
             static_cast<unsigned long long>(stats.adReports),
             static_cast<unsigned long long>(stats.gameScreens),
             static_cast<unsigned long long>(stats.solvedScreens),
-            static_cast<unsigned long long>(stats.stageEnds), PrivateUserDefault::getUnlockedStage());
+            static_cast<unsigned long long>(stats.stageEnds),
+            static_cast<unsigned long long>(stats.softLocks), PrivateUserDefault::getUnlockedStage());
         // A soak that never reaches a game screen checks little; the monkey must get there.
         EXPECT_GT(stats.gameScreens, 0u);
     }
