@@ -248,9 +248,12 @@ TEST_P(ProgressKill, NoClearedStageIsLostAndTheRulesHold) {
                     markedStage = stage;
                     if (killAfterMarker && !isMarkerWait) {
                         isMarkerWait = true;
+                        // The commit takes about a millisecond: the cube crowds the kills toward the
+                        // marker, so that more of them land inside it.
+                        const double u = std::uniform_real_distribution<double>(0.0, 1.0)(random);
                         markerKillAt =
-                            lastMarker + std::chrono::microseconds(std::uniform_int_distribution<int>(
-                                             0, kAfterMarkerMaxMs * 1000)(random));
+                            lastMarker +
+                            std::chrono::microseconds(static_cast<int>(u * u * u * kAfterMarkerMaxMs * 1000));
                     }
                 } else if (kind == 'D') {
                     committed.insert(stage);
