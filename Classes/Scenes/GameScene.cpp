@@ -11,6 +11,7 @@
 #include "Game/Layers/PauseLayer.h"
 #include "Native/NativeInterface.h"
 #include "Scenes/EndingScene.h"
+#include "Scenes/SceneButtons.h"
 #include "Scenes/SelectScene.h"
 #include "VideoAd/VideoAdUtil.h"
 #include "engine/action/CallFunc.h"
@@ -35,7 +36,6 @@ constexpr float kFadeSeconds = 0.3f;
 constexpr float kEndingDelaySeconds = 0.75f;
 constexpr float kHudPadding = 7.0f;
 const char* const kEnterEffect = "SE_Enter.wav";
-const engine::Color3B kPressedGrey{166, 166, 166};
 
 // A HUD frame: the circle in both states with `caption` inside it.
 engine::MenuItemSprite* makeFrameItem(const char* caption, engine::MenuCallback callback) {
@@ -50,17 +50,6 @@ engine::MenuItemSprite* makeFrameItem(const char* caption, engine::MenuCallback 
     inside->setPosition(size.width / 2.0f, size.height * 0.65f);
     item->addChild(inside);
     return item;
-}
-
-// A HUD button: `frame`, pressed as a grey-tinted second sprite of it.
-engine::MenuItemSprite* makeButton(const char* frame, engine::MenuCallback callback) {
-    auto* normal = engine::Sprite::createWithSpriteFrameName(frame);
-    auto* selected = engine::Sprite::createWithSpriteFrameName(frame);
-    if (normal == nullptr || selected == nullptr) {
-        return nullptr;
-    }
-    selected->setColor(kPressedGrey);
-    return engine::MenuItemSprite::create(normal, selected, std::move(callback));
 }
 
 }  // namespace
@@ -194,9 +183,12 @@ void GameScene::setSprites() {
 void GameScene::setHud() {
     auto* stageFrame = makeFrameItem("main_stage.png", [this](engine::Ref* sender) { noneTouched(sender); });
     auto* movesFrame = makeFrameItem("main_move.png", [this](engine::Ref* sender) { noneTouched(sender); });
-    auto* hint = makeButton("main_btn_hints.png", [this](engine::Ref* sender) { hintTouched(sender); });
-    auto* reset = makeButton("main_btn_reset.png", [this](engine::Ref* sender) { resetTouched(sender); });
-    auto* pause = makeButton("main_btn_pause.png", [this](engine::Ref* sender) { pauseTouched(sender); });
+    auto* hint =
+        createTintedButton("main_btn_hints.png", [this](engine::Ref* sender) { hintTouched(sender); });
+    auto* reset =
+        createTintedButton("main_btn_reset.png", [this](engine::Ref* sender) { resetTouched(sender); });
+    auto* pause =
+        createTintedButton("main_btn_pause.png", [this](engine::Ref* sender) { pauseTouched(sender); });
     if (stageFrame == nullptr || movesFrame == nullptr || hint == nullptr || reset == nullptr ||
         pause == nullptr) {
         engine::logPrint(engine::LogPriority::Error, "GameScene", "stage %d: HUD frames are missing",
@@ -304,9 +296,14 @@ void GameScene::displayEndingScene() {
 
 void GameScene::pauseGame(bool isHint) {
     if (getChildByTag(kTagPauseLayer) == nullptr) {
-        if (PauseLayer* layer = PauseLayer::createWithDelegate(this, isHint)) {
-            addChild(layer, kTagPauseLayer, kTagPauseLayer);
+        PauseLayer* layer = PauseLayer::createWithDelegate(this, isHint);
+        if (layer == nullptr) {
+            // Frozen without a layer there would be no button left to resume with.
+            engine::logPrint(engine::LogPriority::Error, "GameScene",
+                             "stage %d: the pause layer cannot be made", m_stageId);
+            return;
         }
+        addChild(layer, kTagPauseLayer, kTagPauseLayer);
     }
     setTouchEnables(false);
     if (!isHint) {

@@ -34,14 +34,15 @@ public:
     /// Tag of the game screen inside the scene that `createScene` makes.
     static constexpr int kTagInScene = 2;
 
-    /// A new autoreleased scene whose only child is the game screen for `stage` (tag 2), or null when
-    /// the screen cannot be made.
+    /// A new autoreleased scene whose only child is the game screen for `stage` (tag 2); in every case a
+    /// scene, empty (with one log line) when the screen cannot be made.
     static engine::Scene* createScene(_GameMode mode, int stage, bool withSplashAd);
     /// A new autoreleased game screen, or null.
     static GameScene* create(_GameMode mode, int stage, bool withSplashAd);
 
-    /// Builds the screen; false only when the layer cannot be made (a stage without a board still
-    /// gives a screen, with no board and an input layer that feeds nothing).
+    /// Builds the screen; false only when the layer cannot be made. A stage without a board still gives
+    /// a screen: no board, an input layer that feeds nothing, and a message whose tap (or the pause
+    /// menu's title button) leads back to stage select.
     bool init(_GameMode mode, int stage, bool withSplashAd);
 
     virtual _GameMode getGameMode() const { return m_gameMode; }
@@ -112,6 +113,7 @@ public:
     void onEnterTransitionDidFinish() override;
 
 protected:
+    using engine::Layer::init;
     GameScene() = default;
 
     /// Adds the board and the input layer that feeds it.

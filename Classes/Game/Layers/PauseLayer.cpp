@@ -6,6 +6,7 @@
 #include "Common/PrivateUserDefault.h"
 #include "Native/NativeInterface.h"
 #include "Scenes/PauseDelegate.h"
+#include "Scenes/SceneButtons.h"
 #include "VideoAd/VideoAdUtil.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -40,18 +41,6 @@ enum Child {
 // One frame at 60 frames per second.
 constexpr float kDeferSeconds = 0.016666668f;
 constexpr int kCountSeconds = 5;
-const engine::Color3B kPressedGrey{166, 166, 166};
-
-// A menu item of two sprites of `frame`, the pressed one tinted grey; null when the frame is missing.
-engine::MenuItemSprite* makeButton(const char* frame, engine::MenuCallback callback) {
-    auto* normal = engine::Sprite::createWithSpriteFrameName(frame);
-    auto* pressed = engine::Sprite::createWithSpriteFrameName(frame);
-    if (normal == nullptr || pressed == nullptr) {
-        return nullptr;
-    }
-    pressed->setColor(kPressedGrey);
-    return engine::MenuItemSprite::create(normal, pressed, std::move(callback));
-}
 
 }  // namespace
 
@@ -88,8 +77,8 @@ bool PauseLayer::setBG() {
 }
 
 bool PauseLayer::setMenu() {
-    auto* title = makeButton("pause_btn_title.png", [this](engine::Ref*) { titleTouched(); });
-    auto* game = makeButton("pause_btn_game.png", [this](engine::Ref*) { restartTouched(false); });
+    auto* title = createTintedButton("pause_btn_title.png", [this](engine::Ref*) { titleTouched(); });
+    auto* game = createTintedButton("pause_btn_game.png", [this](engine::Ref*) { restartTouched(false); });
     if (title == nullptr || game == nullptr) {
         return false;
     }
@@ -106,8 +95,8 @@ bool PauseLayer::setHint() {
 
     auto* dialog = engine::Sprite::createWithSpriteFrameName("hints_fream.png");
     auto* text = engine::Sprite::createWithSpriteFrameName("hints_text.png");
-    auto* yes = makeButton("hints_btn_1.png", [this](engine::Ref*) { yesTouched(); });
-    auto* no = makeButton("hints_btn_2.png", [this](engine::Ref*) { noTouched(); });
+    auto* yes = createTintedButton("hints_btn_1.png", [this](engine::Ref*) { yesTouched(); });
+    auto* no = createTintedButton("hints_btn_2.png", [this](engine::Ref*) { noTouched(); });
     if (dialog == nullptr || text == nullptr || yes == nullptr || no == nullptr) {
         return false;
     }
@@ -252,8 +241,7 @@ void PauseLayer::addHintPieces(float boardOffsetY) {
     const std::string file = hintFileName(getStage());
     auto* map = engine::TMXTiledMap::create(file);
     if (map == nullptr) {
-        engine::logPrint(engine::LogPriority::Error, "PauseLayer", "%s: hint map cannot be read",
-                         file.c_str());
+        // The map loader has logged the file and the reason; the hint shows the empty lot.
         return;
     }
     addChild(map, kHintMap, kHintMap);

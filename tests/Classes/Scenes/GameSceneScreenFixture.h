@@ -5,9 +5,11 @@
 #include <string>
 
 #include "Game/Layers/GameLayer.h"
+#include "Game/Layers/PauseLayer.h"
 #include "Scenes/GameScene.h"
 #include "ScreenFixture.h"
 #include "ScriptedVideoAds.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 
@@ -70,6 +72,32 @@ protected:
     void startPlay() {
         harness.tap(engine::Vec2{160.0f, 200.0f});
         harness.advance(0.2);
+    }
+    /// Opens the hint offer of `game` and accepts it. Returns the pause layer, or null.
+    PauseLayer* acceptHintOffer(GameScene& game) {
+        tapHud(game, 2);
+        auto* layer = dynamic_cast<PauseLayer*>(game.getChildByTag(GameScene::kTagPauseLayer));
+        if (layer == nullptr || layer->getChildByTag(4) == nullptr) {
+            ADD_FAILURE() << "no hint offer";
+            return nullptr;
+        }
+        harness.tap(centreOf(*layer->getChildByTag(4)->getChildren()[0]));
+        return layer;
+    }
+    /// Accepts the hint offer of `game` and lets the host report a watched video: the hint map shows.
+    /// Returns the pause layer, or null.
+    PauseLayer* watchHintVideo(GameScene& game) {
+        PauseLayer* layer = acceptHintOffer(game);
+        if (layer != nullptr) {
+            ads.didVideoAdShowFinish(true);
+            harness.step(2);
+        }
+        return layer;
+    }
+    /// The hint countdown's label text, empty when there is none.
+    static std::string countText(const PauseLayer& layer) {
+        auto* label = dynamic_cast<engine::Label*>(layer.getChildByTag(10));
+        return label != nullptr ? label->getString() : "";
     }
     /// Drags with finger 0 from `from` to `to` at 4 points a frame, holds, lifts, and waits until the
     /// board is idle again.

@@ -15,6 +15,7 @@
 #include "GameSceneScreenFixture.h"
 #include "Scenes/EndingScene.h"
 #include "Scenes/SelectScene.h"
+#include "VideoAd/VideoAdUtil_Desktop.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
@@ -415,6 +416,29 @@ TEST_F(GameSceneScreenTest, EndGameRunsOnceAndHandsTheMovesToTheResultScreen) {
     EXPECT_FALSE(PrivateUserDefault::getIsInGame());
 }
 
+TEST_F(GameSceneScreenTest, NextStageFromTheResultScreenShowsTheSplashAndTheHelpOverlay) {
+    GameScene* game = open(8);
+    ASSERT_NE(game, nullptr);
+    startPlay();
+    game->endGame(true);
+    harness.advance(0.8);
+    auto* result = runningScreen<EndingScene>();
+    ASSERT_NE(result, nullptr);
+    clearHostCalls();
+    result->nextTouched();
+    harness.advance(0.7);
+    GameScene* next = running();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getStageId(), 9);
+    EXPECT_TRUE(next->getWithSplashAd());
+    EXPECT_NE(next->getChildByTag(7), nullptr);
+    const std::vector<std::string> calls = hostCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
+              (std::vector<std::string>{"showIconAd(0)", "showAdSplash(5)"}));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "sendStartTracking(9)"), 0);
+}
+
 TEST_F(GameSceneScreenTest, HintButtonWithoutAVideoDoesNothingAtAll) {
     ads.available = false;
     GameScene* game = open(2);
@@ -451,21 +475,15 @@ TEST_F(GameSceneScreenTest, HintRunsFromOfferToTheCountdownsEnd) {
     GameScene* game = open(2);
     ASSERT_NE(game, nullptr);
     startPlay();
-    tapHud(*game, 2);
-    auto* layer = dynamic_cast<PauseLayer*>(game->getChildByTag(8));
+    PauseLayer* layer = watchHintVideo(*game);
     ASSERT_NE(layer, nullptr);
-    engine::Node* yes = layer->getChildByTag(4)->getChildren()[0];
-    harness.tap(centreOf(*yes));
     EXPECT_EQ(ads.showRequests, 1);
     EXPECT_FALSE(PrivateUserDefault::getIsInGame());
-
-    ads.didVideoAdShowFinish(true);
-    harness.step(2);
     auto* map = dynamic_cast<engine::TMXTiledMap*>(layer->getChildByTag(5));
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getFileName(), "hint_stage_002.tmx");
     EXPECT_EQ(frameOf(layer->getChildByTag(9)), "hints_count_frame.png");
-    EXPECT_EQ(textOf(layer->getChildByTag(10)), "5");
+    EXPECT_EQ(countText(*layer), "5");
 
     takeAudio();
     ads.reportVideoAdClosed();
@@ -473,7 +491,7 @@ TEST_F(GameSceneScreenTest, HintRunsFromOfferToTheCountdownsEnd) {
     const double start = harness.getElapsedSeconds();
     auto runTo = [&](double seconds) { harness.advance(start + seconds - harness.getElapsedSeconds()); };
     runTo(4.5);
-    EXPECT_EQ(textOf(layer->getChildByTag(10)), "1");
+    EXPECT_EQ(countText(*layer), "1");
     runTo(5.1);
     EXPECT_EQ(frameOf(layer->getChildByTag(9)), "hints_timeup.png");
     runTo(6.1);
@@ -491,6 +509,68 @@ TEST_F(GameSceneScreenTest, HintRunsFromOfferToTheCountdownsEnd) {
     EXPECT_NE(std::find(closing.begin(), closing.end(), "resumeBackgroundMusic"), closing.end());
     harness.tap({160.0f, 120.0f});
     EXPECT_TRUE(game->getGameLayer()->getIsTap()) << "play goes on";
+}
+
+// The desktop's stand-in host, shared while the test runs: its reports come from another thread through
+// the engine's main-thread queue.
+class SharedDesktopVideoAds : public VideoAdUtil_Desktop {
+public:
+    explicit SharedDesktopVideoAds(Mode mode) : VideoAdUtil_Desktop(mode), m_previous(getInstance()) {
+        share();
+    }
+    ~SharedDesktopVideoAds() override { _sharedVideoAdUtil = m_previous; }
+
+private:
+    VideoAdUtil* m_previous;
+};
+
+TEST_F(GameSceneScreenTest, DesktopStandInVideoLeadsToTheHintAndTheCountdown) {
+    SharedDesktopVideoAds desktop(VideoAdUtil_Desktop::Mode::Available);
+    GameScene* game = open(3);
+    ASSERT_NE(game, nullptr);
+    startPlay();
+    PauseLayer* layer = acceptHintOffer(*game);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(desktop.isShowingAd());
+    for (int frame = 0; frame < VideoAdUtil_Desktop::kVideoFrames; ++frame) {
+        desktop.onFrame();
+        harness.step();
+    }
+    EXPECT_FALSE(desktop.isShowingAd());
+    harness.step(3);
+    EXPECT_EQ(frameOf(layer->getChildByTag(9)), "hints_count_frame.png");
+    harness.advance(1.1);
+    EXPECT_EQ(countText(*layer), "4") << "the close report started the countdown";
+    harness.advance(5.2);
+    EXPECT_EQ(game->getChildByTag(8), nullptr);
+    EXPECT_EQ(desktop.getDelegate(), nullptr) << "the layer stopped listening as it went";
+}
+
+TEST_F(GameSceneScreenTest, DesktopStandInSkippedOrFailingVideoLeavesTheOffer) {
+    for (const bool skip : {true, false}) {
+        SCOPED_TRACE(skip ? "skipped" : "failing");
+        SharedDesktopVideoAds desktop(skip ? VideoAdUtil_Desktop::Mode::Available
+                                           : VideoAdUtil_Desktop::Mode::Fail);
+        GameScene* game = open(3);
+        ASSERT_NE(game, nullptr);
+        startPlay();
+        PauseLayer* layer = acceptHintOffer(*game);
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(desktop.isShowingAd());
+        if (skip) {
+            desktop.skipAd();
+        } else {
+            for (int frame = 0; frame < VideoAdUtil_Desktop::kVideoFrames; ++frame) {
+                desktop.onFrame();
+            }
+        }
+        harness.advance(2.0);
+        EXPECT_NE(layer->getChildByTag(3), nullptr) << "the offer's dialog is still there";
+        EXPECT_EQ(layer->getChildByTag(9), nullptr);
+        EXPECT_EQ(desktop.getDelegate(), nullptr);
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        harness.step();
+    }
 }
 
 TEST_F(GameSceneScreenTest, PauseMenuFreezesTheEngineAndTheGameButtonResumes) {
@@ -570,9 +650,11 @@ TEST_F(GameSceneScreenTest, TitleButtonLeavesForStageSelectThroughAFade) {
     EXPECT_FALSE(PrivateUserDefault::getIsInGame());
     EXPECT_TRUE(game->getIsGameOver());
     harness.step();
+    harness.advance(0.25);
     EXPECT_NE(dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance()->getRunningScene()),
-              nullptr);
-    harness.advance(0.35);
+              nullptr)
+        << "still fading";
+    harness.advance(0.1);
     EXPECT_NE(runningScreen<SelectScene>(), nullptr);
 }
 

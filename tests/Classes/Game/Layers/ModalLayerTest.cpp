@@ -69,8 +69,9 @@ TEST_F(ModalLayerTest, KeepsItsListenerInTheTouchSlot) {
 }
 
 TEST_F(ModalLayerTest, CloseRemovesTheLayerAndLetsTouchesThrough) {
+    engine::RefPtr<ModalLayer> kept(modal);
     modal->menuCloseCallBack();
-    EXPECT_EQ(modal->getParent(), nullptr);
+    EXPECT_EQ(kept->getParent(), nullptr);
     harness.tap({160.0f, 240.0f});
     EXPECT_EQ(singleBelow, 1);
     EXPECT_EQ(batchBelow, 1);

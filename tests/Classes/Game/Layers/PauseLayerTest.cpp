@@ -126,22 +126,25 @@ TEST_F(PauseLayerTest, PauseMenuAsksForIconKindThreeAndKindZeroWhenItGoes) {
     EXPECT_EQ(ads.destroyRequests, 0) << "the pause menu never listens to video reports";
 }
 
-TEST_F(PauseLayerTest, GameButtonStopsEffectsThenResumesAndCloses) {
-    ASSERT_NE(open(false), nullptr);
-    takeAudio();
-    press(2, 1);
-    EXPECT_EQ(takeAudio(), (std::vector<std::string>{"stopAllEffects"}));
-    EXPECT_EQ(game.calls, (std::vector<std::string>{"restart"}));
-    EXPECT_FALSE(isOpen());
-}
-
-TEST_F(PauseLayerTest, TitleButtonStartsTheTitleMusicAndLeaves) {
-    ASSERT_NE(open(false), nullptr);
-    takeAudio();
-    press(2, 0);
-    EXPECT_EQ(takeAudio(), (std::vector<std::string>{"playBackgroundMusic BGM_Ending_title.mp3 looping"}));
-    EXPECT_EQ(game.calls, (std::vector<std::string>{"title"}));
-    EXPECT_FALSE(isOpen());
+// The game button stops the effects and resumes; the title button starts the title music and leaves.
+TEST_F(PauseLayerTest, PauseMenuButtonsCloseTheLayer) {
+    struct Case {
+        std::size_t button;
+        std::string audio;
+        std::string call;
+    };
+    const Case cases[] = {{1, "stopAllEffects", "restart"},
+                          {0, "playBackgroundMusic BGM_Ending_title.mp3 looping", "title"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        game.calls.clear();
+        ASSERT_NE(open(false), nullptr);
+        takeAudio();
+        press(2, c.button);
+        EXPECT_EQ(takeAudio(), (std::vector<std::string>{c.audio}));
+        EXPECT_EQ(game.calls, (std::vector<std::string>{c.call}));
+        EXPECT_FALSE(isOpen());
+    }
 }
 
 TEST_F(PauseLayerTest, TitleMusicFollowsTheSoundSwitch) {
@@ -267,6 +270,7 @@ TEST_F(PauseLayerTest, WatchedVideoShowsTheHintMapOfTheStage) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->getSpriteFrameName(), "hints_count_frame.png");
     const float ratio = CommonFunction::scaleRatio().y;
+    EXPECT_NEAR(ratio, 0.84507f, 1e-4f) << "a 320 x 480 window";
     EXPECT_FLOAT_EQ(frame->getScale(), ratio);
     EXPECT_FLOAT_EQ(frame->getPositionX(), 160.0f);
     EXPECT_FLOAT_EQ(frame->getPositionY(), 480.0f - 0.6f * frame->getBoundingBox().size.height);
@@ -402,6 +406,20 @@ TEST_F(PauseLayerTest, AvailabilityReportChangesNothing) {
     harness.step(3);
     EXPECT_TRUE(takeAudio().empty());
     EXPECT_NE(sprite(3), nullptr);
+}
+
+TEST_F(PauseLayerTest, MissingHintFileIsLoggedAndTheCountdownStillCloses) {
+    game.stage = 999;
+    engine::LogCapture capture;
+    watchHint();
+    EXPECT_EQ(capture.count("hint_stage_999.tmx"), 1);
+    EXPECT_EQ(layer->getChildByTag(5), nullptr);
+    EXPECT_EQ(countText(), "5");
+    ads.reportVideoAdClosed();
+    harness.step(2);
+    harness.advance(6.3);
+    EXPECT_FALSE(isOpen()) << "the player is not left behind a layer without buttons";
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"restart hint"}));
 }
 
 TEST(PauseLayerHintFile, NamesCarryAtLeastThreeDigits) {
