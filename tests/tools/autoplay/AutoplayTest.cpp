@@ -69,10 +69,8 @@ TEST(AutoplayPlanTest, EveryStageIsCommitted) {
     }
 }
 
-class AutoplayStageTest : public ::testing::TestWithParam<int> {};
-
-TEST_P(AutoplayStageTest, ClearsWithTheOptimalCountLessOne) {
-    const int stage = GetParam();
+// Plays `stage` with the finger moving `pointsPerFrame` and checks the clear and the move counter.
+void playStage(int stage, float pointsPerFrame) {
     const autoplay::StagePlan plan = autoplay::planStage(stagesDir() + "/" + GameLayer::stageFileName(stage));
     ASSERT_TRUE(plan.error.empty()) << plan.error;
 
@@ -83,17 +81,36 @@ TEST_P(AutoplayStageTest, ClearsWithTheOptimalCountLessOne) {
     ASSERT_NE(scene->getGameLayer(), nullptr);
 
     HarnessTouchHost host(env.harness());
-    autoplay::Autoplayer player(plan.drags, host);
+    autoplay::Autoplayer::Options options;
+    options.pointsPerFrame = pointsPerFrame;
+    autoplay::Autoplayer player(plan.drags, host, options);
     for (int frame = 0; frame < 60000 && !player.isFinished(); ++frame) {
         player.update();
         env.harness().step();
     }
     ASSERT_EQ(player.getState(), autoplay::Autoplayer::State::Cleared)
         << "stage " << stage << ": " << player.getError();
+    EXPECT_EQ(player.getDragIndex(), plan.drags.size());
     EXPECT_EQ(scene->getScore(), plan.optimalMoves - 1) << "stage " << stage;
     env.harness().advance(1.5);
     EXPECT_TRUE(scene->getIsGameOver());
     EXPECT_TRUE(scene->getIsSuccess());
+}
+
+class AutoplayStageTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayStageTest, ClearsWithTheOptimalCountLessOne) {
+    playStage(GetParam(), autoplay::Autoplayer::Options{}.pointsPerFrame);
+}
+
+TEST(AutoplaySpeedTest, SlowAndFastFingersGiveTheSameCount) {
+    for (const float speed : {2.0f, 12.0f}) {
+        for (const int stage : {1, 100, kStageCount}) {
+            SCOPED_TRACE("stage " + std::to_string(stage) + " at " + std::to_string(speed) +
+                         " points per frame");
+            playStage(stage, speed);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CommittedStages, AutoplayStageTest, ::testing::Range(1, kStageCount + 1));
