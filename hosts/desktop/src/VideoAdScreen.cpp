@@ -47,8 +47,7 @@ VideoAdScreen::VideoAdScreen() {
     addLabel(*m_root, GameFont::kMain, "ADVERTISEMENT", {centre.x, centre.y + 2.0f * line});
     addLabel(*m_root, GameFont::kSelectWhite, "a stand-in video", {centre.x, centre.y + line});
     m_seconds = addLabel(*m_root, GameFont::kHint, "", {centre.x, centre.y - 0.2f * line});
-    addLabel(*m_root, GameFont::kSelectWhite, "tap or press a key to skip",
-             {centre.x, centre.y - 2.2f * line});
+    addLabel(*m_root, GameFont::kSelectWhite, "tap to skip", {centre.x, centre.y - 2.2f * line});
 
     m_barWidth = panel.width * 0.8f;
     engine::LayerColor* track = engine::LayerColor::create(kTrack, m_barWidth, kBarHeight);

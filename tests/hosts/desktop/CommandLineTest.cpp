@@ -26,11 +26,13 @@ TEST(CommandLineTest, DefaultsWithoutArguments) {
 
 TEST(CommandLineTest, EveryFlagIsRead) {
     const HostOptions options =
-        parseOk({"--headless", "--frame",  "1536x2048",   "--data-dir", "d",        "--assets", "a",
-                 "--lang",     "ja",       "--script",    "s.txt",      "--record", "r.txt",    "--seconds",
-                 "2.5",        "--frames", "90",          "--shot-at",  "1.5",      "one.png",  "--shot-at",
-                 "3",          "two.png",  "--shots-dir", "shots",      "--report", "out.json", "--demo",
-                 "--autoplay", "12-40",    "--video-ads", "fail",      "--debug-physics"});
+        parseOk({"--headless",  "--frame",  "1536x2048",      "--data-dir",  "d",
+                 "--assets",    "a",        "--lang",         "ja",          "--script",
+                 "s.txt",       "--record", "r.txt",          "--seconds",   "2.5",
+                 "--frames",    "90",       "--shot-at",      "1.5",         "one.png",
+                 "--shot-at",   "3",        "two.png",        "--shots-dir", "shots",
+                 "--report",    "out.json", "--demo",         "--autoplay",  "12-40",
+                 "--video-ads", "fail",     "--debug-physics"});
     EXPECT_TRUE(options.isHeadless);
     EXPECT_EQ(options.frameWidth, 1536);
     EXPECT_EQ(options.frameHeight, 2048);
@@ -131,8 +133,8 @@ TEST(CommandLineTest, UsageNamesEveryFlag) {
     const std::string usage = usageText();
     for (const char* flag :
          {"--headless", "--frame", "--data-dir", "--assets", "--lang", "--script", "--record", "--seconds",
-          "--frames", "--shot-at", "--shots-dir", "--check-assets", "--report", "--tree", "--demo", "--autoplay",
-          "--video-ads", "--debug-physics"}) {
+          "--frames", "--shot-at", "--shots-dir", "--check-assets", "--report", "--tree", "--demo",
+          "--autoplay", "--video-ads", "--debug-physics"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

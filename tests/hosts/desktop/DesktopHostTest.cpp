@@ -2,16 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include "TempPath.h"
 
 #include "ExitCode.h"
 #include "HostPaths.h"
+#include "HostRunFixture.h"
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Device.h"
@@ -21,40 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// A fresh folder per test for data, shots and outputs.
-class DesktopHostTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = tempPath(std::string("zentrova_host_") + info->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        engine::setLogToStderr(false);
-    }
-    void TearDown() override {
-        engine::setLogToStderr(true);
-        fs::remove_all(m_folder);
-    }
-
-    // A headless run of the game on the committed assets and a fresh store.
-    HostOptions headless(const std::string& name) const {
-        HostOptions options;
-        options.isHeadless = true;
-        options.assetDir = ZENTROVA_ASSET_DIR;
-        options.dataDir = (m_folder / name / "data").string();
-        options.shotsDir = (m_folder / name / "shots").string();
-        options.reportFile = (m_folder / name / "report.json").string();
-        options.treeFile = (m_folder / name / "tree.json").string();
-        return options;
-    }
-
-    fs::path m_folder;
-};
+using DesktopHostTest = HostRunFixture;
 
 TEST_F(DesktopHostTest, ScreenshotsAreTakenAtTheArtResolution) {
     for (const auto& [frame, expected] :
@@ -108,7 +73,8 @@ TEST_F(DesktopHostTest, RecordedSessionReplaysToTheSameTreeAndLastPicture) {
     ASSERT_FALSE(tree.empty());
     EXPECT_NE(tree.find("\"EndingScene\""), std::string::npos) << "the stage was not cleared";
     EXPECT_EQ(readFile(replay.treeFile), tree);
-    for (const char* shot : {"in-play.png", "001-TitleScene.png", "003-GameScene.png", "004-EndingScene.png"}) {
+    for (const char* shot :
+         {"in-play.png", "001-TitleScene.png", "003-GameScene.png", "004-EndingScene.png"}) {
         const std::string picture = readFile(fs::path(original.shotsDir) / shot);
         ASSERT_FALSE(picture.empty()) << shot;
         EXPECT_EQ(readFile(fs::path(replay.shotsDir) / shot), picture) << shot;

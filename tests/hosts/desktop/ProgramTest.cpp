@@ -59,6 +59,8 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         {"--assets '" ZENTROVA_ASSET_DIR "' --frames 3 " + data, 0, ""},
         {"--headless --video-ads never " + data, 2, "--video-ads: 'never'"},
         {"--headless --autoplay 0-2 " + data, 2, "--autoplay: '0-2'"},
+        {"--headless --autoplay 5-6 " + data, 7, "--autoplay: stage 5 is not open yet on this store"},
+        {"--headless --autoplay 2-2 " + data, 0, "zentrova: stage 2 cleared in 1 moves (optimal 2), "},
     };
     for (const Case& c : cases) {
         const Outcome outcome = runProgram(c.arguments);
