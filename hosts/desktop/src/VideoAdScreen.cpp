@@ -14,12 +14,12 @@ namespace desktop {
 namespace {
 
 constexpr engine::Color4B kCover{20, 24, 38, 255};
-constexpr engine::Color4B kPanel{48, 56, 84, 255};
+constexpr engine::Color4B kPanelColor{48, 56, 84, 255};
 constexpr engine::Color4B kTrack{90, 96, 120, 255};
 constexpr engine::Color4B kBar{255, 196, 40, 255};
-// Fractions of the window: the panel's size and the bar's place in it.
-constexpr float kPanelWidth = 0.8f;
-constexpr float kPanelHeight = 0.36f;
+// In points: the game is 320 points wide on every frame, its height varies.
+constexpr engine::Size kPanel{256.0f, 200.0f};
+constexpr float kBarWidth = 200.0f;
 constexpr float kBarHeight = 8.0f;
 
 engine::Label* addLabel(engine::Node& parent, const char* font, const std::string& text, engine::Vec2 at) {
@@ -38,20 +38,17 @@ VideoAdScreen::VideoAdScreen() {
     const engine::Vec2 centre{window.width / 2.0f, window.height / 2.0f};
     m_root = engine::RefPtr<engine::Node>(engine::LayerColor::create(kCover, window.width, window.height));
 
-    const engine::Size panel{window.width * kPanelWidth, window.height * kPanelHeight};
-    engine::LayerColor* box = engine::LayerColor::create(kPanel, panel.width, panel.height);
-    box->setPosition(centre.x - panel.width / 2.0f, centre.y - panel.height / 2.0f);
+    engine::LayerColor* box = engine::LayerColor::create(kPanelColor, kPanel.width, kPanel.height);
+    box->setPosition(centre.x - kPanel.width / 2.0f, centre.y - kPanel.height / 2.0f);
     m_root->addChild(box);
 
-    const float line = panel.height / 6.0f;
-    addLabel(*m_root, GameFont::kMain, "ADVERTISEMENT", {centre.x, centre.y + 2.0f * line});
-    addLabel(*m_root, GameFont::kSelectWhite, "a stand-in video", {centre.x, centre.y + line});
-    m_seconds = addLabel(*m_root, GameFont::kHint, "", {centre.x, centre.y - 0.2f * line});
-    addLabel(*m_root, GameFont::kSelectWhite, "tap to skip", {centre.x, centre.y - 2.2f * line});
+    addLabel(*m_root, GameFont::kMain, "ADVERTISEMENT", {centre.x, centre.y + 66.0f});
+    addLabel(*m_root, GameFont::kSelectWhite, "a stand-in video", {centre.x, centre.y + 36.0f});
+    m_seconds = addLabel(*m_root, GameFont::kHint, "", {centre.x, centre.y - 2.0f});
+    addLabel(*m_root, GameFont::kSelectWhite, "tap to skip", {centre.x, centre.y - 72.0f});
 
-    m_barWidth = panel.width * 0.8f;
-    engine::LayerColor* track = engine::LayerColor::create(kTrack, m_barWidth, kBarHeight);
-    track->setPosition(centre.x - m_barWidth / 2.0f, centre.y - 1.3f * line);
+    engine::LayerColor* track = engine::LayerColor::create(kTrack, kBarWidth, kBarHeight);
+    track->setPosition(centre.x - kBarWidth / 2.0f, centre.y - 42.0f);
     m_root->addChild(track);
     m_bar = engine::LayerColor::create(kBar, 0.0f, kBarHeight);
     m_bar->setPosition(track->getPosition());
@@ -63,7 +60,7 @@ VideoAdScreen::~VideoAdScreen() = default;
 void VideoAdScreen::update(int framesLeft, int totalFrames, double framesPerSecond) {
     const float done =
         totalFrames > 0 ? 1.0f - static_cast<float>(framesLeft) / static_cast<float>(totalFrames) : 1.0f;
-    m_bar->setContentSize(engine::Size{m_barWidth * done, kBarHeight});
+    m_bar->setContentSize(engine::Size{kBarWidth * done, kBarHeight});
     if (m_seconds) {
         m_seconds->setString(std::to_string(static_cast<int>(std::ceil(framesLeft / framesPerSecond))));
     }

@@ -31,7 +31,6 @@ private:
     engine::RefPtr<engine::Node> m_root;
     engine::LayerColor* m_bar = nullptr;  // owned by m_root
     engine::Label* m_seconds = nullptr;   // owned by m_root; null without the game's font
-    float m_barWidth = 0.0f;
 };
 
 }  // namespace desktop
