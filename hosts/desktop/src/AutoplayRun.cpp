@@ -9,10 +9,8 @@
 #include "Scenes/GameScene.h"
 #include "Scenes/SelectScene.h"
 #include "Scenes/TitleScene.h"
-#include "autoplay/Autoplayer.h"
 #include "autoplay/StagePlan.h"
 #include "engine/app/Director.h"
-#include "engine/app/View.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
@@ -56,29 +54,8 @@ const engine::MenuItem* activeItem(const engine::Node* menuNode, int itemTag) {
 
 }  // namespace
 
-// The board's autoplayer speaks window points; the host takes frame pixels.
-class AutoplayRun::BoardTouches : public autoplay::TouchHost {
-public:
-    explicit BoardTouches(AutoplayRun& run) : m_run(run) {}
-    void touchBegan(int id, engine::Vec2 point) override {
-        m_run.m_sink.touchDown(id, m_run.toFramePixels(point));
-    }
-    void touchMoved(int id, engine::Vec2 point) override {
-        m_run.m_sink.touchMove(id, m_run.toFramePixels(point));
-    }
-    void touchEnded(int id, engine::Vec2 point) override {
-        m_run.m_sink.touchUp(id, m_run.toFramePixels(point));
-    }
-
-private:
-    AutoplayRun& m_run;
-};
-
-AutoplayRun::AutoplayRun(StageRange range, FrameTouchSink& sink)
-    : m_range(range),
-      m_sink(sink),
-      m_boardTouches(std::make_unique<BoardTouches>(*this)),
-      m_stage(range.first) {}
+AutoplayRun::AutoplayRun(StageRange range, autoplay::TouchHost& host)
+    : m_range(range), m_host(host), m_stage(range.first) {}
 
 AutoplayRun::~AutoplayRun() = default;
 
@@ -98,7 +75,7 @@ void AutoplayRun::update(long frame) {
     }
     // A tap is a press on one frame and a lift on the next, as a finger gives.
     if (m_isFingerDown) {
-        m_sink.touchUp(kTapFinger, toFramePixels(m_tapWindowPoint));
+        m_host.touchEnded(kTapFinger, m_tapWindowPoint);
         m_isFingerDown = false;
         return;
     }
@@ -201,7 +178,7 @@ void AutoplayRun::updateGame(engine::Node& screen, long frame) {
             return;
         }
         m_outcomes.push_back(StageOutcome{m_stage, plan.optimalMoves, 0, false, 0});
-        m_player = std::make_unique<autoplay::Autoplayer>(std::move(plan.drags), *m_boardTouches);
+        m_player = std::make_unique<autoplay::Autoplayer>(std::move(plan.drags), m_host);
     }
     // Play starts with a tap on the help overlay; the autoplayer waits for it.
     if (!game.getIsGameStart() && !m_hasTappedHere && game.getChildByTag(GameScene::kTagHelpLayer)) {
@@ -268,12 +245,7 @@ void AutoplayRun::tap(const engine::Node& node) {
 void AutoplayRun::tapAt(engine::Vec2 windowPoint) {
     m_tapWindowPoint = windowPoint;
     m_isFingerDown = true;
-    m_sink.touchDown(kTapFinger, toFramePixels(windowPoint));
-}
-
-engine::Vec2 AutoplayRun::toFramePixels(engine::Vec2 windowPoint) const {
-    return engine::Director::getInstance()->getOpenGLView()->getPointsToFramePixelsTransform().apply(
-        windowPoint);
+    m_host.touchBegan(kTapFinger, windowPoint);
 }
 
 engine::Value AutoplayRun::stagesValue() const {

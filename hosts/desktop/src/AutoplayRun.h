@@ -5,12 +5,9 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "autoplay/Autoplayer.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
-
-namespace autoplay {
-class Autoplayer;
-}  // namespace autoplay
 
 namespace engine {
 class Node;
@@ -18,37 +15,24 @@ class Node;
 
 namespace desktop {
 
-/// Where the autoplayer's touches go: the host's own touch path, in frame pixels (origin top-left).
-class FrameTouchSink {
-public:
-    /// A finger `id` goes down at `framePixels`.
-    virtual void touchDown(int id, engine::Vec2 framePixels) = 0;
-    /// The finger moves to `framePixels`.
-    virtual void touchMove(int id, engine::Vec2 framePixels) = 0;
-    /// The finger lifts at `framePixels`.
-    virtual void touchUp(int id, engine::Vec2 framePixels) = 0;
-
-protected:
-    ~FrameTouchSink() = default;
-};
-
 /// How one autoplayed stage went.
 struct StageOutcome {
-    int stage = 0;    ///< stage number
-    int optimal = 0;  ///< the solver's optimal move count, the final slide included
-    int moves = 0;    ///< the moves the game counted
-    bool cleared = false;
-    long frames = 0;  ///< from entering its game screen to entering its result screen
+    int stage = 0;         ///< stage number
+    int optimal = 0;       ///< the solver's optimal move count, the final slide included
+    int moves = 0;         ///< the moves the game counted
+    bool cleared = false;  ///< the stage cleared and its result screen came
+    long frames = 0;       ///< from entering its game screen to entering its result screen
 };
 
 /// Plays a range of stages from launch as a player would, only through touches on the screens' own
 /// buttons: start on the title once it is enabled, the page arrows and the stage's button on stage select,
 /// the help overlay, the stage itself with the board's autoplayer, and the result screen's next-stage
-/// button. Call `update` once before every main-loop step.
+/// button. Call `update` once before every main-loop step. Touches go to the host in window points, as
+/// the board's autoplayer gives them.
 class AutoplayRun {
 public:
-    /// Plays `range`, touching through `sink` (not owned; it must outlive the run).
-    AutoplayRun(StageRange range, FrameTouchSink& sink);
+    /// Plays `range`, touching through `host` (not owned; it must outlive the run).
+    AutoplayRun(StageRange range, autoplay::TouchHost& host);
     ~AutoplayRun();
     AutoplayRun(const AutoplayRun&) = delete;
     AutoplayRun& operator=(const AutoplayRun&) = delete;
@@ -85,13 +69,9 @@ private:
     void fail(const std::string& reason);
     void tap(const engine::Node& node);
     void tapAt(engine::Vec2 windowPoint);
-    engine::Vec2 toFramePixels(engine::Vec2 windowPoint) const;
-
-    class BoardTouches;
 
     StageRange m_range;
-    FrameTouchSink& m_sink;
-    std::unique_ptr<BoardTouches> m_boardTouches;
+    autoplay::TouchHost& m_host;
     std::unique_ptr<autoplay::Autoplayer> m_player;
     State m_state = State::Title;
     std::string m_error;

@@ -254,7 +254,8 @@ int DesktopHost::setUp() {
     m_frameSeconds = director->getAnimationInterval() > 0.0 ? director->getAnimationInterval() : 1.0 / 60.0;
     m_adScreen = std::make_unique<VideoAdScreen>();
     if (m_options.autoplay) {
-        m_autoplay = std::make_unique<AutoplayRun>(*m_options.autoplay, static_cast<FrameTouchSink&>(*this));
+        m_autoplay =
+            std::make_unique<AutoplayRun>(*m_options.autoplay, static_cast<autoplay::TouchHost&>(*this));
     }
     syncPhysicsDebugLayer();
     noticeSceneChange();
@@ -680,16 +681,20 @@ void DesktopHost::skipAdWithKey() {
     injectTouch(ScriptEventType::Up, {0}, {centre});
 }
 
-void DesktopHost::touchDown(int id, engine::Vec2 framePixels) {
-    injectTouch(ScriptEventType::Down, {id}, {framePixels});
+engine::Vec2 DesktopHost::windowPointToFramePixels(engine::Vec2 point) const {
+    return engine::Director::getInstance()->getOpenGLView()->getPointsToFramePixelsTransform().apply(point);
 }
 
-void DesktopHost::touchMove(int id, engine::Vec2 framePixels) {
-    injectTouch(ScriptEventType::Move, {id}, {framePixels});
+void DesktopHost::touchBegan(int id, engine::Vec2 point) {
+    injectTouch(ScriptEventType::Down, {id}, {windowPointToFramePixels(point)});
 }
 
-void DesktopHost::touchUp(int id, engine::Vec2 framePixels) {
-    injectTouch(ScriptEventType::Up, {id}, {framePixels});
+void DesktopHost::touchMoved(int id, engine::Vec2 point) {
+    injectTouch(ScriptEventType::Move, {id}, {windowPointToFramePixels(point)});
+}
+
+void DesktopHost::touchEnded(int id, engine::Vec2 point) {
+    injectTouch(ScriptEventType::Up, {id}, {windowPointToFramePixels(point)});
 }
 
 int DesktopHost::finish(int exitCode) {

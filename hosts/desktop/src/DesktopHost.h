@@ -32,7 +32,7 @@ class VideoAdScreen;
 /// headless (fixed 1/60 s frames, input from a script, deterministic). Writes screenshots, the recorded
 /// input and the run report on the way. With `--autoplay` it plays a range of stages on its own, through
 /// the same touch path.
-class DesktopHost : private FrameTouchSink {
+class DesktopHost : private autoplay::TouchHost {
 public:
     /// A host for `options`; nothing happens before `run`.
     explicit DesktopHost(HostOptions options);
@@ -75,9 +75,11 @@ private:
     void recordEvent(ScriptEvent event);
     double currentTime() const;
 
-    void touchDown(int id, engine::Vec2 framePixels) override;
-    void touchMove(int id, engine::Vec2 framePixels) override;
-    void touchUp(int id, engine::Vec2 framePixels) override;
+    // The autoplayer's touches, in window points, through the same path as a device's.
+    void touchBegan(int id, engine::Vec2 point) override;
+    void touchMoved(int id, engine::Vec2 point) override;
+    void touchEnded(int id, engine::Vec2 point) override;
+    engine::Vec2 windowPointToFramePixels(engine::Vec2 point) const;
 
     HostOptions m_options;
     std::unique_ptr<engine::SdlRenderer> m_renderer;

@@ -115,35 +115,38 @@ TEST_F(GameRunTest, AutoplayRunsAreTheSameEveryTime) {
     EXPECT_EQ(pictures[0], pictures[1]);
 }
 
-TEST_F(GameRunTest, AutoplayTurnsThePagesAndStopsAfterTheLastStage) {
-    HostOptions options = headless("last");
-    prepareStore(options, 200);
-    options.autoplay = StageRange{199, 200};
-    DesktopHost host(options);
-    ASSERT_EQ(host.run(), ExitOk);
-    const nlohmann::json report = readReport(options);
-    ASSERT_EQ(report["stages"].size(), 2u);
-    EXPECT_EQ(report["stages"][0]["stage"], 199);
-    EXPECT_EQ(report["stages"][1]["stage"], 200);
-    EXPECT_EQ(report["totals"]["optimal_minus_one"], 2);
-    // The title opened stage select on the last page; nothing was pressed after the last result screen.
-    EXPECT_EQ(report["settings"]["Zentrova_SelectCurrent"], 9);
-    EXPECT_EQ(report["scenes"].back(), "EndingScene");
-}
-
-TEST_F(GameRunTest, AutoplayGoesBackAPageFromTheSavedOne) {
-    HostOptions options = headless("back");
-    prepareStore(options, 30);
-    options.autoplay = StageRange{3, 3};
-    DesktopHost host(options);
-    ASSERT_EQ(host.run(), ExitOk);
-    const nlohmann::json report = readReport(options);
-    ASSERT_EQ(report["stages"].size(), 1u);
-    EXPECT_TRUE(report["stages"][0]["cleared"].get<bool>());
-    // Stage select opened on page 1 (stage 30's) and had to go back a page for stage 3; a stage cleared
-    // for the first time opens one more, whichever it is, and saves that stage's page.
-    EXPECT_EQ(report["settings"]["Zentrova_UnlockedStage"], 31);
-    EXPECT_EQ(report["settings"]["Zentrova_SelectCurrent"], 1);
+TEST_F(GameRunTest, AutoplayTurnsStageSelectToTheStagesPage) {
+    struct Case {
+        const char* name;
+        int unlocked;  // stage select opens on this stage's page
+        StageRange range;
+        int unlockedAfter;
+        int pageAfter;  // saved by the last clear: the page of the open-stage count
+    };
+    const Case cases[] = {
+        // Already on the last page; nothing is pressed after the last stage's result screen.
+        {"last page", 200, {199, 200}, 202, 9},
+        // One page back from stage 30's.
+        {"back a page", 30, {3, 3}, 31, 1},
+        // Four pages back from stage 110's: the title always opens the highest open stage's page.
+        {"four pages back", 110, {21, 21}, 111, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostOptions options = headless(c.name);
+        prepareStore(options, c.unlocked);
+        options.autoplay = c.range;
+        DesktopHost host(options);
+        ASSERT_EQ(host.run(), ExitOk);
+        const nlohmann::json report = readReport(options);
+        const int count = c.range.last - c.range.first + 1;
+        ASSERT_EQ(report["stages"].size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(report["stages"][0]["stage"], c.range.first);
+        EXPECT_EQ(report["totals"]["optimal_minus_one"], count);
+        EXPECT_EQ(report["settings"]["Zentrova_UnlockedStage"], c.unlockedAfter);
+        EXPECT_EQ(report["settings"]["Zentrova_SelectCurrent"], c.pageAfter);
+        EXPECT_EQ(report["scenes"].back(), "EndingScene");
+    }
 }
 
 TEST_F(GameRunTest, AFirstStageNotOpenOnTheStoreIsAnError) {
