@@ -36,6 +36,7 @@ public:
     int getScore() const { return m_score; }
 
 protected:
+    using engine::Scene::init;
     EndingScene();
     ~EndingScene() override = default;
 

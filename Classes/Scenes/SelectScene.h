@@ -71,6 +71,7 @@ public:
     bool getFromTitle() const { return m_fromTitle; }
 
 protected:
+    using engine::Scene::init;
     SelectScene();
     ~SelectScene() override = default;
 

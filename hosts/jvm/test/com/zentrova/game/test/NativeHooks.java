@@ -1,6 +1,6 @@
 package com.zentrova.game.test;
 
-/** Test-only natives that call the game's host operations directly (library zentrova_jni_hooks). */
+/** Test-only natives (library zentrova_jni_hooks) that reach into the game the JNI library runs. */
 final class NativeHooks {
     private NativeHooks() {}
 
@@ -12,4 +12,14 @@ final class NativeHooks {
     static native boolean callEveryHostOperation();
     /** Hands `text` to the game's share operation as UTF-8. */
     static native void launchTwitter(String text);
+    /** Frame-pixel centre of the first shown sprite of that frame name, or null. */
+    static native float[] framePointOfFrame(String frame);
+    /** Frame-pixel centre of the first shown label with that text, or null. */
+    static native float[] framePointOfText(String text);
+    /** Plans an optimal play of `stage`; answers "optimal N" or the reason it cannot. */
+    static native String startAutoplay(int stage);
+    /** Advances the plan by one frame; the touches to deliver now as (phase, id, x, y) quadruples. */
+    static native float[] autoplayFrame();
+    /** 0 waiting, 1 playing, 2 cleared, 3 failed; -1 without a plan. */
+    static native int autoplayState();
 }
