@@ -45,7 +45,9 @@ int runFrames(const std::string& name, long count) {
         std::fprintf(stderr, "zentrova_bench: %s\n", error.c_str());
         return 1;
     }
-    zentrova_measured_frames(loop.get(), kWarmUpFrames);
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        loop->frame();
+    }
     zentrova_measured_frames(loop.get(), count);
     return 0;
 }
