@@ -78,8 +78,8 @@ bool planDrag(int stage, float boardOffsetY, DragPlan& plan, std::string& error)
     return true;
 }
 
-// The board's frame: finger moves through the engine's touch path, then a main-loop step (fixed-step
-// driver, tick, contacts, synchronisation, scheduler, actions, the draw).
+// The board's frame: the finger's move through the engine's touch path, then a main-loop step (the
+// scheduler with the fixed-step driver, tick, contacts and synchronisation, the actions); drawn or not.
 class BoardFrameLoop : public FrameLoop {
 public:
     bool setUp(bool isDrawn, std::string& error) {
@@ -87,13 +87,14 @@ public:
             error = "the game did not launch";
             return false;
         }
+        // Without a renderer the director skips the draw: the frame is the simulation alone.
         if (isDrawn) {
             m_renderer = engine::SdlRenderer::createOffscreen(error);
             if (!m_renderer) {
                 return false;
             }
-            engine::Director::getInstance()->setRenderer(m_renderer.get());
         }
+        engine::Director::getInstance()->setRenderer(m_renderer.get());
         const int stage = stageWithMostPieces();
         m_board = m_run.openStage(stage);
         if (!m_board) {
