@@ -19,7 +19,7 @@
 
 namespace bench {
 
-GameRun::GameRun(engine::Size framePixels) {
+GameRun::GameRun(engine::Size framePixels, bool launchNow) {
     engine::setLogToStderr(false);
     std::string pattern = (std::filesystem::temp_directory_path() / "zentrova-bench-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -27,7 +27,7 @@ GameRun::GameRun(engine::Size framePixels) {
     if (::mkdtemp(buffer.data())) {
         m_storeDirectory = buffer.data();
     }
-    const bool hasStore = !m_storeDirectory.empty() && engine::KeyValueStore::openInstance(m_storeDirectory);
+    m_hasStore = !m_storeDirectory.empty() && engine::KeyValueStore::openInstance(m_storeDirectory);
     engine::FileUtils::destroyInstance();
     engine::FileUtils::getInstance().setAssetRoot(assetDir());
     engine::SpriteFrameCache::destroyInstance();
@@ -36,7 +36,16 @@ GameRun::GameRun(engine::Size framePixels) {
     engine::setTargetPlatform(engine::TargetPlatform::Desktop);
     engine::AudioEngine::setInstance(&m_audio);
     m_harness = std::make_unique<engine::HeadlessHarness>(framePixels);
-    m_isLaunched = hasStore && m_harness->launch(m_application);
+    if (launchNow) {
+        launch();
+    }
+}
+
+bool GameRun::launch() {
+    if (!m_isLaunched) {
+        m_isLaunched = m_hasStore && m_harness->launch(m_application);
+    }
+    return m_isLaunched;
 }
 
 GameRun::~GameRun() {
@@ -65,6 +74,26 @@ GameLayer* GameRun::openStage(int stage, bool start) {
         m_scene->startGame();
     }
     return m_scene->getGameLayer();
+}
+
+std::optional<std::vector<std::uint8_t>> RecordingFileSystem::read(const std::string& path) const {
+    m_reads.push_back(path);
+    return DiskFileSystem::read(path);
+}
+
+std::vector<std::string> filesReadBy(const std::function<void()>& work, const std::string& suffix) {
+    auto recorder = std::make_shared<RecordingFileSystem>();
+    engine::FileUtils::getInstance().setFileSystem(recorder);
+    work();
+    engine::FileUtils::getInstance().setFileSystem(std::make_shared<engine::DiskFileSystem>());
+    std::vector<std::string> files;
+    for (const std::string& path : recorder->reads()) {
+        if (path.size() >= suffix.size() &&
+            path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            files.push_back(path);
+        }
+    }
+    return files;
 }
 
 }  // namespace bench

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Common/GameApplication.h"
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/base/Geometry.h"
+#include "engine/io/FileSystem.h"
 #include "engine/testing/HeadlessHarness.h"
 
 class GameLayer;
@@ -21,12 +26,15 @@ constexpr engine::Size kBenchFramePixels{640.0f, 1138.0f};
 /// title screen. One at a time (the engine's singletons are the process's).
 class GameRun {
 public:
-    explicit GameRun(engine::Size framePixels = kBenchFramePixels);
+    /// Everything a host prepares, then (unless `launchNow` is false) the launch.
+    explicit GameRun(engine::Size framePixels = kBenchFramePixels, bool launchNow = true);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
-    /// False when the launch failed.
+    /// Launches the application (once); false when it failed.
+    bool launch();
+    /// False when the launch failed or has not happened.
     bool isLaunched() const { return m_isLaunched; }
     engine::HeadlessHarness& harness() { return *m_harness; }
     engine::NullAudioEngine& audio() { return m_audio; }
@@ -43,7 +51,23 @@ private:
     std::unique_ptr<engine::HeadlessHarness> m_harness;
     GameApplication m_application;
     GameScene* m_scene = nullptr;
+    bool m_hasStore = false;
     bool m_isLaunched = false;
 };
+
+/// The real disk, noting the path of every file read, in order.
+class RecordingFileSystem : public engine::DiskFileSystem {
+public:
+    std::optional<std::vector<std::uint8_t>> read(const std::string& path) const override;
+    /// Paths read so far (repeats included).
+    const std::vector<std::string>& reads() const { return m_reads; }
+
+private:
+    mutable std::vector<std::string> m_reads;
+};
+
+/// Files that `work` reads through the engine's file utilities, in order (repeats included), those
+/// ending in `suffix` only.
+std::vector<std::string> filesReadBy(const std::function<void()>& work, const std::string& suffix);
 
 }  // namespace bench
