@@ -1,7 +1,7 @@
 // The benchmark program. Without options of its own it runs Google Benchmark. Two more modes serve
 // scripts/bench:
-//   --frames NAME COUNT   sets up the frame benchmark NAME, then runs COUNT frames inside
-//                         zentrova_measured_frames (callgrind counts only that function)
+//   --count NAME COUNT    sets up the benchmark NAME (a frame or a stage load), runs it 120 times to warm
+//                         up, then COUNT times inside zentrova_measured_runs (callgrind counts only there)
 //   --memory              opens the game screen of every stage one after another and prints, as one
 //                         JSON line, the resident memory after the first and the last and the peak
 #include <benchmark/benchmark.h>
@@ -13,18 +13,18 @@
 #include <string>
 
 #include "BenchGame.h"
+#include "BenchLoop.h"
 #include "BenchStages.h"
-#include "FrameLoop.h"
 
-extern "C" __attribute__((noinline)) void zentrova_measured_frames(bench::FrameLoop* loop, long count) {
+extern "C" __attribute__((noinline)) void zentrova_measured_runs(bench::BenchLoop* loop, long count) {
     for (long i = 0; i < count; ++i) {
-        loop->frame();
+        loop->run();
     }
 }
 
 namespace {
 
-constexpr int kWarmUpFrames = 120;
+constexpr int kWarmUpRuns = 120;
 
 long statusKib(const char* field) {
     std::ifstream status("/proc/self/status");
@@ -38,17 +38,21 @@ long statusKib(const char* field) {
     return -1;
 }
 
-int runFrames(const std::string& name, long count) {
+int runCounted(const std::string& name, long count) {
     std::string error;
-    std::unique_ptr<bench::FrameLoop> loop = bench::makeFrameLoop(name, error);
+    std::unique_ptr<bench::BenchLoop> loop = bench::makeFrameLoop(name, error);
+    if (!loop && error.empty()) {
+        loop = bench::makeStageLoop(name, error);
+    }
     if (!loop) {
-        std::fprintf(stderr, "zentrova_bench: %s\n", error.c_str());
+        std::fprintf(stderr, "zentrova_bench: %s\n",
+                     error.empty() ? ("no benchmark '" + name + "' to count").c_str() : error.c_str());
         return 1;
     }
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        loop->frame();
+    for (int i = 0; i < kWarmUpRuns; ++i) {
+        loop->run();
     }
-    zentrova_measured_frames(loop.get(), count);
+    zentrova_measured_runs(loop.get(), count);
     return 0;
 }
 
@@ -80,8 +84,8 @@ int runMemory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--frames") == 0) {
-        return runFrames(argv[2], std::strtol(argv[3], nullptr, 10));
+    if (argc == 4 && std::strcmp(argv[1], "--count") == 0) {
+        return runCounted(argv[2], std::strtol(argv[3], nullptr, 10));
     }
     if (argc == 2 && std::strcmp(argv[1], "--memory") == 0) {
         return runMemory();

@@ -10,8 +10,8 @@
 #include <box2d/box2d.h>
 
 #include "BenchGame.h"
+#include "BenchLoop.h"
 #include "BenchStages.h"
-#include "FrameLoop.h"
 #include "Game/Layers/GameLayer.h"
 #include "WorldCopy.h"
 #include "engine/app/Director.h"
@@ -80,7 +80,7 @@ bool planDrag(int stage, float boardOffsetY, DragPlan& plan, std::string& error)
 
 // The board's frame: the finger's move through the engine's touch path, then a main-loop step (the
 // scheduler with the fixed-step driver, tick, contacts and synchronisation, the actions); drawn or not.
-class BoardFrameLoop : public FrameLoop {
+class BoardFrameLoop : public BenchLoop {
 public:
     bool setUp(bool isDrawn, std::string& error) {
         if (!m_run.isLaunched()) {
@@ -115,12 +115,13 @@ public:
         return true;
     }
 
-    void frame() override {
+    void run() override {
         m_run.harness().touchMoved(0, m_plan.fingerAt(++m_frames));
         m_run.harness().step();
     }
 
-    double stepsPerFrame() const override {
+    // Fixed physics steps per frame so far.
+    double stepsPerFrame() const {
         return m_frames ? static_cast<double>(m_board->getStepCount() - m_firstStep) /
                               static_cast<double>(m_frames)
                         : 0.0;
@@ -140,7 +141,7 @@ private:
 
 // The same world made directly with Box2D from a copy of the board's world as the drag takes hold, and
 // the same finger path as the joint's target: a frame is one world step and the force clearing.
-class RawWorldLoop : public FrameLoop {
+class RawWorldLoop : public BenchLoop {
 public:
     bool setUp(std::string& error) {
         std::unique_ptr<WorldCopy> copy;
@@ -160,7 +161,7 @@ public:
         return true;
     }
 
-    void frame() override {
+    void run() override {
         const engine::Vec2 finger = m_plan.fingerAt(++m_frames);
         m_joint->SetTarget(m_plan.isVertical ? b2Vec2(0.0f, finger.y / kPointsPerMeter)
                                              : b2Vec2(finger.x / kPointsPerMeter, 0.0f));
@@ -169,7 +170,8 @@ public:
         m_world->ClearForces();
     }
 
-    double stepsPerFrame() const override { return 1.0; }
+    // Fixed physics steps per frame so far.
+    double stepsPerFrame() const { return 1.0; }
 
 private:
     std::unique_ptr<b2World> m_world;
@@ -178,38 +180,49 @@ private:
     long m_frames = 0;
 };
 
-void runFrames(benchmark::State& state, const std::string& name) {
-    std::string error;
-    std::unique_ptr<FrameLoop> loop = makeFrameLoop(name, error);
-    if (!loop) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+template <typename Loop>
+void runFrames(benchmark::State& state, Loop& loop) {
     for (auto _ : state) {
-        loop->frame();
+        loop.run();
     }
-    state.counters["steps_per_frame"] = loop->stepsPerFrame();
     state.SetLabel("stage " + std::to_string(stageWithMostPieces()));
 }
 
+void runBoardFrames(benchmark::State& state, bool isDrawn) {
+    BoardFrameLoop loop;
+    std::string error;
+    if (!loop.setUp(isDrawn, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    runFrames(state, loop);
+    state.counters["steps_per_frame"] = loop.stepsPerFrame();
+}
+
 void BoardFrame(benchmark::State& state) {
-    runFrames(state, "BoardFrame");
+    runBoardFrames(state, false);
 }
 BENCHMARK(BoardFrame)->Unit(benchmark::kMicrosecond);
 
 void BoardFrameDrawn(benchmark::State& state) {
-    runFrames(state, "BoardFrameDrawn");
+    runBoardFrames(state, true);
 }
 BENCHMARK(BoardFrameDrawn)->Unit(benchmark::kMicrosecond);
 
 void RawWorldStep(benchmark::State& state) {
-    runFrames(state, "RawWorldStep");
+    RawWorldLoop loop;
+    std::string error;
+    if (!loop.setUp(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    runFrames(state, loop);
 }
 BENCHMARK(RawWorldStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-std::unique_ptr<FrameLoop> makeFrameLoop(const std::string& name, std::string& error) {
+std::unique_ptr<BenchLoop> makeFrameLoop(const std::string& name, std::string& error) {
     if (name == "BoardFrame" || name == "BoardFrameDrawn") {
         auto loop = std::make_unique<BoardFrameLoop>();
         return loop->setUp(name == "BoardFrameDrawn", error) ? std::move(loop) : nullptr;
@@ -218,7 +231,6 @@ std::unique_ptr<FrameLoop> makeFrameLoop(const std::string& name, std::string& e
         auto loop = std::make_unique<RawWorldLoop>();
         return loop->setUp(error) ? std::move(loop) : nullptr;
     }
-    error = "no frame benchmark named '" + name + "'";
     return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include "BenchGame.h"
+#include "BenchLoop.h"
 #include "BenchStages.h"
 #include "Game/Layers/GameLayer.h"
 #include "WorldCopy.h"
@@ -27,47 +28,85 @@ bool buildBoard(int stage) {
     return board != nullptr;
 }
 
+class StageLoadLoop : public BenchLoop {
+public:
+    bool setUp(std::string& error) {
+        if (!m_run.isLaunched() || !buildBoard(m_stage)) {
+            error = "the board of stage " + std::to_string(m_stage) + " cannot be built";
+            return false;
+        }
+        return true;
+    }
+
+    void run() override { buildBoard(m_stage); }
+
+private:
+    GameRun m_run;
+    int m_stage = stageWithMostPieces();
+};
+
+// The files the board of the stage reads, parsed, and the bodies and fixtures of its world, made.
+class RawStageBuildLoop : public BenchLoop {
+public:
+    bool setUp(std::string& error) {
+        GameRun run;
+        GameLayer* board = nullptr;
+        m_files = filesReadBy([&] { board = GameLayer::create(kGameModeNormal, nullptr, m_stage); }, "");
+        if (!run.isLaunched() || !board) {
+            error = "the board of stage " + std::to_string(m_stage) + " cannot be built";
+            return false;
+        }
+        m_copy = std::make_unique<WorldCopy>(*board->getWorld());
+        engine::AutoreleasePool::current().drain();
+        return true;
+    }
+
+    void run() override {
+        for (const std::string& file : m_files) {
+            pugi::xml_document document;
+            benchmark::DoNotOptimize(document.load_file(file.c_str()));
+        }
+        std::unique_ptr<b2World> world = m_copy->makeWorld();
+        benchmark::DoNotOptimize(world.get());
+    }
+
+    const WorldCopy& copy() const { return *m_copy; }
+    std::size_t fileCount() const { return m_files.size(); }
+
+private:
+    int m_stage = stageWithMostPieces();
+    std::vector<std::string> m_files;
+    std::unique_ptr<WorldCopy> m_copy;
+};
+
 void StageLoad(benchmark::State& state) {
-    GameRun run;
-    const int stage = stageWithMostPieces();
-    if (!run.isLaunched() || !buildBoard(stage)) {
-        state.SkipWithError("the board of the stage with the most pieces cannot be built");
+    StageLoadLoop loop;
+    std::string error;
+    if (!loop.setUp(error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
     for (auto _ : state) {
-        buildBoard(stage);
+        loop.run();
     }
-    state.SetLabel("stage " + std::to_string(stage));
+    state.SetLabel("stage " + std::to_string(stageWithMostPieces()));
 }
 BENCHMARK(StageLoad)->Unit(benchmark::kMicrosecond);
 
 void RawStageBuild(benchmark::State& state) {
-    std::vector<std::string> files;
-    std::unique_ptr<WorldCopy> copy;
-    const int stage = stageWithMostPieces();
-    {
-        GameRun run;
-        GameLayer* board = nullptr;
-        files = filesReadBy([&] { board = GameLayer::create(kGameModeNormal, nullptr, stage); }, "");
-        if (!run.isLaunched() || !board) {
-            state.SkipWithError("the board of the stage with the most pieces cannot be built");
-            return;
-        }
-        copy = std::make_unique<WorldCopy>(*board->getWorld());
-        engine::AutoreleasePool::current().drain();
+    RawStageBuildLoop loop;
+    std::string error;
+    if (!loop.setUp(error)) {
+        state.SkipWithError(error.c_str());
+        return;
     }
     for (auto _ : state) {
-        for (const std::string& file : files) {
-            pugi::xml_document document;
-            benchmark::DoNotOptimize(document.load_file(file.c_str()));
-        }
-        std::unique_ptr<b2World> world = copy->makeWorld();
-        benchmark::DoNotOptimize(world.get());
+        loop.run();
     }
-    state.counters["files"] = static_cast<double>(files.size());
-    state.counters["bodies"] = static_cast<double>(copy->bodyCount());
-    state.counters["fixtures"] = static_cast<double>(copy->fixtureCount());
-    state.SetLabel("stage " + std::to_string(stage));
+    state.counters["files"] = static_cast<double>(loop.fileCount());
+    state.counters["bodies"] = static_cast<double>(loop.copy().bodyCount());
+    state.counters["fixtures"] = static_cast<double>(loop.copy().fixtureCount());
+    state.SetLabel("stage " + std::to_string(stageWithMostPieces()));
 }
 BENCHMARK(RawStageBuild)->Unit(benchmark::kMicrosecond);
 
@@ -89,5 +128,17 @@ void StageLoadAll(benchmark::State& state) {
 BENCHMARK(StageLoadAll)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+std::unique_ptr<BenchLoop> makeStageLoop(const std::string& name, std::string& error) {
+    if (name == "StageLoad") {
+        auto loop = std::make_unique<StageLoadLoop>();
+        return loop->setUp(error) ? std::move(loop) : nullptr;
+    }
+    if (name == "RawStageBuild") {
+        auto loop = std::make_unique<RawStageBuildLoop>();
+        return loop->setUp(error) ? std::move(loop) : nullptr;
+    }
+    return nullptr;
+}
 
 }  // namespace bench
