@@ -2,8 +2,9 @@
 // scripts/bench:
 //   --count NAME COUNT    sets up the benchmark NAME (a frame or a stage load), runs it 120 times to warm
 //                         up, then COUNT times inside zentrova_measured_runs (callgrind counts only there)
-//   --memory              opens the game screen of every stage one after another and prints, as one
-//                         JSON line, the resident memory after the first and the last and the peak
+//   --memory              opens the game screen of every stage one after another, twice, and prints as
+//                         one JSON line the resident memory after the first stage and after the last
+//                         (KiB), the growth over each pass and the peak
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -56,6 +57,8 @@ int runCounted(const std::string& name, long count) {
     return 0;
 }
 
+// Opens the game screen of every stage once, then of every stage again: growth over the first pass
+// includes the caches and pools that fill once; growth over the second is what a stage would leak.
 int runMemory() {
     bench::GameRun run;
     if (!run.isLaunched()) {
@@ -64,20 +67,26 @@ int runMemory() {
     }
     long first = 0;
     long last = 0;
-    for (int stage = 1; stage <= bench::kStageCount; ++stage) {
-        if (!run.openStage(stage, false)) {
-            std::fprintf(stderr, "zentrova_bench: stage %d has no board\n", stage);
-            return 1;
+    long again = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int stage = 1; stage <= bench::kStageCount; ++stage) {
+            if (!run.openStage(stage, false)) {
+                std::fprintf(stderr, "zentrova_bench: stage %d has no board\n", stage);
+                return 1;
+            }
+            // Let the previous screen go before the memory is read.
+            run.harness().step(2);
+            run.audio().clearCalls();
+            if (pass == 0 && stage == 1) {
+                first = statusKib("VmRSS");
+            }
         }
-        // Let the previous screen go before the memory is read.
-        run.harness().step(2);
-        run.audio().clearCalls();
-        (stage == 1 ? first : last) = statusKib("VmRSS");
+        (pass == 0 ? last : again) = statusKib("VmRSS");
     }
     std::printf(
         "{\"stages\": %d, \"first_rss_kib\": %ld, \"last_rss_kib\": %ld, \"growth_kib\": %ld, "
-        "\"peak_rss_kib\": %ld}\n",
-        bench::kStageCount, first, last, last - first, statusKib("VmHWM"));
+        "\"second_pass_growth_kib\": %ld, \"peak_rss_kib\": %ld}\n",
+        bench::kStageCount, first, last, last - first, again - last, statusKib("VmHWM"));
     return 0;
 }
 
