@@ -107,11 +107,16 @@ private:
         if (!value) {
             return true;
         }
-        const std::string text = trimmed(value.value());
+        // Parsed in place: maps hold thousands of these, and strtof skips leading blanks itself.
+        const char* text = value.value();
         char* end = nullptr;
-        const float number = std::strtof(text.c_str(), &end);
-        if (text.empty() || *end != '\0') {
-            return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" + text +
+        const float number = std::strtof(text, &end);
+        const char* rest = end;
+        while (*rest == ' ' || *rest == '\t' || *rest == '\r' || *rest == '\n') {
+            ++rest;
+        }
+        if (end == text || *rest != '\0') {
+            return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" + trimmed(text) +
                         "' is not a number");
         }
         out = number;
