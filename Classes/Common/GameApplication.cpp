@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "Common/PrivateUserDefault.h"
+#include "Scenes/GameScene.h"
 #include "Scenes/TitleScene.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
@@ -10,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SpriteFrameCache.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 constexpr float kAnimationInterval = 1.0f / 60.0f;
@@ -24,6 +27,24 @@ const std::vector<std::string> kMusic = {"BGM_Ending_title.mp3", "BGM_main.mp3"}
 const std::vector<std::string> kEffects = {"SE_Enter.wav", "SE_Count_Over.mp3", "SE_Clear.mp3", "SE_Move.wav",
                                            "SE_Count.wav"};
 const std::vector<std::string> kSpriteSheets = {"main_gameimage.plist", "ending_gameimage.plist"};
+
+// The game screen of a game in progress (started, not over) when one is the running screen; null on
+// other screens and while a transition runs.
+GameScene* runningGameInProgress() {
+    if (!PrivateUserDefault::getIsInGame()) {
+        return nullptr;
+    }
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running) {
+        return nullptr;
+    }
+    for (engine::Node* child : running->getChildren()) {
+        if (auto* game = dynamic_cast<GameScene*>(child)) {
+            return game->getIsGameStart() && !game->getIsGameOver() ? game : nullptr;
+        }
+    }
+    return nullptr;
+}
 }  // namespace
 
 void GameApplication::initGLContextAttrs() {
@@ -77,13 +98,21 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
+    if (GameScene* game = runningGameInProgress()) {
+        game->pauseGame(false);
+    }
     engine::Director* director = engine::Director::getInstance();
     director->pause();
     director->stopAnimation();
 }
 
+// A game in progress stays frozen behind its pause menu; the menu's own buttons resume the engine.
 void GameApplication::applicationWillEnterForeground() {
     engine::Director* director = engine::Director::getInstance();
-    director->resume();
+    if (runningGameInProgress()) {
+        director->pause();
+    } else {
+        director->resume();
+    }
     director->startAnimation();
 }

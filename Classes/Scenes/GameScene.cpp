@@ -3,21 +3,65 @@
 #include <cmath>
 #include <string>
 
+#include "Common/CommonFunction.h"
+#include "Common/PrivateUserDefault.h"
 #include "Game/Layers/GameLayer.h"
+#include "Game/Layers/HelpLayer.h"
 #include "Game/Layers/InputLayer.h"
+#include "Game/Layers/PauseLayer.h"
+#include "Native/NativeInterface.h"
+#include "Scenes/EndingScene.h"
+#include "Scenes/SceneButtons.h"
+#include "Scenes/SelectScene.h"
+#include "VideoAd/VideoAdUtil.h"
+#include "engine/action/CallFunc.h"
+#include "engine/action/DelayTime.h"
+#include "engine/action/Sequence.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
 
-engine::Scene* GameScene::createScene(_GameMode mode, int stage, bool withSplashAd) {
-    GameScene* layer = create(mode, stage, withSplashAd);
-    if (!layer) {
+namespace {
+
+constexpr float kFadeSeconds = 0.3f;
+constexpr float kEndingDelaySeconds = 0.75f;
+constexpr float kHudPadding = 7.0f;
+const char* const kEnterEffect = "SE_Enter.wav";
+
+// A HUD frame: the circle in both states with `caption` inside it.
+engine::MenuItemSprite* makeFrameItem(const char* caption, engine::MenuCallback callback) {
+    auto* normal = engine::Sprite::createWithSpriteFrameName("main_circle_frame.png");
+    auto* selected = engine::Sprite::createWithSpriteFrameName("main_circle_frame.png");
+    auto* inside = engine::Sprite::createWithSpriteFrameName(caption);
+    if (normal == nullptr || selected == nullptr || inside == nullptr) {
         return nullptr;
     }
+    auto* item = engine::MenuItemSprite::create(normal, selected, std::move(callback));
+    const engine::Size size = item->getContentSize();
+    inside->setPosition(size.width / 2.0f, size.height * 0.65f);
+    item->addChild(inside);
+    return item;
+}
+
+}  // namespace
+
+engine::Scene* GameScene::createScene(_GameMode mode, int stage, bool withSplashAd) {
     engine::Scene* scene = engine::Scene::create();
+    GameScene* layer = create(mode, stage, withSplashAd);
+    if (!layer) {
+        engine::logPrint(engine::LogPriority::Error, "GameScene", "stage %d: the game screen cannot be made",
+                         stage);
+        return scene;
+    }
     scene->addChild(layer, 0, kTagInScene);
     return scene;
 }
@@ -46,7 +90,11 @@ bool GameScene::init(_GameMode mode, int stage, bool withSplashAd) {
     m_isGameStart = false;
     m_isGameOver = false;
     setLayers();
-    setTouchEnables(false);
+    setSprites();
+    // Without a board there is no game to start: the buttons work at once, as a way back.
+    setTouchEnables(getGameLayer() == nullptr);
+    CommonFunction::myBackgroundMusicPlayWithFile("BGM_main.mp3", true);
+    PrivateUserDefault::setIsInGame(true);
     return true;
 }
 
@@ -79,6 +127,12 @@ void GameScene::endGame(bool success) {
     if (audio.isBackgroundMusicPlaying()) {
         audio.stopBackgroundMusic(false);
     }
+    recordProgress();
+    if (success) {
+        NativeExt::NativeInterface::sendClearTracking(m_stageId);
+    }
+    runAction(engine::Sequence::create({engine::DelayTime::create(kEndingDelaySeconds),
+                                        engine::CallFunc::create([this]() { displayEndingScene(); })}));
 }
 
 void GameScene::setTouchEnables(bool enabled) {
@@ -115,4 +169,198 @@ void GameScene::refreshScoreLabel() {
     if (engine::Label* label = getScoreLabel()) {
         label->setString(std::to_string(m_score));
     }
+}
+
+void GameScene::setSprites() {
+    setHud();
+    if (getGameLayer() != nullptr) {
+        setHelpLayer();
+    } else {
+        setBrokenStageExit();
+    }
+}
+
+void GameScene::setHud() {
+    auto* stageFrame = makeFrameItem("main_stage.png", [this](engine::Ref* sender) { noneTouched(sender); });
+    auto* movesFrame = makeFrameItem("main_move.png", [this](engine::Ref* sender) { noneTouched(sender); });
+    auto* hint =
+        createTintedButton("main_btn_hints.png", [this](engine::Ref* sender) { hintTouched(sender); });
+    auto* reset =
+        createTintedButton("main_btn_reset.png", [this](engine::Ref* sender) { resetTouched(sender); });
+    auto* pause =
+        createTintedButton("main_btn_pause.png", [this](engine::Ref* sender) { pauseTouched(sender); });
+    if (stageFrame == nullptr || movesFrame == nullptr || hint == nullptr || reset == nullptr ||
+        pause == nullptr) {
+        engine::logPrint(engine::LogPriority::Error, "GameScene", "stage %d: HUD frames are missing",
+                         m_stageId);
+        return;
+    }
+
+    // The labels are placed from the item sizes alone, not from the menu's layout.
+    if (auto* stageLabel = engine::Label::createWithBMFont("main_font.fnt", std::to_string(m_stageId),
+                                                           engine::TextAlignment::Left)) {
+        stageLabel->setPosition(0.65f * stageFrame->getBoundingBox().size.width,
+                                m_winSize.height - 0.75f * stageLabel->getBoundingBox().size.height);
+        addChild(stageLabel, kTagStageLabel, kTagStageLabel);
+    }
+    if (auto* scoreLabel =
+            engine::Label::createWithBMFont("main_font.fnt", "0", engine::TextAlignment::Left)) {
+        scoreLabel->setPosition(1.785f * movesFrame->getBoundingBox().size.width,
+                                m_winSize.height - 0.75f * scoreLabel->getBoundingBox().size.height);
+        addChild(scoreLabel, kTagScoreLabel, kTagScoreLabel);
+    }
+
+    const float pauseHeight = pause->getBoundingBox().size.height;
+    auto* menu = engine::Menu::create(stageFrame, movesFrame, hint, reset, pause);
+    menu->alignItemsHorizontallyWithPadding(kHudPadding);
+    menu->setPosition(m_center.x, m_winSize.height - kHudPadding - pauseHeight / 2.0f);
+    addChild(menu, kTagMenu, kTagMenu);
+    menu->setEnabled(true);
+}
+
+void GameScene::setHelpLayer() {
+    HelpLayer* help = HelpLayer::create();
+    if (help == nullptr) {
+        engine::logPrint(engine::LogPriority::Error, "GameScene", "stage %d: the help overlay cannot be made",
+                         m_stageId);
+        return;
+    }
+    help->setDelegate(this);
+    addChild(help, kTagHelpLayer, kTagHelpLayer);
+}
+
+void GameScene::setBrokenStageExit() {
+    engine::logPrint(engine::LogPriority::Error, "GameScene",
+                     "stage %d cannot be built; a tap or the pause menu leads back to stage select",
+                     m_stageId);
+    if (auto* message = engine::Label::createWithBMFont(
+            "select_font_white.fnt",
+            "Stage " + std::to_string(m_stageId) + " cannot be loaded.\nTap to go back.",
+            engine::TextAlignment::Center)) {
+        message->setScale(0.5f);
+        message->setPosition(m_center);
+        addChild(message, kTagHelpLayer, kTagBrokenStageMessage);
+    }
+    // Lowest in the screen's listener order: the HUD and any pause layer take their touches first.
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+        if (m_isGameOver) {
+            return false;
+        }
+        titleTouched();
+        return true;
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void GameScene::onEnter() {
+    Layer::onEnter();
+    NativeExt::NativeInterface::showIconAd(0);
+}
+
+void GameScene::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    if (m_withSplashAd) {
+        NativeExt::NativeInterface::showAdSplash(5);
+    } else {
+        NativeExt::NativeInterface::sendStartTracking(m_stageId);
+    }
+}
+
+void GameScene::recordProgress() {
+    // One commit: a kill leaves the old progress or the new, never a cleared mark without its unlock.
+    engine::KeyValueStore::Batch batch(engine::KeyValueStore::getInstance());
+    if (!PrivateUserDefault::getIsUnlockedStage(m_stageId)) {
+        PrivateUserDefault::setIsUnlockedStage(m_stageId, true);
+        PrivateUserDefault::setUnlockedStage(PrivateUserDefault::getUnlockedStage() + 1);
+    }
+    const int unlocked = PrivateUserDefault::getUnlockedStage();
+    PrivateUserDefault::setSelectCurrentPage(SelectScene::getPageForUnlockedStage(unlocked));
+    // Four stages are open from the start, so this counts the distinct stages cleared.
+    const int progress = unlocked - 4;
+    NativeExt::NativeInterface::reportScoreAndroid(progress, 0);
+    setBestScore(progress);
+}
+
+void GameScene::setBestScore(int value) {
+    if (value > PrivateUserDefault::getBestScore(1)) {
+        PrivateUserDefault::setBestScore(1, value);
+    }
+}
+
+void GameScene::displayEndingScene() {
+    PrivateUserDefault::setIsInGame(false);
+    engine::Director::getInstance()->replaceScene(
+        EndingScene::createScene(m_gameMode, m_stageId, m_isSuccess, m_score));
+}
+
+void GameScene::pauseGame(bool isHint) {
+    if (getChildByTag(kTagPauseLayer) == nullptr) {
+        PauseLayer* layer = PauseLayer::createWithDelegate(this, isHint);
+        if (layer == nullptr) {
+            // Frozen without a layer there would be no button left to resume with.
+            engine::logPrint(engine::LogPriority::Error, "GameScene",
+                             "stage %d: the pause layer cannot be made", m_stageId);
+            return;
+        }
+        addChild(layer, kTagPauseLayer, kTagPauseLayer);
+    }
+    setTouchEnables(false);
+    if (!isHint) {
+        engine::Director::getInstance()->pause();
+    }
+    if (GameLayer* board = getGameLayer()) {
+        board->pause();
+    }
+    engine::AudioEngine::getInstance().pauseBackgroundMusic();
+}
+
+void GameScene::restartTouched(bool isHint) {
+    if (!isHint) {
+        CommonFunction::myEffectPlayWithFile(kEnterEffect);
+    }
+    engine::AudioEngine::getInstance().resumeBackgroundMusic();
+    engine::Director::getInstance()->resume();
+    if (GameLayer* board = getGameLayer()) {
+        board->resume();
+    }
+    setTouchEnables(true);
+    PrivateUserDefault::setIsInGame(true);
+}
+
+void GameScene::titleTouched() {
+    PrivateUserDefault::setIsInGame(false);
+    CommonFunction::myEffectPlayWithFile(kEnterEffect);
+    stopAllActions();
+    unscheduleAllCallbacks();
+    m_isGameOver = true;
+    engine::Director* director = engine::Director::getInstance();
+    director->resume();
+    director->replaceScene(
+        engine::TransitionFade::create(kFadeSeconds, SelectScene::createScene(kGameModeNormal, false)));
+}
+
+void GameScene::noneTouched(engine::Ref*) {}
+
+void GameScene::hintTouched(engine::Ref*) {
+    // No hint for a stage that cannot be played.
+    VideoAdUtil* videoAds = VideoAdUtil::getInstance();
+    if (getGameLayer() == nullptr || videoAds == nullptr || !videoAds->getIsVideoAvailable()) {
+        return;
+    }
+    engine::AudioEngine::getInstance().pauseAllEffects();
+    CommonFunction::myEffectPlayWithFile(kEnterEffect);
+    pauseGame(true);
+}
+
+void GameScene::resetTouched(engine::Ref*) {
+    CommonFunction::myEffectPlayWithFile(kEnterEffect);
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
+        kFadeSeconds, GameScene::createScene(kGameModeNormal, m_stageId, true)));
+}
+
+void GameScene::pauseTouched(engine::Ref*) {
+    engine::AudioEngine::getInstance().pauseAllEffects();
+    CommonFunction::myEffectPlayWithFile(kEnterEffect);
+    pauseGame(false);
 }

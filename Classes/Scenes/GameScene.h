@@ -12,6 +12,7 @@ class GameLayer;
 namespace engine {
 class Label;
 class Menu;
+class Ref;
 class Scene;
 }  // namespace engine
 
@@ -33,14 +34,15 @@ public:
     /// Tag of the game screen inside the scene that `createScene` makes.
     static constexpr int kTagInScene = 2;
 
-    /// A new autoreleased scene whose only child is the game screen for `stage` (tag 2), or null when
-    /// the screen cannot be made.
+    /// A new autoreleased scene whose only child is the game screen for `stage` (tag 2); in every case a
+    /// scene, empty (with one log line) when the screen cannot be made.
     static engine::Scene* createScene(_GameMode mode, int stage, bool withSplashAd);
     /// A new autoreleased game screen, or null.
     static GameScene* create(_GameMode mode, int stage, bool withSplashAd);
 
-    /// Builds the screen; false only when the layer cannot be made (a stage without a board still
-    /// gives a screen, with no board and an input layer that feeds nothing).
+    /// Builds the screen; false only when the layer cannot be made. A stage without a board still gives
+    /// a screen: no board, an input layer that feeds nothing, and a message whose tap (or the pause
+    /// menu's title button) leads back to stage select.
     bool init(_GameMode mode, int stage, bool withSplashAd);
 
     virtual _GameMode getGameMode() const { return m_gameMode; }
@@ -78,13 +80,58 @@ public:
     /// True when the game follows another game (next stage, reset) rather than stage select.
     bool getWithSplashAd() const { return m_withSplashAd; }
 
+    // The HUD, the overlays and the way out.
+
+    /// Tag of the message shown instead of the help overlay when the stage cannot be built.
+    static constexpr int kTagBrokenStageMessage = 9;
+
+    /// Opens the pause layer (at most one) and freezes the game: the board and the music always, the
+    /// whole engine unless it is for a hint. Called by the pause and hint buttons and the background
+    /// handler.
+    void pauseGame(bool isHint);
+    /// Hands over to the result screen with the outcome and the move count, at once.
+    void displayEndingScene();
+    /// The pause layer closes: music, engine and board go on and the buttons work again; the enter sound
+    /// unless it closes after a hint (PauseDelegate).
+    void restartTouched(bool isHint) override;
+    /// Leaves the game for stage select through a 0.3 s fade (PauseDelegate).
+    void titleTouched() override;
+    /// The stage and moves frames of the HUD: nothing.
+    void noneTouched(engine::Ref* sender);
+    /// The hint button: the hint offer, only when a video advertisement is available.
+    void hintTouched(engine::Ref* sender);
+    /// The reset button: the same stage afresh, behind its help overlay, through a 0.3 s fade.
+    void resetTouched(engine::Ref* sender);
+    /// The pause button: the pause menu.
+    void pauseTouched(engine::Ref* sender);
+    /// Stores `value` as best score 1 only when it is higher than the stored one.
+    static void setBestScore(int value);
+
+    /// Asks the host for the screen's icon advertisement.
+    void onEnter() override;
+    /// Asks the host for the splash advertisement after another game, or reports the stage start.
+    void onEnterTransitionDidFinish() override;
+
 protected:
+    using engine::Layer::init;
     GameScene() = default;
 
     /// Adds the board and the input layer that feeds it.
     void setLayers();
     /// Shows `m_score` on the move counter, when there is one.
     void refreshScoreLabel();
+
+    /// Builds the HUD, then the help overlay, or the way back when the stage has no board.
+    void setSprites();
+    /// Adds the HUD menu of five items and the stage and move labels.
+    void setHud();
+    /// Adds the help overlay that starts play when tapped.
+    void setHelpLayer();
+    /// Shows why the stage cannot be played and lets any tap lead back to stage select.
+    void setBrokenStageExit();
+    /// Saves the first clear, the open-stage count, the stage-select page and the best score as one
+    /// commit, and reports the progress to the host.
+    void recordProgress();
 
 private:
     engine::Size m_winSize;

@@ -30,8 +30,9 @@ const engine::Value* findKey(const engine::ValueMap& map, const char* key) {
 }
 
 // The fixture keys every fixture needs, whatever its type.
-const char* const kFixtureKeys[] = {"filter_categoryBits", "filter_maskBits", "filter_groupIndex", "friction",
-                                    "density", "restitution", "isSensor", "fixture_type"};
+const char* const kFixtureKeys[] = {
+    "filter_categoryBits", "filter_maskBits", "filter_groupIndex", "friction", "density",
+    "restitution",         "isSensor",        "fixture_type"};
 
 std::optional<b2FixtureDef> readFixtureDef(const engine::ValueMap& fixture, const Place& place, int index) {
     for (const char* key : kFixtureKeys) {
@@ -51,7 +52,8 @@ std::optional<b2FixtureDef> readFixtureDef(const engine::ValueMap& fixture, cons
     return def;
 }
 
-void appendFixture(BodyDef& body, FixtureDef*& last, const b2FixtureDef& def, std::unique_ptr<b2Shape> shape) {
+void appendFixture(BodyDef& body, FixtureDef*& last, const b2FixtureDef& def,
+                   std::unique_ptr<b2Shape> shape) {
     auto fixture = std::make_unique<FixtureDef>();
     fixture->fixture = def;
     fixture->shape = std::move(shape);
@@ -74,13 +76,14 @@ GB2ShapeCache* GB2ShapeCache::sharedGB2ShapeCache() {
 
 void GB2ShapeCache::reset() {
     m_shapeObjects.clear();
+    m_reportedNames.clear();
 }
 
 bool GB2ShapeCache::addShapesWithFile(const std::string& file, float scaleX, float scaleY) {
     const engine::LoadResult<engine::ValueMap> read = engine::PropertyList::readFile(file);
     if (!read) {
-        engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: cannot read the body file: %s", file.c_str(),
-                         read.error().c_str());
+        engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: cannot read the body file: %s",
+                         file.c_str(), read.error().c_str());
         return false;
     }
     const engine::ValueMap& root = read.value();
@@ -88,8 +91,10 @@ bool GB2ShapeCache::addShapesWithFile(const std::string& file, float scaleX, flo
     const engine::Value* ptm = metadata ? findKey(metadata->asValueMap(), "ptm_ratio") : nullptr;
     const engine::Value* bodies = findKey(root, "bodies");
     if (!ptm || !bodies || bodies->getType() != engine::Value::Type::Map) {
-        engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: not a body file (needs \"metadata\" with "
-                         "\"ptm_ratio\" and a \"bodies\" dictionary)", file.c_str());
+        engine::logPrint(engine::LogPriority::Error, kLogTag,
+                         "%s: not a body file (needs \"metadata\" with "
+                         "\"ptm_ratio\" and a \"bodies\" dictionary)",
+                         file.c_str());
         return false;
     }
     const float ptmRatio = ptm->asFloat();
@@ -132,7 +137,8 @@ bool GB2ShapeCache::addShapesWithFile(const std::string& file, float scaleX, flo
                     reportProblem(place, "POLYGON fixture " + std::to_string(fixtureIndex) +
                                              " has no \"polygons\"; skipped");
                 }
-                for (const engine::Value& polygon : polygons ? polygons->asValueVector() : engine::ValueVector{}) {
+                for (const engine::Value& polygon :
+                     polygons ? polygons->asValueVector() : engine::ValueVector{}) {
                     std::vector<b2Vec2> vertices;
                     bool isReadable = true;
                     for (const engine::Value& point : polygon.asValueVector()) {
@@ -147,8 +153,8 @@ bool GB2ShapeCache::addShapesWithFile(const std::string& file, float scaleX, flo
                         const float y = ((p->y / m_ptmRatio) / contentScale) * scaleY;
                         vertices.emplace_back(x, y);
                     }
-                    const std::string problem =
-                        isReadable ? polygonProblem(vertices) : std::string("a point is not of the form {x,y}");
+                    const std::string problem = isReadable ? polygonProblem(vertices)
+                                                           : std::string("a point is not of the form {x,y}");
                     if (!problem.empty()) {
                         reportProblem(place, "polygon " + std::to_string(polygonIndex) + " of fixture " +
                                                  std::to_string(fixtureIndex) + " " + problem + "; skipped");
@@ -173,12 +179,13 @@ bool GB2ShapeCache::addShapesWithFile(const std::string& file, float scaleX, flo
                     // Circles keep their size whatever the piece's scale.
                     auto shape = std::make_unique<b2CircleShape>();
                     shape->m_radius = r;
-                    shape->m_p.Set((centre->x / m_ptmRatio) / contentScale, (centre->y / m_ptmRatio) / contentScale);
+                    shape->m_p.Set((centre->x / m_ptmRatio) / contentScale,
+                                   (centre->y / m_ptmRatio) / contentScale);
                     appendFixture(*body, last, *def, std::move(shape));
                 }
             } else {
-                reportProblem(place, "Unknown fixtureType '" + type + "' of fixture " + std::to_string(fixtureIndex) +
-                                         "; skipped");
+                reportProblem(place, "Unknown fixtureType '" + type + "' of fixture " +
+                                         std::to_string(fixtureIndex) + "; skipped");
             }
             ++fixtureIndex;
         }
@@ -187,12 +194,20 @@ bool GB2ShapeCache::addShapesWithFile(const std::string& file, float scaleX, flo
     return true;
 }
 
-bool GB2ShapeCache::addFixturesToBody(b2Body* body, const std::string& name) const {
+const BodyDef* GB2ShapeCache::findOrReport(const std::string& name) const {
     const BodyDef* def = getBodyDef(name);
-    if (!def) {
+    // Bodies are remade on every touch; one line per missing name is enough.
+    if (!def && m_reportedNames.insert(name).second) {
         engine::logPrint(engine::LogPriority::Error, kLogTag,
-                         "no body '%s' is cached (its body file was not loaded); the body has no fixtures",
+                         "no body '%s' is cached (its body file was not loaded): its bodies have no fixtures",
                          name.c_str());
+    }
+    return def;
+}
+
+bool GB2ShapeCache::addFixturesToBody(b2Body* body, const std::string& name) const {
+    const BodyDef* def = findOrReport(name);
+    if (!def) {
         return false;
     }
     for (const FixtureDef* fixture = def->fixtures.get(); fixture; fixture = fixture->next.get()) {
@@ -202,10 +217,8 @@ bool GB2ShapeCache::addFixturesToBody(b2Body* body, const std::string& name) con
 }
 
 engine::Vec2 GB2ShapeCache::anchorPointForShape(const std::string& name) const {
-    const BodyDef* def = getBodyDef(name);
+    const BodyDef* def = findOrReport(name);
     if (!def) {
-        engine::logPrint(engine::LogPriority::Error, kLogTag, "no body '%s' is cached; anchor point (0.5, 0.5)",
-                         name.c_str());
         return engine::Vec2{0.5f, 0.5f};
     }
     return def->anchorPoint;
@@ -222,6 +235,42 @@ std::vector<std::string> GB2ShapeCache::getBodyNames() const {
         names.push_back(entry.first);
     }
     return names;
+}
+
+std::vector<std::string> GB2ShapeCache::checkBodyFile(const std::string& file, int& bodies) {
+    std::vector<std::string> problems;
+    reset();
+    {
+        engine::LogCapture log;
+        addShapesWithFile(file, 1.0f, 1.0f);
+        for (const engine::LogRecord& record : log.records()) {
+            if (record.tag == kLogTag && record.priority >= engine::LogPriority::Warn) {
+                problems.push_back(record.message);
+            }
+        }
+    }
+    bodies = static_cast<int>(m_shapeObjects.size());
+    const std::string base = file.substr(file.find_last_of('/') + 1);
+    const std::string suffix = "_body.plist";
+    if (base.size() > suffix.size() &&
+        base.compare(base.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        const std::string expected = base.substr(0, base.size() - suffix.size());
+        if (problems.empty() && !getBodyDef(expected)) {
+            problems.push_back(file + ": no body '" + expected + "', the name the board asks for");
+        }
+    }
+    b2World world(b2Vec2(0.0f, 0.0f));
+    for (const auto& [name, def] : m_shapeObjects) {
+        b2BodyDef bodyDef;
+        bodyDef.type = b2_dynamicBody;
+        b2Body* body = world.CreateBody(&bodyDef);
+        addFixturesToBody(body, name);
+        if (!body->GetFixtureList()) {
+            problems.push_back(file + ": body '" + name + "' has no fixtures");
+        }
+    }
+    reset();
+    return problems;
 }
 
 std::string GB2ShapeCache::polygonProblem(const std::vector<b2Vec2>& vertices) {
@@ -255,8 +304,8 @@ std::string GB2ShapeCache::polygonProblem(const std::vector<b2Vec2>& vertices) {
         const b2Vec2 e2 = c - b;
         const float cross = b2Cross(e1, e2);
         if (std::fabs(cross) <= 1e-4f * e1.Length() * e2.Length()) {
-            return "has collinear points " + std::to_string(i) + ", " + std::to_string((i + 1) % count) + ", " +
-                   std::to_string((i + 2) % count);
+            return "has collinear points " + std::to_string(i) + ", " + std::to_string((i + 1) % count) +
+                   ", " + std::to_string((i + 2) % count);
         }
         const int sign = cross > 0.0f ? 1 : -1;
         if (turn != 0 && sign != turn) {

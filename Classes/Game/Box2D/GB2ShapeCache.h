@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,11 @@ public:
     /// "metadata"/"bodies" cannot be read (logged); broken bodies, fixtures and polygons are skipped
     /// (logged) and do not make it fail.
     bool addShapesWithFile(const std::string& file, float scaleX, float scaleY);
-    /// Creates on `body` one fixture per cached fixture of `name`, in file order. False (logged) when
-    /// the name is not cached; the body then stays without fixtures.
+    /// Creates on `body` one fixture per cached fixture of `name`, in file order. False when the name is
+    /// not cached; the body then stays without fixtures. A missing name is logged once until `reset`.
     bool addFixturesToBody(b2Body* body, const std::string& name) const;
-    /// The cached anchor point of `name`; the centre (0.5, 0.5), logged, when the name is not cached.
+    /// The cached anchor point of `name`; the centre (0.5, 0.5) when the name is not cached (logged once
+    /// until `reset`, like `addFixturesToBody`).
     engine::Vec2 anchorPointForShape(const std::string& name) const;
 
     /// The cached body `name`, or null.
@@ -54,6 +56,12 @@ public:
     /// The "ptm_ratio" of the last file read, in the file's pixels per metre.
     float getPtmRatio() const { return m_ptmRatio; }
 
+    /// Loads the body file `file` as the board does (a fresh cache, scale 1) and makes a body of every
+    /// body in it; the problems found, one line each, and in `bodies` the number of bodies cached. A file
+    /// named "NAME_body.plist" must hold the body NAME, which is what the board asks for. Leaves the
+    /// cache empty.
+    std::vector<std::string> checkBodyFile(const std::string& file, int& bodies);
+
     /// Why Box2D's polygon `Set` would reject `vertices` (fewer than 3 or more than 8 points, points
     /// closer than its weld distance, collinear points, not convex, no area), or empty when it takes
     /// them. Box2D's assertions are on, so only polygons passing this may reach `Set`.
@@ -61,7 +69,10 @@ public:
 
 private:
     GB2ShapeCache() = default;
+    /// The cached body `name`; null, logged the first time since `reset`, when there is none.
+    const BodyDef* findOrReport(const std::string& name) const;
 
     std::map<std::string, std::unique_ptr<BodyDef>> m_shapeObjects;
+    mutable std::set<std::string> m_reportedNames;
     float m_ptmRatio = 0.0f;
 };

@@ -10,15 +10,15 @@ PhysicsSprite::~PhysicsSprite() = default;
 
 void PhysicsSprite::setBodyType(int kind) {
     switch (kind) {
-    case 0:
-        m_bodyType = b2_staticBody;
-        break;
-    case 2:
-        m_bodyType = b2_kinematicBody;
-        break;
-    default:
-        m_bodyType = b2_dynamicBody;
-        break;
+        case 0:
+            m_bodyType = b2_staticBody;
+            break;
+        case 2:
+            m_bodyType = b2_kinematicBody;
+            break;
+        default:
+            m_bodyType = b2_dynamicBody;
+            break;
     }
 }
 
@@ -44,7 +44,8 @@ void PhysicsSprite::destroyBody() {
     }
 }
 
-bool PhysicsSprite::initSprite(const std::string& frameName, engine::Vec2 position, float scaleX, float scaleY) {
+bool PhysicsSprite::initSprite(const std::string& frameName, engine::Vec2 position, float scaleX,
+                               float scaleY) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
     if (!sprite) {
         return false;

@@ -42,6 +42,13 @@ constexpr float kHitHalfSize = 5.0f;
 constexpr float kCellMargin = 3.0f;
 constexpr float kTapSlop = 3.0f;
 
+// One log line for a stage object the board skips.
+void skipObject(const std::string& file, const std::string& group, std::size_t index,
+                const std::string& why) {
+    engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: group '%s' object %zu: %s; skipped",
+                     file.c_str(), group.c_str(), index, why.c_str());
+}
+
 engine::Node* pictureOf(b2Body* body) {
     return reinterpret_cast<engine::Node*>(body->GetUserData().pointer);
 }
@@ -74,8 +81,7 @@ struct GameLayer::StageObject {
     static bool read(const engine::ValueMap& values, float offsetY, bool needsName, const std::string& file,
                      const std::string& group, std::size_t index, StageObject& object) {
         auto problem = [&](const std::string& what) {
-            engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: group '%s' object %zu: %s; skipped",
-                             file.c_str(), group.c_str(), index, what.c_str());
+            skipObject(file, group, index, what);
             return false;
         };
         for (const char* key : {"x", "y", "width", "height"}) {
@@ -210,7 +216,8 @@ bool GameLayer::initMap() {
 
     for (const char* group : {"goal", "enemy", "grid"}) {
         if (!map->getObjectGroup(group)) {
-            engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: no object group '%s'", file.c_str(), group);
+            engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: no object group '%s'", file.c_str(),
+                             group);
             return false;
         }
     }
@@ -226,7 +233,8 @@ bool GameLayer::initMap() {
     loadBlocks(*map, file);
     loadCells(*map, file);
     if (m_cells.empty()) {
-        engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: the group 'grid' has no cells", file.c_str());
+        engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: the group 'grid' has no cells",
+                         file.c_str());
         return false;
     }
     return true;
@@ -242,9 +250,7 @@ void GameLayer::loadGoals(const engine::TMXTiledMap& map, const std::string& fil
         if (object.name == 1) {
             engine::Sprite* goal = engine::Sprite::createWithSpriteFrameName("main_enemy_5.png");
             if (!goal || !(object.width > 0.0f) || !(object.height > 0.0f)) {
-                engine::logPrint(engine::LogPriority::Error, kLogTag,
-                                 "%s: group 'goal' object %zu: the goal marker needs its frame and a size; skipped",
-                                 file.c_str(), i);
+                skipObject(file, "goal", i, "the goal marker needs its frame and a size");
                 continue;
             }
             fitToObject(*goal, object.x, object.y, object.width, object.height);
@@ -256,6 +262,12 @@ void GameLayer::loadGoals(const engine::TMXTiledMap& map, const std::string& fil
             m_bodyExtraWidth = object.width;
         }
     }
+}
+
+void GameLayer::placePiece(PhysicsSprite& piece, int tag) {
+    piece.setWorld(m_world.get());
+    piece.createBody(0);
+    addChild(piece.getSprite(), tag, tag);
 }
 
 void GameLayer::loadBodyFileOnce(const std::string& bodyFile, float scaleX, float scaleY) {
@@ -275,8 +287,7 @@ bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& f
         const int type = object.name;
         if (type == 0) {
             if (m_player) {
-                engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: group 'enemy' object %zu: a second "
-                                 "player car; skipped", file.c_str(), i);
+                skipObject(file, "enemy", i, "a second player car");
                 continue;
             }
             PlayerSprite* model = PlayerSprite::create();
@@ -284,27 +295,24 @@ bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& f
                 continue;
             }
             fitToObject(*model, object.x, object.y, object.width, object.height);
-            const float bodyLength = (m_bodyExtraHeight + object.height) / model->getBoundingBox().size.height;
+            const float bodyLength =
+                (m_bodyExtraHeight + object.height) / model->getBoundingBox().size.height;
             loadBodyFileOnce("main_player_body.plist", model->getScaleX(), bodyLength);
             auto player = std::make_unique<PlayerBodySprite>();
             if (!player->init(model->getPosition(), model->getScaleX(), model->getScaleY())) {
                 continue;
             }
-            player->setWorld(m_world.get());
-            player->createBody(0);
-            addChild(player->getSprite(), kTagPlayer, kTagPlayer);
+            placePiece(*player, kTagPlayer);
             m_player = std::move(player);
             continue;
         }
         const auto upndown = object.values->find("upndown");
         if (upndown == object.values->end()) {
-            engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: group 'enemy' object %zu: no \"upndown\"; "
-                             "skipped", file.c_str(), i);
+            skipObject(file, "enemy", i, "no \"upndown\"");
             continue;
         }
         if (type < 1 || type > 5) {
-            engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: group 'enemy' object %zu: no car type %d "
-                             "(1 to 5); skipped", file.c_str(), i, type);
+            skipObject(file, "enemy", i, "no car type " + std::to_string(type) + " (1 to 5)");
             continue;
         }
         const std::string frameName = "main_enemy_" + std::to_string(type) + ".png";
@@ -325,19 +333,18 @@ bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& f
             loadBodyFileOnce(bodyFile, model->getScaleX(), model->getScaleY());
         }
         auto enemy = std::make_unique<EnemyBodySprite>();
-        if (!enemy->init(model->getPosition(), type, model->getIsUpDown(), model->getScaleX(), model->getScaleY())) {
+        if (!enemy->init(model->getPosition(), type, model->getIsUpDown(), model->getScaleX(),
+                         model->getScaleY())) {
             continue;
         }
-        enemy->setWorld(m_world.get());
-        enemy->createBody(0);
-        addChild(enemy->getSprite(), counter, counter);
+        placePiece(*enemy, counter);
         m_enemies.push_back(enemy.get());
         m_pieces.push_back(std::move(enemy));
         ++counter;
     }
     if (!m_player) {
-        engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: no player car (an object named 0 in group "
-                         "'enemy')", file.c_str());
+        engine::logPrint(engine::LogPriority::Error, kLogTag,
+                         "%s: no player car (an object named 0 in group 'enemy')", file.c_str());
         return false;
     }
     return true;
@@ -346,8 +353,8 @@ bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& f
 void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& file) {
     const engine::TMXObjectGroup* group = map.getObjectGroup("block");
     if (!group) {
-        engine::logPrint(engine::LogPriority::Warn, kLogTag, "%s: no object group 'block': the board has no walls",
-                         file.c_str());
+        engine::logPrint(engine::LogPriority::Warn, kLogTag,
+                         "%s: no object group 'block': the board has no walls", file.c_str());
         return;
     }
     const engine::ValueVector& objects = group->getObjects();
@@ -359,8 +366,7 @@ void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& fi
         }
         const auto visible = object.values->find("visible");
         if (visible == object.values->end()) {
-            engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: group 'block' object %zu: no \"visible\"; "
-                             "skipped", file.c_str(), i);
+            skipObject(file, "block", i, "no \"visible\"");
             continue;
         }
         engine::Sprite* model = engine::Sprite::createWithSpriteFrameName("main_enemy_5.png");
@@ -372,8 +378,8 @@ void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& fi
         model->setVisible(isVisible);
         if (isFirst) {
             // Blocks load this file again even after a type-5 enemy did, with their own scale.
-            GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile("main_enemy_5_body.plist", model->getScaleX(),
-                                                                    model->getScaleY());
+            GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile("main_enemy_5_body.plist",
+                                                                    model->getScaleX(), model->getScaleY());
             m_loadedBodyFiles.insert("main_enemy_5_body.plist");
             isFirst = false;
         }
@@ -381,9 +387,7 @@ void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& fi
         if (!block->init(model->getPosition(), 5, false, model->getScaleX(), model->getScaleY())) {
             continue;
         }
-        block->setWorld(m_world.get());
-        block->createBody(0);
-        addChild(block->getSprite(), kTagBlock, kTagBlock);
+        placePiece(*block, kTagBlock);
         block->getSprite()->setVisible(isVisible);
         m_blocks.push_back(block.get());
         m_pieces.push_back(std::move(block));
@@ -464,7 +468,8 @@ void GameLayer::touchBegan(const engine::Vec2& point) {
                 car->createBody(0);
             }
         }
-        const engine::Rect hit{point.x - kHitHalfSize, point.y - kHitHalfSize, 2 * kHitHalfSize, 2 * kHitHalfSize};
+        const engine::Rect hit{point.x - kHitHalfSize, point.y - kHitHalfSize, 2 * kHitHalfSize,
+                               2 * kHitHalfSize};
         if (hit.intersectsRect(boxOf(*m_player))) {
             m_selected = m_player.get();
         } else {
@@ -487,7 +492,8 @@ void GameLayer::touchBegan(const engine::Vec2& point) {
     }
     destroyMouseJoint();
     const bool isVertical = isSelectedVertical();
-    const b2Vec2 target = isVertical ? b2Vec2(0.0f, point.y / kPointsPerMeter) : b2Vec2(point.x / kPointsPerMeter, 0.0f);
+    const b2Vec2 target =
+        isVertical ? b2Vec2(0.0f, point.y / kPointsPerMeter) : b2Vec2(point.x / kPointsPerMeter, 0.0f);
     destroyBodyOf(*m_selected);
     m_selected->select();
     b2Body* body = m_selected->getBody();
@@ -572,9 +578,9 @@ void GameLayer::checkMoveable() {
     const float length = boxOf(*m_player).size.height;
     const float w = own.size.width;
     const float h = own.size.height;
-    const engine::Rect ahead = isVertical
-                                   ? engine::Rect{centre.x - w / 2, centre.y - h / 2 - length / 6, w, h + length / 3}
-                                   : engine::Rect{centre.x - w / 2 - length / 6, centre.y - h / 2, w + length / 3, h};
+    const engine::Rect ahead =
+        isVertical ? engine::Rect{centre.x - w / 2, centre.y - h / 2 - length / 6, w, h + length / 3}
+                   : engine::Rect{centre.x - w / 2 - length / 6, centre.y - h / 2, w + length / 3, h};
     const float aheadCentre = isVertical ? ahead.getMidY() : ahead.getMidX();
     auto along = [isVertical](const engine::Rect& r) { return isVertical ? r.getMidY() : r.getMidX(); };
     auto testObstacle = [&](const PhysicsSprite& piece) {
@@ -619,7 +625,8 @@ int GameLayer::getCurrentCell() const {
         if (!box.intersectsRect(car)) {
             continue;
         }
-        if (isVertical ? box.getMinY() < car.getMidY() - kCellMargin : box.getMaxX() > car.getMidX() + kCellMargin) {
+        if (isVertical ? box.getMinY() < car.getMidY() - kCellMargin
+                       : box.getMaxX() > car.getMidX() + kCellMargin) {
             return cell->getTag();
         }
     }
@@ -811,9 +818,10 @@ void GameLayer::runClearSequence() {
     const engine::Rect lotBox = lot ? lot->getBoundingBox() : engine::Rect{};
     engine::Sprite* car = m_player->getSprite();
     car->runAction(engine::Sequence::create(
-        {engine::MoveTo::create(0.1f, engine::Vec2{car->getPositionX(),
-                                                   lotBox.getMinY() + 0.16624685f * lotBox.size.height}),
-         engine::RotateTo::create(0.0f, -90.0f), engine::MoveBy::create(0.3f, engine::Vec2{m_winSize.width * 0.65f, 0.0f})}));
+        {engine::MoveTo::create(
+             0.1f, engine::Vec2{car->getPositionX(), lotBox.getMinY() + 0.16624685f * lotBox.size.height}),
+         engine::RotateTo::create(0.0f, -90.0f),
+         engine::MoveBy::create(0.3f, engine::Vec2{m_winSize.width * 0.65f, 0.0f})}));
 
     for (EnemyBodySprite* block : m_blocks) {
         destroyBodyOf(*block);
@@ -863,7 +871,8 @@ void GameLayer::snapReleased() {
             continue;
         }
         half = box.size.width / 2;
-        const float d = isVertical ? std::fabs(box.getMidY() - car.getMinY()) : std::fabs(box.getMidX() - car.getMaxX());
+        const float d =
+            isVertical ? std::fabs(box.getMidY() - car.getMinY()) : std::fabs(box.getMidX() - car.getMaxX());
         if (d < bestDistance) {
             bestDistance = d;
             best = cell;
@@ -888,12 +897,13 @@ void GameLayer::snapReleased() {
                                                      : cellBox.getMinX() - car.size.width / 2;
         distance = std::fabs(target.x - car.getMidX());
     }
-    const float duration = static_cast<float>(static_cast<double>(distance) * 0.1 / static_cast<double>(half));
+    const float duration =
+        static_cast<float>(static_cast<double>(distance) * 0.1 / static_cast<double>(half));
     m_isSnapping = true;
     picture->stopAllActions();
-    picture->runAction(engine::Sequence::create({engine::MoveTo::create(duration, target),
-                                                 engine::DelayTime::create(0.1f),
-                                                 engine::CallFunc::create([this] { resetRollback(); })}));
+    picture->runAction(
+        engine::Sequence::create({engine::MoveTo::create(duration, target), engine::DelayTime::create(0.1f),
+                                  engine::CallFunc::create([this] { resetRollback(); })}));
     const auto* enemy = dynamic_cast<const EnemyBodySprite*>(m_selected);
     const bool isSilent = isVertical && enemy && enemy->getType() == 5;
     if (!m_isTap && !isSilent) {

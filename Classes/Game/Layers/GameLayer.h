@@ -138,6 +138,7 @@ public:
     const ContactListener* getContactListener() const { return m_contactListener.get(); }
 
 protected:
+    using engine::Layer::init;
     GameLayer();
     ~GameLayer() override;
 
@@ -148,6 +149,8 @@ private:
     bool loadEnemies(const engine::TMXTiledMap& map, const std::string& file);
     void loadBlocks(const engine::TMXTiledMap& map, const std::string& file);
     void loadCells(const engine::TMXTiledMap& map, const std::string& file);
+    /// Gives `piece` the board's world and a static body, and adds its picture with `tag` as z-order and tag.
+    void placePiece(PhysicsSprite& piece, int tag);
     /// Loads a body file once per stage with the scale of the first piece of its kind.
     void loadBodyFileOnce(const std::string& bodyFile, float scaleX, float scaleY);
     /// Destroys the drag joint (nothing without one).

@@ -22,25 +22,26 @@ bool InputLayer::init() {
     }
     m_winSize = engine::Director::getInstance()->getWinSize();
     m_center = engine::Vec2{m_winSize.width * 0.5f, m_winSize.height * 0.5f};
-    m_listener = engine::RefPtr<engine::EventListenerTouchAllAtOnce>(engine::EventListenerTouchAllAtOnce::create());
-    m_listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
+    engine::EventListenerTouchAllAtOnce* listener = engine::EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
         onTouchesBegan(touches, event);
     };
-    m_listener->onTouchesMoved = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
+    listener->onTouchesMoved = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
         onTouchesMoved(touches, event);
     };
-    m_listener->onTouchesEnded = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
+    listener->onTouchesEnded = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
         onTouchesEnded(touches, event);
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_listener.get(),
-                                                                                               this);
+    setTouchListener(listener);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
     return true;
 }
 
 void InputLayer::onExit() {
-    if (m_listener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_listener.get());
-        m_listener.reset();
+    if (engine::EventListener* listener = getTouchListener()) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+        setTouchListener(nullptr);
     }
     Layer::onExit();
 }
@@ -71,31 +72,23 @@ void InputLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, engi
 }
 
 bool InputLayer::touchBegan(const engine::Touch& touch) {
-    if (touch.getId() != m_touchId) {
-        return false;
-    }
-    if (m_delegate) {
-        m_delegate->touchBegan(touch.getLocation());
-    }
-    return true;
+    return forward(touch, &InputLayerDelegate::touchBegan);
 }
 
 bool InputLayer::touchMoved(const engine::Touch& touch) {
-    if (touch.getId() != m_touchId) {
-        return false;
-    }
-    if (m_delegate) {
-        m_delegate->touchMoved(touch.getLocation());
-    }
-    return true;
+    return forward(touch, &InputLayerDelegate::touchMoved);
 }
 
 bool InputLayer::touchEnded(const engine::Touch& touch) {
+    return forward(touch, &InputLayerDelegate::touchEnded);
+}
+
+bool InputLayer::forward(const engine::Touch& touch, void (InputLayerDelegate::*step)(const engine::Vec2&)) {
     if (touch.getId() != m_touchId) {
         return false;
     }
     if (m_delegate) {
-        m_delegate->touchEnded(touch.getLocation());
+        (m_delegate->*step)(touch.getLocation());
     }
     return true;
 }

@@ -2,14 +2,12 @@
 
 #include <vector>
 
-#include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 
 class InputLayerDelegate;
 
 namespace engine {
 class Event;
-class EventListenerTouchAllAtOnce;
 class Touch;
 }  // namespace engine
 
@@ -31,9 +29,9 @@ public:
 
     /// Batch handlers: every finger that goes down is forwarded and the last becomes the followed one;
     /// moves and ends are forwarded for the followed finger only.
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
 
     /// Per-touch steps: forward `touch` when it is the followed finger; false otherwise.
     bool touchBegan(const engine::Touch& touch);
@@ -44,9 +42,11 @@ protected:
     InputLayer() = default;
 
 private:
+    /// Calls `step` of the delegate with the touch's location when `touch` is the followed finger.
+    bool forward(const engine::Touch& touch, void (InputLayerDelegate::*step)(const engine::Vec2&));
+
     engine::Size m_winSize;
     engine::Vec2 m_center;
-    engine::RefPtr<engine::EventListenerTouchAllAtOnce> m_listener;
     InputLayerDelegate* m_delegate = nullptr;
     int m_touchId = -1;
 };

@@ -119,6 +119,8 @@ void Sprite::describe(ValueMap& description) const {
     Node::describe(description);
     if (!m_frameName.empty()) {
         description["frame"] = m_frameName;
+    } else if (const Texture* texture = getTexture()) {
+        description["texture"] = texture->getName();
     }
     if (m_isFlippedX) {
         description["flippedX"] = true;

@@ -6,6 +6,8 @@
 #include "CommandLine.h"
 #include "DesktopHost.h"
 #include "ExitCode.h"
+#include "Game/Box2D/GB2ShapeCache.h"
+#include "engine/app/Director.h"
 #include "engine/io/FileUtils.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +25,17 @@ int main(int argc, char** argv) {
     if (options.isCheckAssets) {
         const std::string folder =
             !options.checkAssetsDir.empty() ? options.checkAssetsDir : options.assetDir;
+        // Body files are loaded as the board loads them, at the game's content scale.
+        engine::Director::getInstance()->setContentScaleFactor(2.0f);
+        desktop::setBodyFileCheck(
+            [](const std::string& file, const engine::ValueMap&, desktop::AssetCheckResult& result) {
+                int bodies = 0;
+                for (const std::string& problem :
+                     GB2ShapeCache::sharedGB2ShapeCache()->checkBodyFile(file, bodies)) {
+                    result.addProblem(file, problem);
+                }
+                return bodies;
+            });
         return desktop::runAssetCheck(folder);
     }
     desktop::DesktopHost host(options);

@@ -53,7 +53,9 @@ TEST(GameApplication, StartUpSetsSearchPathsBeforePreloadingInOrder) {
               (std::vector<std::string>{"preloadBackgroundMusic BGM_Ending_title.mp3",
                                         "preloadBackgroundMusic BGM_main.mp3", "preloadEffect SE_Enter.wav",
                                         "preloadEffect SE_Count_Over.mp3", "preloadEffect SE_Clear.mp3",
-                                        "preloadEffect SE_Move.wav", "preloadEffect SE_Count.wav"}));
+                                        "preloadEffect SE_Move.wav", "preloadEffect SE_Count.wav",
+                                        "playBackgroundMusic BGM_Ending_title.mp3 loop=1"}))
+        << "the preloads in order, then the title screen's music";
     const std::vector<std::string> expected =
         startUpSearchPaths(engine::FileUtils::getInstance().getAssetRoot());
     ASSERT_EQ(probe.searchPathsAtPreload.size(), 7u);
@@ -94,7 +96,7 @@ TEST(GameApplication, StartUpSucceedsWithoutSoundsOrSheets) {
     EXPECT_TRUE(harness.launch(app));
     EXPECT_EQ(engine::SpriteFrameCache::getInstance().size(), 0u);
     EXPECT_EQ(log.count("main_gameimage.plist"), 2) << "the cache's line and the start-up's line";
-    EXPECT_EQ(environment.audio().calls().size(), 7u);
+    EXPECT_EQ(environment.audio().calls().size(), 8u) << "seven preloads and the title music";
     EXPECT_NE(engine::Director::getInstance()->getRunningScene(), nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "Native/NativeInterface_Desktop.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
@@ -49,6 +50,7 @@ GameEnvironment::GameEnvironment(const std::string& assetRoot) {
     engine::setCurrentLanguageCode("en");
     engine::setTargetPlatform(engine::TargetPlatform::Desktop);
     engine::AudioEngine::setInstance(&m_audio);
+    NativeExt::clearDesktopHostRequests();
 }
 
 GameEnvironment::~GameEnvironment() {

@@ -27,7 +27,8 @@ BoardEnvironment::BoardEnvironment(const std::string& assetRoot, const std::vect
     director->setContentScaleFactor(2.0f);
     director->getOpenGLView()->setDesignResolutionSize(320.0f, 480.0f, engine::ResolutionPolicy::FixedWidth);
     engine::FileUtils::getInstance().setSearchPaths(searchPaths);
-    const bool hasSheet = engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("main_gameimage.plist");
+    const bool hasSheet =
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("main_gameimage.plist");
     EXPECT_TRUE(hasSheet) << "the board's sprite sheet is missing";
     PrivateUserDefault::setSound(true);
 }
@@ -40,19 +41,21 @@ GameScene* BoardEnvironment::openStage(int stage, bool start) {
         return nullptr;
     }
     engine::Director::getInstance()->runWithScene(scene);
-    m_scene = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTagInScene));
+    m_scene = engine::RefPtr<GameScene>(dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTagInScene)));
     if (m_scene && start) {
+        // As a tap on the help overlay ends: the overlay goes and play starts.
+        m_scene->removeChildByTag(GameScene::kTagHelpLayer);
         m_scene->startGame();
     }
-    return m_scene;
+    return m_scene.get();
 }
 
 GameLayer* BoardEnvironment::board() const {
     return m_scene ? m_scene->getGameLayer() : nullptr;
 }
 
-int BoardEnvironment::effectCount(const std::string& file) const {
-    const std::vector<engine::AudioCall>& calls = const_cast<BoardEnvironment*>(this)->audio().calls();
+int BoardEnvironment::effectCount(const std::string& file) {
+    const std::vector<engine::AudioCall>& calls = audio().calls();
     return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const engine::AudioCall& call) {
         return call.operation == "playEffect" && call.file == file;
     }));
@@ -87,7 +90,8 @@ engine::Vec2 centreOf(const PhysicsSprite& piece) {
 }
 
 engine::Rect cellRect(const GameLayer& board, int column, int row) {
-    return engine::Rect{40.0f + 40.0f * column, -172.0f + 40.0f * row + board.getBoardOffsetY(), 40.0f, 40.0f};
+    return engine::Rect{40.0f + 40.0f * column, -172.0f + 40.0f * row + board.getBoardOffsetY(), 40.0f,
+                        40.0f};
 }
 
 }  // namespace boardtest

@@ -5,6 +5,7 @@
 
 #include "GameTestSupport.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/testing/HeadlessHarness.h"
 
 class GameLayer;
@@ -33,12 +34,12 @@ public:
     /// overlay would start it. Null when the screen cannot be made.
     GameScene* openStage(int stage, bool start = true);
     /// The running game screen, or null.
-    GameScene* scene() const { return m_scene; }
+    GameScene* scene() const { return m_scene.get(); }
     /// The running board, or null.
     GameLayer* board() const;
 
     /// Number of "playEffect FILE" calls recorded so far.
-    int effectCount(const std::string& file) const;
+    int effectCount(const std::string& file);
 
     /// Finger `id` down at `from`, moves of at most `stepPoints` per frame to `to`, `holdFrames` frames
     /// at `to`, then up (no frames after the lift).
@@ -49,7 +50,8 @@ public:
 private:
     gametest::GameEnvironment m_game;
     engine::HeadlessHarness m_harness;
-    GameScene* m_scene = nullptr;
+    // Kept alive after the screen hands over to the result screen, for the tests that look back at it.
+    engine::RefPtr<GameScene> m_scene;
 };
 
 /// The centre of a piece's picture in window points.

@@ -7,6 +7,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TMXTiledMap.h"
+#include "engine/scene/TransitionFade.h"
 
 namespace engine {
 namespace {
@@ -189,6 +190,41 @@ TEST_F(NodeRenderTest, TileMapDrawsItsLayerAndConvertsObjects) {
     EXPECT_EQ(at(image, Vec2(7, 50)), kRed);
     EXPECT_EQ(at(image, Vec2(9, 50)), kRed);
     EXPECT_EQ(at(image, Vec2(11, 50)), kYellow);
+}
+
+TEST_F(NodeRenderTest, TextureRectShowsAPartOfTheTextureUntrimmed) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName("turned.png");
+    // The stored region's bottom half (blue), 2 × 2 points from (4, 2) of the sheet.
+    sprite->setTextureRect(Rect(4, 2, 2, 2));
+    EXPECT_EQ(sprite->getContentSize(), Size(2, 2));
+    EXPECT_FALSE(sprite->getSpriteFrame()->isRotated());
+    sprite->setPosition(10, 10);
+    m_scene->addChild(sprite);
+    const Image image = render();
+    EXPECT_EQ(at(image, Vec2(10, 10)), kBlue);
+    EXPECT_EQ(at(image, Vec2(11.5f, 10)), kClear);
+}
+
+TEST_F(NodeRenderTest, FadeTransitionDrawsTheBlackOverlayOverTheOutgoingScene) {
+    LayerColor* white = LayerColor::create(Color4B(255, 255, 255, 255));
+    m_scene->addChild(white);
+    Scene* next = Scene::create();
+    next->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
+    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, next));
+    m_harness->step(1);
+    m_harness->advance(0.25);  // a quarter through: the white is half covered by black
+    Scene* running = Director::getInstance()->getRunningScene();
+    ASSERT_NE(running, m_scene);
+    m_scene = running;
+    const Pixel quarter = at(render(), Vec2(32, 32));
+    EXPECT_GT(quarter[0], 60);
+    EXPECT_LT(quarter[0], 200);
+    EXPECT_EQ(quarter[0], quarter[2]);
+    m_harness->advance(0.5);  // three quarters: the blue scene half shown
+    const Pixel threeQuarters = at(render(), Vec2(32, 32));
+    EXPECT_EQ(threeQuarters[0], 0);
+    EXPECT_GT(threeQuarters[2], 60);
+    EXPECT_LT(threeQuarters[2], 200);
 }
 
 TEST_F(NodeRenderTest, TheSameSceneRendersToTheSamePngBytes) {

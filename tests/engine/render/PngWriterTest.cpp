@@ -1,5 +1,7 @@
 #include "engine/render/PngWriter.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -39,7 +41,7 @@ TEST(PngWriterTest, RefusesInvalidImagesAndUnwritablePaths) {
 }
 
 TEST(PngWriterTest, WritesTheEncodedBytes) {
-    const std::string path = ::testing::TempDir() + "png_writer_test.png";
+    const std::string path = ::testing::TempDir() + "png_writer_test." + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(writePng(path, makeImage()));
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

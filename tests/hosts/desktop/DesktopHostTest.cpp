@@ -6,11 +6,15 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include "TempPath.h"
 
 #include "ExitCode.h"
+#include "HostPaths.h"
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/platform/Device.h"
 
 namespace desktop {
 namespace {
@@ -27,7 +31,7 @@ class DesktopHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = fs::path(::testing::TempDir()) / (std::string("zentrova_host_") + info->name());
+        m_folder = tempPath(std::string("zentrova_host_") + info->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         engine::setLogToStderr(false);
@@ -189,6 +193,43 @@ TEST_F(DesktopHostTest, BoundsEndTheRunAtTheRightFrame) {
         DesktopHost host(options);
         ASSERT_EQ(host.run(), ExitOk) << c.name;
         EXPECT_EQ(host.getFrames(), c.expected) << c.name;
+    }
+}
+
+TEST_F(DesktopHostTest, LanguageComesFromTheOptionElseFromLang) {
+    HostOptions options = headless("language");
+    options.frames = 1;
+    options.language = "ja";
+    {
+        DesktopHost host(options);
+        ASSERT_EQ(host.run(), ExitOk);
+        EXPECT_EQ(engine::getCurrentLanguageCode(), "ja");
+    }
+    options.language.clear();
+    const char* previous = std::getenv("LANG");
+    const std::string saved = previous ? previous : "";
+    setenv("LANG", "fr_FR.UTF-8", 1);
+    {
+        DesktopHost host(options);
+        ASSERT_EQ(host.run(), ExitOk);
+        EXPECT_EQ(engine::getCurrentLanguageCode(), "fr");
+    }
+    if (previous) {
+        setenv("LANG", saved.c_str(), 1);
+    } else {
+        unsetenv("LANG");
+    }
+}
+
+TEST_F(DesktopHostTest, DefaultDataFolderFollowsXdgDataHome) {
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous ? previous : "";
+    setenv("XDG_DATA_HOME", "/somewhere/data", 1);
+    EXPECT_EQ(defaultDataDir(), "/somewhere/data/zentrova");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_NE(defaultDataDir().find("/.local/share/zentrova"), std::string::npos);
+    if (previous) {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
     }
 }
 

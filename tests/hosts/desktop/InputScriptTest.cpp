@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TempPath.h"
+
 namespace desktop {
 namespace {
 
@@ -134,7 +136,7 @@ TEST(InputScriptTest, FrameForTimeRoundsUpToTheNextFrameStart) {
 }
 
 TEST(InputScriptTest, RecorderWritesAReadableScript) {
-    const std::string path = ::testing::TempDir() + "recorded_script.txt";
+    const std::string path = tempPath("recorded_script.txt");
     {
         ScriptRecorder recorder;
         ASSERT_TRUE(recorder.open(path));
@@ -162,14 +164,14 @@ TEST(InputScriptTest, RecorderWritesAReadableScript) {
 
 TEST(InputScriptTest, MissingFileIsNotReadable) {
     bool isReadable = true;
-    const ScriptParseResult result = readInputScript(::testing::TempDir() + "no_such_script.txt", isReadable);
+    const ScriptParseResult result = readInputScript(tempPath("no_such_script.txt"), isReadable);
     EXPECT_FALSE(isReadable);
     EXPECT_FALSE(result.error.empty());
 }
 
 TEST(InputScriptTest, RecorderRefusesAnUnwritablePath) {
     ScriptRecorder recorder;
-    EXPECT_FALSE(recorder.open(::testing::TempDir() + "no_such_dir/x/script.txt"));
+    EXPECT_FALSE(recorder.open(tempPath("no_such_dir") + "/x/script.txt"));
     EXPECT_FALSE(recorder.isOpen());
 }
 

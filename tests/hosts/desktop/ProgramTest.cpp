@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TempPath.h"
+
 namespace {
 
 struct Outcome {
@@ -42,7 +44,7 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         int exitCode;
         std::string message;
     };
-    const std::string data = "--data-dir '" + ::testing::TempDir() + "zentrova_program_data'";
+    const std::string data = "--data-dir '" + desktop::tempPath("zentrova_program_data") + "'";
     const Case cases[] = {
         {"--help", 0, "--check-assets"},
         {"--fly", 2, "unknown option '--fly'"},
@@ -53,6 +55,7 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         {"--check-assets '" + kFixtures + "/assets_good'", 0, "1 sheets (3 frames)"},
         {"--check-assets '" + kFixtures + "/assets_broken' --headless", 1, "stages/stage_002.tmx: "},
         {"--check-assets /no/such/folder", 3, "does not exist"},
+        {"--check-assets '" ZENTROVA_ASSET_DIR "'", 0, " 0 problems"},
         {"--assets '" + kFixtures + "/assets_good' --frames 3 " + data, 0, ""},
     };
     for (const Case& c : cases) {
@@ -60,20 +63,22 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         EXPECT_EQ(outcome.exitCode, c.exitCode) << c.arguments << "\n" << outcome.output;
         EXPECT_NE(outcome.output.find(c.message), std::string::npos) << c.arguments << "\n" << outcome.output;
     }
+    std::filesystem::remove_all(desktop::tempPath("zentrova_program_data"));
 }
 
 TEST(ProgramTest, BadScriptLineIsNamedWithItsNumberAndReason) {
-    const std::string script = ::testing::TempDir() + "zentrova_bad_script.txt";
+    const std::string script = desktop::tempPath("zentrova_bad_script.txt");
     FILE* file = std::fopen(script.c_str(), "w");
     ASSERT_TRUE(file);
     std::fputs("# fine\n0 down 0 10 10\n\n0.5 tap 0 10 10\n", file);
     std::fclose(file);
     const Outcome outcome =
         runProgram("--headless --assets '" + kFixtures + "/assets_good' --script '" + script +
-                   "' --data-dir '" + ::testing::TempDir() + "zentrova_program_data'");
+                   "' --data-dir '" + desktop::tempPath("zentrova_program_data") + "'");
     EXPECT_EQ(outcome.exitCode, 4);
     EXPECT_NE(outcome.output.find("line 4: unknown event 'tap'"), std::string::npos) << outcome.output;
     std::remove(script.c_str());
+    std::filesystem::remove_all(desktop::tempPath("zentrova_program_data"));
 }
 
 std::string readFile(const std::string& path) {
@@ -82,7 +87,7 @@ std::string readFile(const std::string& path) {
 }
 
 TEST(ProgramTest, WindowCodeUnderTheDummyDriverDrawsWhatHeadlessDraws) {
-    const std::string base = ::testing::TempDir() + "zentrova_window_program/";
+    const std::string base = desktop::tempPath("zentrova_window_program") + "/";
     std::filesystem::remove_all(base);
     const std::string common = "--assets '" + kFixtures + "/assets_good' --frames 40 --shot-at 0.5 half.png";
     const Outcome window =

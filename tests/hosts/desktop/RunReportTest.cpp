@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include "TempPath.h"
 
 namespace desktop {
 namespace {
@@ -46,14 +48,14 @@ TEST(RunReportTest, EmptyReportStillHasEveryKey) {
 TEST(RunReportTest, WritesAFileAndRefusesAnUnwritableOne) {
     RunReport report;
     report.setFrames(7);
-    const std::string path = ::testing::TempDir() + "report_test.json";
+    const std::string path = tempPath("report_test.json");
     ASSERT_TRUE(report.writeFile(path));
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(nlohmann::json::parse(text.str())["frames"], 7);
     std::remove(path.c_str());
-    EXPECT_FALSE(report.writeFile(::testing::TempDir() + "no_such_dir/x/report.json"));
+    EXPECT_FALSE(report.writeFile(tempPath("no_such_dir") + "/x/report.json"));
 }
 
 }  // namespace

@@ -59,15 +59,17 @@ TEST(GeneratorTest, FindsDistinctNonTrivialPuzzlesWithTheirOptimalCount) {
 TEST(GeneratorTest, ScoreRejectsTrivialSets) {
     const Generator generator(options(1));
     std::string error;
-    // A car that can never move (held between two long cars).
+    // Solvable, but B can never move: it is held between the edge and a wall cell.
     const auto frozen = Notation::parse(
-        "ooooCo"
-        "ooooCo"
-        "AAooCo"
-        "ooooEo"
-        "ooooEo"
-        "ooooEo",
+        "oooooo"
+        "oooooo"
+        "AAoooo"
+        "xooooo"
+        "Booooo"
+        "Booooo",
         error);
+    ASSERT_TRUE(frozen.has_value()) << error;
+    EXPECT_TRUE(Solver(*frozen).solve().isSolvable);
     EXPECT_EQ(generator.score(*frozen, nullptr), -1);
     const auto open = Notation::parse(
         "oooooo"

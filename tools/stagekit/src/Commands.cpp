@@ -336,26 +336,15 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << kUsage;
         return 2;
     }
-    if (args[0] == "solve") {
-        return solveCommand(args, out, err);
-    }
-    if (args[0] == "generate") {
-        return generateCommand(args, out, err);
-    }
-    if (args[0] == "check") {
-        return checkCommand(args, out, err);
-    }
-    if (args[0] == "write") {
-        return writeCommand(args, out, err);
-    }
-    if (args[0] == "stages") {
-        return stagesCommand(args, out, err);
-    }
-    if (args[0] == "bodies") {
-        return bodiesCommand(args, out, err);
-    }
-    if (args[0] == "render") {
-        return renderCommand(args, out, err);
+    using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+    static const std::map<std::string, Command> commands = {
+        {"solve", solveCommand},   {"check", checkCommand},   {"generate", generateCommand},
+        {"write", writeCommand},   {"stages", stagesCommand}, {"bodies", bodiesCommand},
+        {"render", renderCommand},
+    };
+    const auto command = commands.find(args[0]);
+    if (command != commands.end()) {
+        return command->second(args, out, err);
     }
     err << "stagekit: unknown command '" << args[0] << "'\n" << kUsage;
     return 2;

@@ -117,10 +117,7 @@ std::string Notation::format(const Puzzle& puzzle) {
         } else if (isMovableType(p.type)) {
             letter = next++;
         }
-        const int len = pieceLength(p.type);
-        for (int k = 0; k < len; ++k) {
-            const int column = p.column + (isVerticalType(p.type) ? 0 : k);
-            const int row = p.row + (isVerticalType(p.type) ? k : 0);
+        for (const auto& [column, row] : pieceCells(p)) {
             const int nRow = kGridSize - 1 - column;
             const int nColumn = kGridSize - 1 - row;
             text[static_cast<std::size_t>(nRow * kGridSize + nColumn)] = letter;

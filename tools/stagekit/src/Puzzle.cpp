@@ -24,6 +24,23 @@ bool isMovableType(int type) {
     return type >= 0 && type <= 4;
 }
 
+std::vector<std::pair<int, int>> pieceCells(const Piece& piece) {
+    std::vector<std::pair<int, int>> cells;
+    const bool vertical = isVerticalType(piece.type);
+    for (int k = 0; k < pieceLength(piece.type); ++k) {
+        cells.emplace_back(piece.column + (vertical ? 0 : k), piece.row + (vertical ? k : 0));
+    }
+    return cells;
+}
+
+namespace {
+
+bool onGrid(int column, int row) {
+    return column >= 0 && column < kGridSize && row >= 0 && row < kGridSize;
+}
+
+}  // namespace
+
 int Puzzle::playerIndex() const {
     for (std::size_t i = 0; i < m_pieces.size(); ++i) {
         if (m_pieces[i].type == 0) {
@@ -47,16 +64,13 @@ std::vector<std::string> Puzzle::problems() const {
         if (p.type == 0) {
             ++players;
         }
-        const int len = pieceLength(p.type);
-        const int lastColumn = p.column + (isVerticalType(p.type) ? 0 : len - 1);
-        const int lastRow = p.row + (isVerticalType(p.type) ? len - 1 : 0);
-        if (p.column < 0 || p.row < 0 || lastColumn >= kGridSize || lastRow >= kGridSize) {
+        const auto cells = pieceCells(p);
+        if (!onGrid(cells.front().first, cells.front().second) ||
+            !onGrid(cells.back().first, cells.back().second)) {
             out.push_back(name + ": off the grid");
             continue;
         }
-        for (int k = 0; k < len; ++k) {
-            const int c = p.column + (isVerticalType(p.type) ? 0 : k);
-            const int r = p.row + (isVerticalType(p.type) ? k : 0);
+        for (const auto& [c, r] : cells) {
             int& cell = owner[static_cast<std::size_t>(cellBit(c, r))];
             if (cell >= 0) {
                 const Piece& q = m_pieces[static_cast<std::size_t>(cell)];
@@ -91,11 +105,8 @@ bool Puzzle::isSolved() const {
 std::string Puzzle::canonical() const {
     std::string text(kGridSize * kGridSize, '.');
     for (const Piece& p : m_pieces) {
-        const int len = pieceLength(p.type);
-        for (int k = 0; k < len; ++k) {
-            const int c = p.column + (isVerticalType(p.type) ? 0 : k);
-            const int r = p.row + (isVerticalType(p.type) ? k : 0);
-            if (c >= 0 && c < kGridSize && r >= 0 && r < kGridSize) {
+        for (const auto& [c, r] : pieceCells(p)) {
+            if (onGrid(c, r)) {
                 text[static_cast<std::size_t>((kGridSize - 1 - r) * kGridSize + c)] =
                     static_cast<char>('0' + p.type);
             }
@@ -107,11 +118,8 @@ std::string Puzzle::canonical() const {
 std::uint64_t Puzzle::occupancy() const {
     std::uint64_t mask = 0;
     for (const Piece& p : m_pieces) {
-        const int len = pieceLength(p.type);
-        for (int k = 0; k < len; ++k) {
-            const int c = p.column + (isVerticalType(p.type) ? 0 : k);
-            const int r = p.row + (isVerticalType(p.type) ? k : 0);
-            if (c >= 0 && c < kGridSize && r >= 0 && r < kGridSize) {
+        for (const auto& [c, r] : pieceCells(p)) {
+            if (onGrid(c, r)) {
                 mask |= std::uint64_t{1} << cellBit(c, r);
             }
         }

@@ -26,9 +26,11 @@ Solver::Solver(const Puzzle& puzzle) : m_puzzle(puzzle), m_table(std::make_uniqu
         const bool vertical = isVerticalType(p.type);
         Lane lane{static_cast<int>(i), kGridSize - len, {}};
         for (int pos = 0; pos <= lane.maxPosition; ++pos) {
+            Piece at = p;
+            (vertical ? at.row : at.column) = pos;
             std::uint64_t mask = 0;
-            for (int k = 0; k < len; ++k) {
-                mask |= std::uint64_t{1} << (vertical ? cellBit(p.column, pos + k) : cellBit(pos + k, p.row));
+            for (const auto& [c, r] : pieceCells(at)) {
+                mask |= std::uint64_t{1} << cellBit(c, r);
             }
             lane.masks.push_back(mask);
         }

@@ -280,13 +280,12 @@ StageReport StageCheck::check(const TmxMap& map) {
                 (vertical ? at.row : at.column) = pos;
                 const std::string where = (vertical ? "row " : "column ") + std::to_string(pos);
                 bool covered = true;
-                for (int k = 0; k < len && covered; ++k) {
-                    const MapRect cell =
-                        StageGeometry::cellRect(at.column + (vertical ? 0 : k), at.row + (vertical ? k : 0));
-                    covered = false;
+                for (const auto& [c, r] : pieceCells(at)) {
+                    bool found = false;
                     for (const TmxObject& o : grid->objects) {
-                        covered = covered || sameRect(o.rect, cell);
+                        found = found || sameRect(o.rect, StageGeometry::cellRect(c, r));
                     }
+                    covered = covered && found;
                 }
                 if (!covered) {
                     add(problems, labelId(piece.label),

@@ -15,6 +15,7 @@ public:
     /// A new autoreleased action playing `animation` (retained); null for a null animation.
     static Animate* create(Animation* animation);
 
+    /// Second construction phase: the duration is loops × frames × delay.
     bool initWithAnimation(Animation* animation);
     /// The animation played.
     Animation* getAnimation() const { return m_animation.get(); }

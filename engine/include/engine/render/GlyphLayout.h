@@ -14,16 +14,16 @@ enum class TextAlignment { Left, Center, Right };
 
 /// One glyph placed in a text block.
 struct PlacedGlyph {
-    std::uint32_t codePoint = 0;
-    int page = 0;         ///< page image of the font
-    Rect sourceInPixels;  ///< region in the page, origin top-left, y down
-    Rect quad;            ///< where it is drawn, in font pixels, origin bottom-left of the block, y up
+    std::uint32_t codePoint = 0;  ///< the character
+    int page = 0;                 ///< page image of the font
+    Rect sourceInPixels;          ///< region in the page, origin top-left, y down
+    Rect quad;  ///< where it is drawn, in font pixels, origin bottom-left of the block, y up
 };
 
 /// A laid-out block of text in font pixels.
 struct GlyphLayout {
-    std::vector<PlacedGlyph> glyphs;
-    Size sizeInPixels;  ///< widest line × (lines × line height)
+    std::vector<PlacedGlyph> glyphs;  ///< in text order
+    Size sizeInPixels;                ///< widest line × (lines × line height)
     int lineCount = 0;
     std::vector<std::uint32_t> missing;  ///< code points the font has no glyph for, each once
 };

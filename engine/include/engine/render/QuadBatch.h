@@ -16,8 +16,8 @@ class Texture;
 /// A rectangle of a texture placed in a node's space: corners in points and texture coordinates
 /// (0 to 1, origin top-left of the texture), in the order bottom-left, bottom-right, top-left, top-right.
 struct TexturedQuad {
-    std::array<Vec2, 4> corners;
-    std::array<Vec2, 4> uvs;
+    std::array<Vec2, 4> corners;  ///< in node points
+    std::array<Vec2, 4> uvs;      ///< texture coordinates of the same corners
 };
 
 /// The quad of `destination` (node points) showing the region `sourceInPixels` (origin top-left, size of

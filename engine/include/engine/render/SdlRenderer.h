@@ -30,6 +30,7 @@ public:
     /// SDL's video subsystem. Null with `error` set on failure.
     static std::unique_ptr<SdlRenderer> createWindow(const std::string& title, int windowWidth,
                                                      int windowHeight, std::string& error);
+    /// Destroys the textures, the renderer and the window (or surface).
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;

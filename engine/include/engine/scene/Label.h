@@ -19,6 +19,7 @@ public:
     static Label* createWithBMFont(const std::string& fontFile, const std::string& text,
                                    TextAlignment alignment = TextAlignment::Left, float maxLineWidth = 0.0f);
 
+    /// Second construction phase: finds the font and lays the text out.
     bool initWithBMFont(const std::string& fontFile, const std::string& text, TextAlignment alignment,
                         float maxLineWidth);
 

@@ -29,6 +29,7 @@ public:
     }
 
     bool init() override;
+    /// Second construction phase: adds `items` and registers the touch listener.
     bool initWithArray(const std::vector<MenuItem*>& items);
 
     /// Adds an item as a child.

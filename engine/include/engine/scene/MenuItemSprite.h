@@ -15,13 +15,16 @@ public:
     /// A new autoreleased item without a disabled image.
     static MenuItemSprite* create(Node* normal, Node* selected, MenuCallback callback);
 
+    /// Second construction phase with the images and the callback.
     bool initWithImages(Node* normal, Node* selected, Node* disabled, MenuCallback callback);
 
     /// Replaces the normal image (the content size follows it).
     void setNormalImage(Node* image);
     Node* getNormalImage() const { return m_normal.node; }
+    /// Replaces the image shown while pressed (null: the normal one stays).
     void setSelectedImage(Node* image);
     Node* getSelectedImage() const { return m_selected.node; }
+    /// Replaces the image shown while disabled (null: the normal one stays).
     void setDisabledImage(Node* image);
     Node* getDisabledImage() const { return m_disabled.node; }
 

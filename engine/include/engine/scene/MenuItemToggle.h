@@ -21,6 +21,7 @@ public:
                                   std::vector<MenuItem*>{first, static_cast<MenuItem*>(rest)...});
     }
 
+    /// Second construction phase with the callback and the sub-items.
     bool initWithCallback(MenuCallback callback, const std::vector<MenuItem*>& items);
 
     /// Appends a sub-item (retained).

@@ -28,6 +28,7 @@ public:
     /// A new autoreleased sprite showing the whole `texture` (retained), or null for a null texture.
     static Sprite* createWithTexture(Texture* texture);
 
+    /// Second construction phase: anchors the sprite at its centre.
     bool init() override;
     /// Shows `frame` (retained; null shows nothing) and takes its original size as content size.
     bool initWithSpriteFrame(SpriteFrame* frame);
@@ -58,7 +59,8 @@ public:
     bool isFlippedY() const { return m_isFlippedY; }
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
-    /// Adds "frame" (the frame name, when known) and "flippedX"/"flippedY" when set.
+    /// Adds "frame" (the frame name, when known; else "texture", the texture's name) and
+    /// "flippedX"/"flippedY" when set.
     void describe(ValueMap& description) const override;
 
 protected:

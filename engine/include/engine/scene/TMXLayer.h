@@ -16,7 +16,7 @@ class TMXLayer : public Node {
 public:
     /// One tileset as the layer draws from it.
     struct Tileset {
-        TilesetData data;
+        TilesetData data;         ///< as the map file declares it
         RefPtr<Texture> texture;  ///< null when the tileset has no image; its tiles are then skipped
     };
 
@@ -24,9 +24,11 @@ public:
     static TMXLayer* create(const TileLayerData& layer, const TileMapData& map,
                             const std::vector<Tileset>& tilesets);
 
+    /// Second construction phase: builds the quads of every non-empty cell.
     bool initWithLayer(const TileLayerData& layer, const TileMapData& map,
                        const std::vector<Tileset>& tilesets);
 
+    /// The layer's name in the map file.
     const std::string& getLayerName() const { return m_data.name; }
     /// Size in tiles.
     Size getLayerSize() const {

@@ -14,6 +14,7 @@ public:
     /// A group named `name` holding `objects` and `properties`.
     static RefPtr<TMXObjectGroup> create(std::string name, ValueVector objects, ValueMap properties);
 
+    /// The group's name in the map file.
     const std::string& getGroupName() const { return m_name; }
     /// Every object in file order.
     const ValueVector& getObjects() const { return m_objects; }

@@ -20,6 +20,7 @@ public:
     /// file and the reason, when it cannot be read.
     static TMXTiledMap* create(const std::string& tmxFile);
 
+    /// Second construction phase: reads the file, makes the layers and the object groups.
     bool initWithTMXFile(const std::string& tmxFile);
 
     /// The object group called `name`, or null.

@@ -7,29 +7,15 @@
 #include "engine/action/RotateBy.h"
 #include "engine/action/Sequence.h"
 #include "engine/app/Director.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/TransitionFade.h"
 
 namespace desktop {
 
-DemoBoardScene* DemoBoardScene::create(bool isWalkingThrough, int visits) {
-    auto* scene = new DemoBoardScene();
-    if (!scene->initWithWalk(isWalkingThrough, visits)) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
-
-bool DemoBoardScene::initWithWalk(bool isWalkingThrough, int visits) {
-    if (!Scene::init()) {
+bool DemoBoardScene::init() {
+    if (!DemoScene::init()) {
         return false;
     }
-    m_isWalkingThrough = isWalkingThrough;
-    m_visits = visits;
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     addChild(engine::LayerColor::create(engine::Color4B(46, 50, 56, 255)), -1);
     engine::LayerColor* lot = engine::LayerColor::create(engine::Color4B(80, 84, 92, 255), 288, 288);
@@ -74,16 +60,14 @@ bool DemoBoardScene::initWithWalk(bool isWalkingThrough, int visits) {
 }
 
 void DemoBoardScene::onEnterTransitionDidFinish() {
-    Scene::onEnterTransitionDidFinish();
-    if (m_isWalkingThrough) {
+    DemoScene::onEnterTransitionDidFinish();
+    if (isWalkingThrough()) {
         scheduleOnce([this](float) { backTouched(); }, 2.0f, "demo.back");
     }
 }
 
 void DemoBoardScene::backTouched() {
-    engine::AudioEngine::getInstance().playEffect("SE_Enter.wav");
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(0.5f, DemoTitleScene::create(m_isWalkingThrough, m_visits)));
+    fadeTo(DemoTitleScene::create(isWalkingThrough(), getVisits()));
 }
 
 }  // namespace desktop

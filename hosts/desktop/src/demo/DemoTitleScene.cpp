@@ -1,32 +1,18 @@
 #include "DemoTitleScene.h"
 
-#include "../HostControl.h"
 #include "DemoArt.h"
 #include "DemoBoardScene.h"
+#include "HostControl.h"
 #include "engine/app/Director.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/TransitionFade.h"
 
 namespace desktop {
 
-DemoTitleScene* DemoTitleScene::create(bool isWalkingThrough, int visits) {
-    auto* scene = new DemoTitleScene();
-    if (!scene->initWithWalk(isWalkingThrough, visits)) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
-
-bool DemoTitleScene::initWithWalk(bool isWalkingThrough, int visits) {
-    if (!Scene::init()) {
+bool DemoTitleScene::init() {
+    if (!DemoScene::init()) {
         return false;
     }
-    m_isWalkingThrough = isWalkingThrough;
-    m_visits = visits;
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     addChild(engine::LayerColor::create(engine::Color4B(58, 62, 70, 255)), -1);
     // Parking bay lines.
@@ -54,11 +40,11 @@ bool DemoTitleScene::initWithWalk(bool isWalkingThrough, int visits) {
 }
 
 void DemoTitleScene::onEnterTransitionDidFinish() {
-    Scene::onEnterTransitionDidFinish();
-    if (!m_isWalkingThrough) {
+    DemoScene::onEnterTransitionDidFinish();
+    if (!isWalkingThrough()) {
         return;
     }
-    if (m_visits >= 1) {
+    if (getVisits() >= 1) {
         scheduleOnce([](float) { HostControl::getInstance().requestQuit(); }, 1.0f, "demo.quit");
         return;
     }
@@ -66,9 +52,7 @@ void DemoTitleScene::onEnterTransitionDidFinish() {
 }
 
 void DemoTitleScene::startTouched() {
-    engine::AudioEngine::getInstance().playEffect("SE_Enter.wav");
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(0.5f, DemoBoardScene::create(m_isWalkingThrough, m_visits + 1)));
+    fadeTo(DemoBoardScene::create(isWalkingThrough(), getVisits() + 1));
 }
 
 }  // namespace desktop

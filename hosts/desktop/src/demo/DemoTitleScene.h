@@ -1,25 +1,25 @@
 #pragma once
 
-#include "engine/scene/Scene.h"
+#include "DemoScene.h"
 
 namespace desktop {
 
 /// The demo's first screen: a parking lot with three cars and a start button that fades to the lot.
-class DemoTitleScene : public engine::Scene {
+class DemoTitleScene : public DemoScene {
 public:
-    /// A new autoreleased title; `visits` counts the earlier title screens of a walk-through, which ends
-    /// on the second visit.
-    static DemoTitleScene* create(bool isWalkingThrough, int visits);
+    /// A new autoreleased title; `visits` counts the screens a walk-through has shown, and a walk ends on
+    /// its second title.
+    static DemoTitleScene* create(bool isWalkingThrough, int visits) {
+        return make<DemoTitleScene>(isWalkingThrough, visits);
+    }
 
+    bool init() override;
     void onEnterTransitionDidFinish() override;
 
 private:
+    friend class DemoScene;
     DemoTitleScene() = default;
-    bool initWithWalk(bool isWalkingThrough, int visits);
     void startTouched();
-
-    bool m_isWalkingThrough = false;
-    int m_visits = 0;
 };
 
 }  // namespace desktop

@@ -11,7 +11,9 @@ namespace {
 
 class GB2ShapeCacheTest : public ::testing::Test {
 protected:
-    GB2ShapeCacheTest() : m_env(boardtest::boardFixtureDir(), {"bodies", "stages", "images"}) { cache().reset(); }
+    GB2ShapeCacheTest() : m_env(boardtest::boardFixtureDir(), {"bodies", "stages", "images"}) {
+        cache().reset();
+    }
     ~GB2ShapeCacheTest() override { cache().reset(); }
 
     static GB2ShapeCache& cache() { return *GB2ShapeCache::sharedGB2ShapeCache(); }
@@ -44,7 +46,8 @@ TEST_F(GB2ShapeCacheTest, ConvertsPolygonVerticesWithContentScaleAndPieceScale) 
     ASSERT_EQ(fixtures.size(), 2u) << "the EDGE fixture between the polygon and the circle is skipped";
     ASSERT_EQ(fixtures[0]->shape->GetType(), b2Shape::e_polygon);
     const auto& polygon = static_cast<const b2PolygonShape&>(*fixtures[0]->shape);
-    EXPECT_TRUE(hasVertex(polygon, b2Vec2(1.5f, 0.5f))) << "(64, 32) px at ptm 32, content scale 2, scale (1.5, 1)";
+    EXPECT_TRUE(hasVertex(polygon, b2Vec2(1.5f, 0.5f)))
+        << "(64, 32) px at ptm 32, content scale 2, scale (1.5, 1)";
     EXPECT_TRUE(hasVertex(polygon, b2Vec2(0.0f, 0.0f)));
     EXPECT_EQ(fixtures[0]->fixture.shape, fixtures[0]->shape.get());
 }
@@ -136,6 +139,10 @@ TEST_F(GB2ShapeCacheTest, NamesNotCachedGiveNoFixturesAndTheCentreAsAnchor) {
     const engine::Vec2 anchor = cache().anchorPointForShape("main_player");
     EXPECT_FLOAT_EQ(anchor.x, 0.5f);
     EXPECT_FLOAT_EQ(anchor.y, 0.5f);
+    EXPECT_FALSE(cache().addFixturesToBody(body, "main_player"));
+    EXPECT_EQ(log.count("no body 'main_player' is cached"), 1) << "once until the next reset";
+    cache().reset();
+    cache().anchorPointForShape("main_player");
     EXPECT_EQ(log.count("no body 'main_player' is cached"), 2);
 }
 
@@ -165,12 +172,20 @@ TEST(PolygonProblemTest, AcceptsOnlyWhatBoxTwoDsSetTakes) {
     const PolygonCase cases[] = {
         {"triangle", {{0, 0}, {1, 0}, {0, 1}}, ""},
         {"clockwise square", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, ""},
-        {"eight points", {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}},
+        {"eight points",
+         {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}},
          ""},
         {"two points", {{0, 0}, {1, 0}}, "has 2 points"},
         {"nine points",
-         {{1, 0}, {0.77f, 0.64f}, {0.17f, 0.98f}, {-0.5f, 0.87f}, {-0.94f, 0.34f}, {-0.94f, -0.34f}, {-0.5f, -0.87f},
-          {0.17f, -0.98f}, {0.77f, -0.64f}},
+         {{1, 0},
+          {0.77f, 0.64f},
+          {0.17f, 0.98f},
+          {-0.5f, 0.87f},
+          {-0.94f, 0.34f},
+          {-0.94f, -0.34f},
+          {-0.5f, -0.87f},
+          {0.17f, -0.98f},
+          {0.77f, -0.64f}},
          "has 9 points"},
         {"welded points", {{0, 0}, {1, 0}, {1.001f, 0.001f}, {0, 1}}, "weld distance"},
         {"collinear points", {{0, 0}, {1, 0}, {2, 0}, {1, 1}}, "collinear"},
@@ -185,6 +200,38 @@ TEST(PolygonProblemTest, AcceptsOnlyWhatBoxTwoDsSetTakes) {
         } else {
             EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BodyFileCheckTest, ChecksBodyFilesAsTheBoardLoadsThem) {
+    boardtest::BoardEnvironment env(boardtest::boardFixtureDir(), {"bodies", "stages", "images"});
+    GB2ShapeCache& cache = *GB2ShapeCache::sharedGB2ShapeCache();
+    const struct {
+        const char* file;
+        int bodies;
+        std::vector<std::string> problems;  // parts of each problem line, in order
+    } cases[] = {
+        {"main_player_body.plist", 1, {}},
+        {"main_enemy_5_body.plist", 1, {}},
+        {"three.plist", 1, {}},
+        {"bad.plist", 1, {"bad.plist: body 'bad': polygon 0", "bad.plist: body 'bad': polygon 1"}},
+        {"worked.plist", 1, {"Unknown fixtureType"}},
+        {"broken.plist", 0, {"broken.plist: cannot read the body file"}},
+        {"main_enemy_9_body.plist", 2, {"no body 'main_enemy_9'"}},
+    };
+    for (const auto& c : cases) {
+        int bodies = -1;
+        const std::vector<std::string> problems = cache.checkBodyFile(c.file, bodies);
+        EXPECT_EQ(bodies, c.bodies) << c.file;
+        ASSERT_EQ(problems.size(), c.problems.size()) << c.file;
+        for (std::size_t i = 0; i < problems.size(); ++i) {
+            EXPECT_NE(problems[i].find(c.problems[i]), std::string::npos) << problems[i];
+        }
+        EXPECT_TRUE(cache.getBodyNames().empty()) << "the cache is left empty";
     }
 }
 

@@ -14,8 +14,8 @@ protected:
     PhysicsSpriteTest() : m_world(b2Vec2(0.0f, 0.0f)) {
         GB2ShapeCache& cache = *GB2ShapeCache::sharedGB2ShapeCache();
         cache.reset();
-        for (const char* file : {"main_player_body.plist", "main_enemy_1_body.plist", "main_enemy_3_body.plist",
-                                 "main_enemy_5_body.plist"}) {
+        for (const char* file : {"main_player_body.plist", "main_enemy_1_body.plist",
+                                 "main_enemy_3_body.plist", "main_enemy_5_body.plist"}) {
             EXPECT_TRUE(cache.addShapesWithFile(file, 1.0f, 1.0f)) << file;
         }
     }
@@ -29,7 +29,11 @@ TEST_F(PhysicsSpriteTest, BodyTypeFromKind) {
     const struct {
         int kind;
         b2BodyType type;
-    } cases[] = {{0, b2_staticBody}, {1, b2_dynamicBody}, {2, b2_kinematicBody}, {7, b2_dynamicBody}, {-1, b2_dynamicBody}};
+    } cases[] = {{0, b2_staticBody},
+                 {1, b2_dynamicBody},
+                 {2, b2_kinematicBody},
+                 {7, b2_dynamicBody},
+                 {-1, b2_dynamicBody}};
     PlayerBodySprite player;
     ASSERT_TRUE(player.init(engine::Vec2{100.0f, 200.0f}, 1.0f, 1.0f));
     player.setWorld(&m_world);

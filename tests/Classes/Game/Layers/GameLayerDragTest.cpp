@@ -6,6 +6,7 @@
 
 #include "BoardTestSupport.h"
 #include "Game/Box2D/EnemyBodySprite.h"
+#include "Game/Box2D/PhysicsSprite.h"
 #include "Game/Box2D/PlayerBodySprite.h"
 #include "Game/Layers/GameLayer.h"
 #include "Scenes/GameScene.h"
@@ -31,7 +32,9 @@ protected:
     }
 
     float playerBottom() const { return m_player->getSprite()->getBoundingBox().getMinY(); }
-    EnemyBodySprite& enemy(int index) const { return *m_board->getEnemies()[static_cast<std::size_t>(index)]; }
+    EnemyBodySprite& enemy(int index) const {
+        return *m_board->getEnemies()[static_cast<std::size_t>(index)];
+    }
 
     BoardEnvironment m_env;
     GameLayer* m_board = nullptr;
@@ -51,6 +54,37 @@ TEST_F(GameLayerDragTest, BlockedDirectionIsRefusedAndTheTouchPointKept) {
     EXPECT_FLOAT_EQ(m_board->getMouseJoint()->GetTarget().y, m_start.y / 32.0f);
     m_env.harness().step(30);
     EXPECT_NEAR(centreOf(*m_player).y, m_start.y, 0.5f);
+}
+
+TEST_F(GameLayerDragTest, DragJointHasBoxTwoDThreeDefaultsAndAnchorsAtTheFinger) {
+    m_env.harness().touchBegan(0, m_start);
+    b2MouseJoint* joint = m_board->getMouseJoint();
+    ASSERT_NE(joint, nullptr);
+    const b2Body* body = m_player->getBody();
+    EXPECT_EQ(joint->GetBodyA()->GetType(), b2_staticBody);
+    EXPECT_EQ(joint->GetBodyB(), body);
+    EXPECT_EQ(body->GetType(), b2_dynamicBody);
+    // 5 Hz and damping ratio 0.7 for the car's mass, as 2.3's frequency and damping ratio gave.
+    const float mass = body->GetMass();
+    const float omega = 2.0f * b2_pi * 5.0f;
+    EXPECT_NEAR(joint->GetStiffness(), mass * omega * omega, 1e-3f * mass * omega * omega);
+    EXPECT_NEAR(joint->GetDamping(), 2.0f * mass * 0.7f * omega, 1e-3f * mass * omega);
+    EXPECT_FLOAT_EQ(joint->GetMaxForce(), 1000.0f * mass);
+    EXPECT_FLOAT_EQ(joint->GetTarget().x, 0.0f) << "only the coordinate along the axis follows the finger";
+    EXPECT_FLOAT_EQ(joint->GetTarget().y, m_start.y / 32.0f);
+    EXPECT_TRUE(body->IsFixedRotation());
+    EXPECT_TRUE(body->IsBullet());
+}
+
+TEST_F(GameLayerDragTest, FingerMovesWakeTheCarEvenWhenTheTargetStays) {
+    m_env.harness().touchBegan(0, m_start);
+    m_env.harness().touchMoved(0, m_start + Vec2{0.0f, -20.0f});
+    m_env.harness().step(120);
+    b2Body* body = m_player->getBody();
+    ASSERT_FALSE(body->IsAwake()) << "a car held still falls asleep";
+    // Sideways only: the target along the axis is unchanged, which Box2D 2.4 no longer wakes for.
+    m_env.harness().touchMoved(0, m_start + Vec2{2.0f, -20.0f});
+    EXPECT_TRUE(body->IsAwake());
 }
 
 TEST_F(GameLayerDragTest, ReversingTheDragRecomputesTheFlags) {
@@ -115,17 +149,16 @@ TEST_F(GameLayerDragTest, ReleaseAgainstANeighbourCommitsAtOnce) {
     EXPECT_EQ(m_player->getBody()->GetType(), b2_staticBody);
 }
 
-TEST_F(GameLayerDragTest, SnapSlidesTheLeadingEdgeToTheNearestBoundary) {
-    const float row3 = cellRect(*m_board, 3, 3).getMinY();
+TEST(GameLayerSnapTest, SnapSlidesTheLeadingEdgeToTheNearestBoundary) {
     const struct {
         const char* what;
         float drag;            // points along the axis
-        float expectedBottom;  // where the bottom edge ends
+        float expectedBottom;  // where the bottom edge ends, above row 3's bottom edge
         float duration;        // of the slide, seconds
     } cases[] = {
-        {"10 below a cell's middle: down to its bottom", -30.0f, row3, 0.05f},
-        {"10 above a cell's middle: up to its top", -10.0f, row3 + 40.0f, 0.05f},
-        {"on a boundary", -40.0f, row3, 0.0f},
+        {"10 below a cell's middle: down to its bottom", -30.0f, 0.0f, 0.05f},
+        {"10 above a cell's middle: up to its top", -10.0f, 40.0f, 0.05f},
+        {"on a boundary", -40.0f, 0.0f, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,6 +167,7 @@ TEST_F(GameLayerDragTest, SnapSlidesTheLeadingEdgeToTheNearestBoundary) {
         GameLayer* board = env.board();
         PlayerBodySprite* player = board->getPlayer();
         const Vec2 start = centreOf(*player);
+        const float row3 = cellRect(*board, 3, 3).getMinY();
         // Held until the car sleeps, so that it is released exactly where the finger left it.
         env.drag(0, start, start + Vec2{0.0f, c.drag}, 4.0f, 90);
         int frames = 0;
@@ -146,8 +180,9 @@ TEST_F(GameLayerDragTest, SnapSlidesTheLeadingEdgeToTheNearestBoundary) {
         EXPECT_NEAR(before, row3 + 40.0f + c.drag, 0.05f);
         env.harness().step();
         const float after = player->getSprite()->getBoundingBox().getMinY();
-        const float expectedStep =
-            c.duration > 0.0f ? (c.expectedBottom - before) * (1.0f / 60.0f) / c.duration : c.expectedBottom - before;
+        const float expectedBottom = row3 + c.expectedBottom;
+        const float expectedStep = c.duration > 0.0f ? (expectedBottom - before) * (1.0f / 60.0f) / c.duration
+                                                     : expectedBottom - before;
         EXPECT_NEAR(after - before, expectedStep, 0.1f);
         int idleFrames = 1;
         while (!board->isIdle() && idleFrames < 60) {
@@ -155,7 +190,28 @@ TEST_F(GameLayerDragTest, SnapSlidesTheLeadingEdgeToTheNearestBoundary) {
             ++idleFrames;
         }
         EXPECT_NEAR(idleFrames, std::lround((c.duration + 0.1f) * 60.0f), 1);
-        EXPECT_NEAR(player->getSprite()->getBoundingBox().getMinY(), c.expectedBottom, 1e-3f);
+        EXPECT_NEAR(player->getSprite()->getBoundingBox().getMinY(), expectedBottom, 1e-3f);
+    }
+}
+
+TEST(GameLayerSnapTest, HorizontalCarSnapsByItsRightEdge) {
+    // The horizontal car of row 1 covers columns 2 and 3 (x 120 to 200); column 4's middle is at 220.
+    const struct {
+        float drag;
+        float expectedRight;
+    } cases[] = {{25.0f, 240.0f}, {15.0f, 200.0f}};
+    for (const auto& c : cases) {
+        BoardEnvironment env;
+        ASSERT_NE(env.openStage(1), nullptr);
+        EnemyBodySprite& car = *env.board()->getEnemies()[0];
+        ASSERT_FALSE(car.getIsUpDown());
+        const Vec2 start = centreOf(car);
+        env.drag(0, start, start + Vec2{c.drag, 0.0f}, 4.0f, 90);
+        ASSERT_TRUE(env.waitUntilIdle());
+        EXPECT_NEAR(car.getSprite()->getBoundingBox().getMaxX(), c.expectedRight, 1e-3f)
+            << "dragged " << c.drag;
+        EXPECT_EQ(env.scene()->getScore(), c.expectedRight > 200.0f ? 1 : 0);
+        EXPECT_EQ(env.effectCount("SE_Move.wav"), 1);
     }
 }
 
@@ -163,7 +219,8 @@ TEST(GameLayerRestTest, SpeedsThatRoundToZeroCountAsRest) {
     const struct {
         float speed;
         bool atRest;
-    } cases[] = {{0.0f, true}, {0.4f, true}, {-0.4f, true}, {0.6f, false}, {-0.5f, false}, {0.5f, false}, {3.0f, false}};
+    } cases[] = {{0.0f, true},   {0.4f, true},  {-0.4f, true}, {0.6f, false},
+                 {-0.5f, false}, {0.5f, false}, {3.0f, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(GameLayer::isAtRest(c.speed), c.atRest) << c.speed;
     }

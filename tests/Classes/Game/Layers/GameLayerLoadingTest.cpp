@@ -14,6 +14,7 @@
 namespace {
 
 using boardtest::BoardEnvironment;
+using engine::Vec2;
 
 // boardOffsetY on a 320 × 480 window: backdrop height × 0.5633803 × (480 ÷ 568).
 constexpr float kOffsetY = 704.0f * 0.5633803f * (480.0f / 568.0f);
@@ -22,7 +23,7 @@ TEST(GameLayerLoadingTest, StageFileNamesHaveAtLeastThreeDigits) {
     const struct {
         int stage;
         const char* file;
-    } cases[] = {{1, "stage_001.tmx"}, {7, "stage_007.tmx"},   {42, "stage_042.tmx"},
+    } cases[] = {{1, "stage_001.tmx"},  {7, "stage_007.tmx"},   {42, "stage_042.tmx"},
                  {99, "stage_099.tmx"}, {123, "stage_123.tmx"}, {1000, "stage_1000.tmx"}};
     for (const auto& c : cases) {
         EXPECT_EQ(GameLayer::stageFileName(c.stage), c.file);
@@ -105,7 +106,8 @@ TEST(GameLayerLoadingTest, SecondCarOfAKindReusesTheFirstCarsShapes) {
     ASSERT_NE(env.openStage(3, false), nullptr);
     const std::vector<EnemyBodySprite*>& enemies = env.board()->getEnemies();
     ASSERT_EQ(enemies.size(), 2u);
-    EXPECT_NEAR(enemies[1]->getSprite()->getBoundingBox().size.width, 100.0f, 1e-3f) << "its picture is longer";
+    EXPECT_NEAR(enemies[1]->getSprite()->getBoundingBox().size.width, 100.0f, 1e-3f)
+        << "its picture is longer";
     auto halfLength = [](const EnemyBodySprite& car) {
         const auto* shape = static_cast<const b2PolygonShape*>(car.getBody()->GetFixtureList()->GetShape());
         float maxX = 0.0f;
@@ -115,7 +117,41 @@ TEST(GameLayerLoadingTest, SecondCarOfAKindReusesTheFirstCarsShapes) {
         return maxX;
     };
     EXPECT_FLOAT_EQ(halfLength(*enemies[0]), 40.0f / 32.0f);
-    EXPECT_FLOAT_EQ(halfLength(*enemies[1]), 40.0f / 32.0f) << "the body file is loaded once, for the first car";
+    EXPECT_FLOAT_EQ(halfLength(*enemies[1]), 40.0f / 32.0f)
+        << "the body file is loaded once, for the first car";
+}
+
+TEST(GameLayerLoadingTest, BrokenObjectsAreSkippedWithOneLineEach) {
+    BoardEnvironment env;
+    engine::LogCapture log;
+    ASSERT_NE(env.openStage(904, false), nullptr);
+    GameLayer* board = env.board();
+    ASSERT_NE(board, nullptr) << "the stage itself is complete";
+    ASSERT_EQ(board->getEnemies().size(), 1u) << "only the good type-1 car";
+    EXPECT_EQ(board->getEnemies()[0]->getSprite()->getTag(), 8);
+    EXPECT_EQ(board->getCells()[0]->getTag(), 9) << "skipped objects take no tag";
+    EXPECT_EQ(log.count("stage_904.tmx: group 'enemy' object 2: no \"upndown\"; skipped"), 1);
+    EXPECT_EQ(
+        log.count("stage_904.tmx: group 'enemy' object 3: its \"name\" 'car' is not a whole number; skipped"),
+        1);
+    EXPECT_EQ(log.count("stage_904.tmx: group 'enemy' object 4: no car type 9 (1 to 5); skipped"), 1);
+}
+
+TEST(GameLayerLoadingTest, MissingBodyFilesLeaveBodiesWithoutFixtures) {
+    BoardEnvironment env(boardtest::boardFixtureDir(), {"nobodies", "images"});
+    engine::LogCapture log;
+    ASSERT_NE(env.openStage(2), nullptr);
+    GameLayer* board = env.board();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getPlayer()->getBody()->GetFixtureList(), nullptr);
+    const Vec2 start = boardtest::centreOf(*board->getPlayer());
+    for (int i = 0; i < 2; ++i) {
+        env.drag(0, start, start + Vec2{0.0f, -20.0f});
+        ASSERT_TRUE(env.waitUntilIdle());
+    }
+    EXPECT_EQ(log.count("main_player_body.plist: cannot read the body file"), 1);
+    EXPECT_EQ(log.count("no body 'main_player' is cached"), 1)
+        << "one line, however often the body is remade";
 }
 
 TEST(GameLayerLoadingTest, StagesThatCannotBeBuiltGiveNoBoard) {

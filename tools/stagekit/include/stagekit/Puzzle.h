@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace stagekit {
@@ -24,6 +25,8 @@ struct Piece {
 [[nodiscard]] int pieceLength(int type);
 /// Whether the type slides at all (0 to 4).
 [[nodiscard]] bool isMovableType(int type);
+/// The cells (column, row) a piece covers, from its lowest or leftmost one.
+[[nodiscard]] std::vector<std::pair<int, int>> pieceCells(const Piece& piece);
 /// Bit of cell (column, row) in a 36-bit occupancy mask: row × 6 + column.
 [[nodiscard]] constexpr int cellBit(int column, int row) {
     return row * kGridSize + column;

@@ -1,0 +1,9 @@
+list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/NativeInterface.cpp
+)
+list(APPEND GAME_DESKTOP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/NativeInterface_Desktop.cpp
+)
+list(APPEND GAME_JNI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/NativeInterface_Jni.cpp
+)

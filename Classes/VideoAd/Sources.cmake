@@ -1,0 +1,10 @@
+list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/VideoAdUtil.cpp
+)
+list(APPEND GAME_DESKTOP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/VideoAdUtil_Desktop.cpp
+)
+list(APPEND GAME_JNI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/VideoAdUtil_Android.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VideoAdUtil_Jni.cpp
+)

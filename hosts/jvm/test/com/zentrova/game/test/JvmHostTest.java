@@ -1,0 +1,222 @@
+package com.zentrova.game.test;
+
+import com.zentrova.game.AppActivity;
+import com.zentrova.game.VideoAdActivity;
+import com.zentrova.game.ZentrovaEngine;
+
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+
+/**
+ * Drives the real JNI library from a JVM as an Android app would: loads it, starts the engine on a
+ * phone-sized surface, steps frames, delivers touches, sends video-ad reports from Java threads, and
+ * checks what the game asked of the host.
+ */
+public final class JvmHostTest {
+    private static final float FRAME = 1.0f / 60.0f;
+
+    private JvmHostTest() {}
+
+    static void stepSeconds(double seconds) {
+        for (int i = 0; i < Math.round(seconds * 60); ++i) {
+            ZentrovaEngine.nativeStep(FRAME);
+        }
+    }
+
+    static void touch(int phase, float x, float y) {
+        ZentrovaEngine.nativeTouches(phase, new int[] {0}, new float[] {x}, new float[] {y});
+    }
+
+    /** A finger down and up on `point` (frame pixels), a frame apart. */
+    static void tap(float[] point) {
+        touch(ZentrovaEngine.TOUCH_BEGAN, point[0], point[1]);
+        ZentrovaEngine.nativeStep(FRAME);
+        touch(ZentrovaEngine.TOUCH_ENDED, point[0], point[1]);
+        ZentrovaEngine.nativeStep(FRAME);
+    }
+
+    static boolean tapFrame(String frame) {
+        float[] point = NativeHooks.framePointOfFrame(frame);
+        if (point == null) {
+            return false;
+        }
+        tap(point);
+        return true;
+    }
+
+    /** Runs `reports` on a Java thread of its own, as a video SDK's callback thread would. */
+    static void fromJavaThread(Runnable reports) throws InterruptedException {
+        Thread thread = new Thread(reports, "video-ad-callback");
+        thread.start();
+        thread.join();
+    }
+
+    static int count(String text, String part) {
+        return text.split(java.util.regex.Pattern.quote(part), -1).length - 1;
+    }
+
+    static List<String> callsSince(int index) {
+        List<String> calls = AppActivity.calls();
+        return new ArrayList<>(calls.subList(Math.min(index, calls.size()), calls.size()));
+    }
+
+    public static void main(String[] args) throws Exception {
+        Check check = new Check();
+        ZentrovaEngine.load();
+        NativeHooks.load();
+        check.that(ZentrovaEngine.nativeLog().contains("\"tag\":\"main\""),
+                   "the start hook logs one line under the tag main");
+
+        Path data = Files.createTempDirectory("zentrova-jvm");
+        check.that(ZentrovaEngine.nativeStart(720, 1280, System.getProperty("zentrova.assets"), data.toString(), "ja"),
+                   "the engine starts on a 720 x 1280 surface");
+        stepSeconds(1.0);
+        check.that(ZentrovaEngine.nativeTree().contains("TitleScene"), "frames run to the title screen");
+        check.that(AppActivity.calls().contains("showIconAd(1)"), "the title screen asks for icon ad 1");
+
+        checkHostOperations(check);
+
+        stepSeconds(5.5);
+        int mark = AppActivity.calls().size();
+        check.that(tapFrame("title_btn_start.png"), "the start button is on the title screen");
+        stepSeconds(1.0);
+        check.that(ZentrovaEngine.nativeTree().contains("SelectScene"), "the start button opens stage select");
+        List<String> selectCalls = callsSince(mark);
+        check.that(selectCalls.contains("showIconAd(0)") && !selectCalls.contains("showAdSplash(1)"),
+                   "stage select opened from the title asks for icon ad 0 and no splash " + selectCalls);
+
+        float[] stageOne = NativeHooks.framePointOfText("1");
+        check.that(stageOne != null, "stage 1 has a button");
+        mark = AppActivity.calls().size();
+        tap(stageOne);
+        stepSeconds(1.0);
+        check.that(ZentrovaEngine.nativeTree().contains("GameScene"), "the stage button opens the game screen");
+        check.that(callsSince(mark).contains("sendStartTracking(1)"), "a stage started from stage select is tracked");
+        tap(new float[] {360, 640});
+        stepSeconds(1.0);
+
+        checkHintFlow(check);
+        checkFailedVideo(check);
+        checkReportsFromManyThreads(check);
+        checkStageClear(check);
+
+        ZentrovaEngine.nativeShutdown();
+        check.finish();
+    }
+
+    static void checkHostOperations(Check check) {
+        int mark = AppActivity.calls().size();
+        check.that(NativeHooks.callEveryHostOperation(), "getNeedToDisplayAd answers true");
+        check.equal(List.of("launchTwitter(share)", "launchTwitterWithImage(share, image.png)", "launchReview()",
+                            "showIconAd(3)", "showAdSplash(1)", "showAdSplashEnding(5)", "showAllLeaderBoard()",
+                            "showLeaderBoard(2)", "reportScore(12, 0)", "reportAchievement(4)",
+                            "sendStartTracking(7)", "sendClearTracking(7)"),
+                    callsSince(mark), "every host operation reaches its static method with its arguments in order");
+        String japanese = "駐車場パズルを解いた！ #Zentrova";
+        String emoji = "clear \uD83D\uDE97 done";
+        mark = AppActivity.calls().size();
+        NativeHooks.launchTwitter(japanese);
+        NativeHooks.launchTwitter(emoji);
+        check.equal(List.of("launchTwitter(" + japanese + ")", "launchTwitter(" + emoji + ")"), callsSince(mark),
+                    "Japanese text and text outside the Basic Multilingual Plane arrive intact");
+    }
+
+    static void checkHintFlow(Check check) throws InterruptedException {
+        VideoAdActivity.setVideoAvailable(true);
+        fromJavaThread(VideoAdActivity::reportVideoAdAvailable);
+        check.that(tapFrame("main_btn_hints.png"), "the game screen has a hint button");
+        stepSeconds(0.2);
+        int requests = VideoAdActivity.showRequests();
+        check.that(tapFrame("hints_btn_1.png"), "the hint offer shows with its yes button");
+        stepSeconds(0.2);
+        check.equal(requests + 1, VideoAdActivity.showRequests(), "yes asks the host for a video");
+
+        fromJavaThread(() -> {
+            VideoAdActivity.didVideoAdShowFinish(true);
+            VideoAdActivity.reportVideoAdClosed();
+        });
+        stepSeconds(0.2);
+        check.that(NativeHooks.framePointOfFrame("hints_count_frame.png") != null,
+                   "a fully watched video shows the hint map with its countdown frame");
+        check.that(NativeHooks.framePointOfText("5") != null || NativeHooks.framePointOfText("4") != null,
+                   "the countdown starts at 5");
+        stepSeconds(6.5);
+        check.that(NativeHooks.framePointOfFrame("hints_count_frame.png") == null,
+                   "the hint layer is gone after the countdown");
+    }
+
+    static void checkFailedVideo(Check check) throws InterruptedException {
+        VideoAdActivity.setVideoAvailable(true);
+        check.that(tapFrame("main_btn_hints.png"), "the hint button works again after a hint");
+        stepSeconds(0.2);
+        check.that(tapFrame("hints_btn_1.png"), "the offer shows again");
+        stepSeconds(0.2);
+        fromJavaThread(() -> {
+            VideoAdActivity.didVideoAdShowFinish(false);
+            VideoAdActivity.reportVideoAdClosed();
+        });
+        stepSeconds(1.5);
+        check.that(NativeHooks.framePointOfFrame("hints_btn_1.png") != null, "a failed video leaves the offer in place");
+        check.that(NativeHooks.framePointOfFrame("hints_count_frame.png") == null,
+                   "a failed video shows no hint map and its close report starts no countdown");
+        check.that(tapFrame("hints_btn_2.png"), "no closes the offer");
+        stepSeconds(0.5);
+        fromJavaThread(VideoAdActivity::reportVideoAdClosed);
+        stepSeconds(0.3);
+        check.that(NativeHooks.framePointOfFrame("hints_count_frame.png") == null
+                       && NativeHooks.framePointOfFrame("hints_btn_1.png") == null,
+                   "a report after the pause layer is gone does nothing");
+    }
+
+    static void checkReportsFromManyThreads(Check check) throws InterruptedException {
+        final int threads = 8;
+        final int rounds = 50;
+        String before = ZentrovaEngine.nativeLog();
+        List<Thread> senders = new ArrayList<>();
+        for (int t = 0; t < threads; ++t) {
+            final boolean watched = t % 2 == 0;
+            senders.add(new Thread(() -> {
+                for (int i = 0; i < rounds; ++i) {
+                    VideoAdActivity.reportVideoAdAvailable();
+                    VideoAdActivity.didVideoAdShowFinish(watched);
+                    VideoAdActivity.reportVideoAdClosed();
+                }
+            }));
+        }
+        for (Thread sender : senders) {
+            sender.start();
+        }
+        while (senders.stream().anyMatch(Thread::isAlive)) {
+            ZentrovaEngine.nativeStep(FRAME);
+        }
+        stepSeconds(0.2);
+        String log = ZentrovaEngine.nativeLog();
+        check.equal(threads * rounds, count(log, "\"message\":\"reportVideoAdClosed\"")
+                                          - count(before, "\"message\":\"reportVideoAdClosed\""),
+                    "every report from eight Java threads at once reaches the library");
+        check.that(NativeHooks.framePointOfFrame("hints_count_frame.png") == null,
+                   "reports with no request waiting change nothing on screen");
+    }
+
+    static void checkStageClear(Check check) {
+        String plan = NativeHooks.startAutoplay(1);
+        check.that(plan.startsWith("optimal "), "stage 1 has a plan: " + plan);
+        int mark = AppActivity.calls().size();
+        for (int frame = 0; frame < 60 * 120 && NativeHooks.autoplayState() < 2; ++frame) {
+            float[] touches = NativeHooks.autoplayFrame();
+            for (int i = 0; i + 3 < touches.length; i += 4) {
+                ZentrovaEngine.nativeTouches((int) touches[i], new int[] {(int) touches[i + 1]},
+                                             new float[] {touches[i + 2]}, new float[] {touches[i + 3]});
+            }
+            ZentrovaEngine.nativeStep(FRAME);
+        }
+        check.equal(2, NativeHooks.autoplayState(), "stage 1 is played to its clear by Java-injected touches");
+        stepSeconds(3.0);
+        check.that(ZentrovaEngine.nativeTree().contains("EndingScene"), "the clear leads to the result screen");
+        List<String> calls = callsSince(mark);
+        check.that(calls.contains("reportScore(1, 0)"), "the clear reports one stage cleared " + calls);
+        check.that(calls.contains("sendClearTracking(1)"), "the clear is tracked " + calls);
+    }
+}
