@@ -19,6 +19,11 @@
 
 namespace bench {
 
+namespace {
+// Frames the help overlay may take to close after its tap.
+constexpr int kStartFrames = 60;
+}  // namespace
+
 GameRun::GameRun(engine::Size framePixels, bool launchNow) {
     engine::setLogToStderr(false);
     std::string pattern = (std::filesystem::temp_directory_path() / "zentrova-bench-XXXXXX").string();
@@ -71,7 +76,15 @@ GameLayer* GameRun::openStage(int stage, bool start) {
     engine::Director::getInstance()->replaceScene(scene);
     m_harness->step();
     if (start) {
-        m_scene->startGame();
+        // As a player starts: a tap on the help overlay, which fades out and then starts play.
+        const engine::Size window = engine::Director::getInstance()->getWinSize();
+        m_harness->tap(engine::Vec2{window.width / 2, window.height / 2});
+        for (int frame = 0; frame < kStartFrames && !m_scene->getIsGameStart(); ++frame) {
+            m_harness->step();
+        }
+        if (!m_scene->getIsGameStart()) {
+            return nullptr;
+        }
     }
     return m_scene->getGameLayer();
 }

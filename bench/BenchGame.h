@@ -39,8 +39,9 @@ public:
     engine::HeadlessHarness& harness() { return *m_harness; }
     engine::NullAudioEngine& audio() { return m_audio; }
 
-    /// Replaces the running screen with the game screen of `stage` at once and, with `start`, starts
-    /// play as the help overlay does. Null when the stage has no board.
+    /// Replaces the running screen with the game screen of `stage` at once and, with `start`, taps the
+    /// help overlay and waits until play has started. Null when the stage has no board or play does not
+    /// start.
     GameLayer* openStage(int stage, bool start = true);
     /// The game screen opened last, or null.
     GameScene* scene() const { return m_scene; }
