@@ -16,6 +16,7 @@
 #include "BenchGame.h"
 #include "BenchLoop.h"
 #include "BenchStages.h"
+#include "Native/NativeInterface_Desktop.h"
 
 extern "C" __attribute__((noinline)) void zentrova_measured_runs(bench::BenchLoop* loop, long count) {
     for (long i = 0; i < count; ++i) {
@@ -76,7 +77,9 @@ int runMemory() {
             }
             // Let the previous screen go before the memory is read.
             run.harness().step(2);
+            // The desktop stand-ins record what a phone would play and send; a phone keeps none of it.
             run.audio().clearCalls();
+            NativeExt::clearDesktopHostRequests();
             if (pass == 0 && stage == 1) {
                 first = statusKib("VmRSS");
             }
