@@ -180,23 +180,12 @@ private:
     long m_frames = 0;
 };
 
-template <typename Loop>
-void runFrames(benchmark::State& state, Loop& loop) {
-    for (auto _ : state) {
-        loop.run();
-    }
-    state.SetLabel("stage " + std::to_string(stageWithMostPieces()));
-}
-
 void runBoardFrames(benchmark::State& state, bool isDrawn) {
     BoardFrameLoop loop;
     std::string error;
-    if (!loop.setUp(isDrawn, error)) {
-        state.SkipWithError(error.c_str());
-        return;
+    if (timeLoop(state, loop, loop.setUp(isDrawn, error), error)) {
+        state.counters["steps_per_frame"] = loop.stepsPerFrame();
     }
-    runFrames(state, loop);
-    state.counters["steps_per_frame"] = loop.stepsPerFrame();
 }
 
 void BoardFrame(benchmark::State& state) {
@@ -212,11 +201,7 @@ BENCHMARK(BoardFrameDrawn)->Unit(benchmark::kMicrosecond);
 void RawWorldStep(benchmark::State& state) {
     RawWorldLoop loop;
     std::string error;
-    if (!loop.setUp(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    runFrames(state, loop);
+    timeLoop(state, loop, loop.setUp(error), error);
 }
 BENCHMARK(RawWorldStep)->Unit(benchmark::kMicrosecond);
 

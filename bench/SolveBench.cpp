@@ -168,27 +168,47 @@ bool haveAllStages(benchmark::State& state) {
     return true;
 }
 
-void reportStates(benchmark::State& state, std::size_t states) {
+// Solves `stages` one after the other with `solve`, which returns the positions it discovered, and
+// reports them per iteration and per second.
+template <typename Solve>
+void timeSolves(benchmark::State& state, const std::vector<const StagePuzzle*>& stages, Solve solve) {
+    std::size_t states = 0;
+    for (auto _ : state) {
+        for (const StagePuzzle* entry : stages) {
+            states += solve(entry->puzzle);
+        }
+    }
     state.counters["states"] =
         benchmark::Counter(static_cast<double>(states) / static_cast<double>(state.iterations()));
     state.counters["states_per_second"] =
         benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
 }
 
+std::size_t optimalSolve(const stagekit::Puzzle& puzzle) {
+    stagekit::Solver solver(puzzle);
+    const stagekit::Solution solution = solver.solve();
+    benchmark::DoNotOptimize(solution.moves.data());
+    return solution.states;
+}
+
+std::size_t naiveSolve(const stagekit::Puzzle& puzzle) {
+    const NaiveSolver::Result result = NaiveSolver(puzzle).solve();
+    benchmark::DoNotOptimize(result.moves);
+    return result.states;
+}
+
+std::vector<const StagePuzzle*> allStages() {
+    std::vector<const StagePuzzle*> stages;
+    for (const StagePuzzle& entry : puzzles()) {
+        stages.push_back(&entry);
+    }
+    return stages;
+}
+
 void SolveAllStages(benchmark::State& state) {
-    if (!haveAllStages(state)) {
-        return;
+    if (haveAllStages(state)) {
+        timeSolves(state, allStages(), optimalSolve);
     }
-    std::size_t states = 0;
-    for (auto _ : state) {
-        for (const StagePuzzle& entry : puzzles()) {
-            stagekit::Solver solver(entry.puzzle);
-            const stagekit::Solution solution = solver.solve();
-            states += solution.states;
-            benchmark::DoNotOptimize(solution.moves.data());
-        }
-    }
-    reportStates(state, states);
 }
 BENCHMARK(SolveAllStages)->Unit(benchmark::kMillisecond);
 
@@ -207,48 +227,23 @@ void NaiveSolveAllStages(benchmark::State& state) {
             return;
         }
     }
-    std::size_t states = 0;
-    for (auto _ : state) {
-        for (const StagePuzzle& entry : puzzles()) {
-            const NaiveSolver::Result result = NaiveSolver(entry.puzzle).solve();
-            states += result.states;
-            benchmark::DoNotOptimize(result.moves);
-        }
-    }
-    reportStates(state, states);
+    timeSolves(state, allStages(), naiveSolve);
 }
 BENCHMARK(NaiveSolveAllStages)->Unit(benchmark::kMillisecond);
 
 void SolveHardestStage(benchmark::State& state) {
-    const StagePuzzle* hardest = hardestStage();
-    if (!haveAllStages(state) || !hardest) {
-        return;
+    if (haveAllStages(state)) {
+        timeSolves(state, {hardestStage()}, optimalSolve);
+        state.SetLabel("stage " + std::to_string(hardestStage()->stage));
     }
-    std::size_t states = 0;
-    for (auto _ : state) {
-        stagekit::Solver solver(hardest->puzzle);
-        const stagekit::Solution solution = solver.solve();
-        states += solution.states;
-        benchmark::DoNotOptimize(solution.moves.data());
-    }
-    reportStates(state, states);
-    state.SetLabel("stage " + std::to_string(hardest->stage));
 }
 BENCHMARK(SolveHardestStage)->Unit(benchmark::kMillisecond);
 
 void NaiveSolveHardestStage(benchmark::State& state) {
-    const StagePuzzle* hardest = hardestStage();
-    if (!haveAllStages(state) || !hardest) {
-        return;
+    if (haveAllStages(state)) {
+        timeSolves(state, {hardestStage()}, naiveSolve);
+        state.SetLabel("stage " + std::to_string(hardestStage()->stage));
     }
-    std::size_t states = 0;
-    for (auto _ : state) {
-        const NaiveSolver::Result result = NaiveSolver(hardest->puzzle).solve();
-        states += result.states;
-        benchmark::DoNotOptimize(result.moves);
-    }
-    reportStates(state, states);
-    state.SetLabel("stage " + std::to_string(hardest->stage));
 }
 BENCHMARK(NaiveSolveHardestStage)->Unit(benchmark::kMillisecond);
 

@@ -82,31 +82,18 @@ private:
 void StageLoad(benchmark::State& state) {
     StageLoadLoop loop;
     std::string error;
-    if (!loop.setUp(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    for (auto _ : state) {
-        loop.run();
-    }
-    state.SetLabel("stage " + std::to_string(stageWithMostPieces()));
+    timeLoop(state, loop, loop.setUp(error), error);
 }
 BENCHMARK(StageLoad)->Unit(benchmark::kMicrosecond);
 
 void RawStageBuild(benchmark::State& state) {
     RawStageBuildLoop loop;
     std::string error;
-    if (!loop.setUp(error)) {
-        state.SkipWithError(error.c_str());
-        return;
+    if (timeLoop(state, loop, loop.setUp(error), error)) {
+        state.counters["files"] = static_cast<double>(loop.fileCount());
+        state.counters["bodies"] = static_cast<double>(loop.copy().bodyCount());
+        state.counters["fixtures"] = static_cast<double>(loop.copy().fixtureCount());
     }
-    for (auto _ : state) {
-        loop.run();
-    }
-    state.counters["files"] = static_cast<double>(loop.fileCount());
-    state.counters["bodies"] = static_cast<double>(loop.copy().bodyCount());
-    state.counters["fixtures"] = static_cast<double>(loop.copy().fixtureCount());
-    state.SetLabel("stage " + std::to_string(stageWithMostPieces()));
 }
 BENCHMARK(RawStageBuild)->Unit(benchmark::kMicrosecond);
 
