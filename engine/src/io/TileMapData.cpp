@@ -107,11 +107,16 @@ private:
         if (!value) {
             return true;
         }
-        const std::string text = trimmed(value.value());
+        // Parsed in place: maps hold thousands of these, and strtof skips leading blanks itself.
+        const char* text = value.value();
         char* end = nullptr;
-        const float number = std::strtof(text.c_str(), &end);
-        if (text.empty() || *end != '\0') {
-            return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" + text +
+        const float number = std::strtof(text, &end);
+        const char* rest = end;
+        while (*rest == ' ' || *rest == '\t' || *rest == '\r' || *rest == '\n') {
+            ++rest;
+        }
+        if (end == text || *rest != '\0') {
+            return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" + trimmed(text) +
                         "' is not a number");
         }
         out = number;
@@ -489,20 +494,22 @@ LoadResult<TileMapData> TileMapData::parse(const std::string& text, const std::s
 ValueMap tileObjectToValueMap(const TileObjectData& object, int mapPixelHeight, float contentScaleFactor) {
     const float c = contentScaleFactor > 0.0f ? contentScaleFactor : 1.0f;
     ValueMap map;
-    map["id"] = Value(object.id);
-    map["name"] = Value(object.name);
-    map["type"] = Value(object.type);
-    map["x"] = Value(object.x / c);
-    map["y"] = Value((static_cast<float>(mapPixelHeight) - object.y - object.height) / c);
-    map["width"] = Value(object.width / c);
-    map["height"] = Value(object.height / c);
-    map["rotation"] = Value(object.rotation);
-    map["visible"] = Value(object.visible);
+    // The fixed keys go in in their sorted order, each at the end: no search, no default value first.
+    auto add = [&map](const char* key, Value value) { map.emplace_hint(map.end(), key, std::move(value)); };
     if (object.gid != 0) {
-        map["gid"] = Value(static_cast<int>(object.gid & kTileGidMask));
+        add("gid", Value(static_cast<int>(object.gid & kTileGidMask)));
     }
+    add("height", Value(object.height / c));
+    add("id", Value(object.id));
+    add("name", Value(object.name));
+    add("rotation", Value(object.rotation));
+    add("type", Value(object.type));
+    add("visible", Value(object.visible));
+    add("width", Value(object.width / c));
+    add("x", Value(object.x / c));
+    add("y", Value((static_cast<float>(mapPixelHeight) - object.y - object.height) / c));
     for (const auto& [key, value] : object.properties) {
-        map[key] = value;
+        map.insert_or_assign(key, value);
     }
     return map;
 }

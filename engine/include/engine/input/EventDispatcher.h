@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace engine {
 
 class EventListener;
 class Node;
+class Scene;
 class Touch;
 
 /// One finger's report from a host: identifier and location in window points.
@@ -65,7 +67,15 @@ private:
     std::vector<RefPtr<EventListener>> listenersInPriorityOrder() const;
     bool isListening(const EventListener& listener) const;
 
+    void forgetOrder();
+
     std::vector<RefPtr<EventListener>> m_listeners;
+    // m_listeners in priority order, valid while neither the listeners, the running scene nor the tree
+    // (Node::getTreeRevision) have changed.
+    mutable std::vector<RefPtr<EventListener>> m_ordered;
+    mutable const Scene* m_orderedScene = nullptr;
+    mutable std::uint64_t m_orderedRevision = 0;
+    mutable bool m_isOrderValid = false;
     std::map<int, RefPtr<Touch>> m_touches;
     bool m_isEnabled = true;
 };
