@@ -172,6 +172,23 @@ TEST_F(GameRunTest, AFirstStageNotOpenOnTheStoreIsAnError) {
     EXPECT_EQ(readReport(open)["totals"]["cleared"], 2);
 }
 
+TEST_F(GameRunTest, AStageThatCannotBeClearedEndsTheRun) {
+    // Sent away during play, the game waits behind its pause menu, which takes the autoplayer's touches.
+    const fs::path script = m_folder / "away.txt";
+    std::ofstream(script) << "6.9 background\n6.95 foreground\n";
+    HostOptions options = headless("stuck");
+    options.scriptFile = script.string();
+    options.autoplay = StageRange{1, 2};
+    DesktopHost host(options);
+    EXPECT_EQ(host.run(), ExitAutoplayFailed);
+    const nlohmann::json report = readReport(options);
+    ASSERT_EQ(report["stages"].size(), 1u);
+    EXPECT_EQ(report["stages"][0]["stage"], 1);
+    EXPECT_FALSE(report["stages"][0]["cleared"].get<bool>());
+    EXPECT_EQ(report["totals"]["cleared"], 0);
+    EXPECT_EQ(report["scenes"].back(), "GameScene");
+}
+
 TEST_F(GameRunTest, ReportListsTheHostRequestsInOrder) {
     HostOptions options = headless("host");
     options.autoplay = StageRange{1, 1};
