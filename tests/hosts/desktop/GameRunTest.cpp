@@ -27,6 +27,18 @@ nlohmann::json readReport(const HostOptions& options) {
     return nlohmann::json::parse(readFile(options.reportFile));
 }
 
+// Runs the host on `options`; true when it ends with `exitCode`, with the run's report in `report`.
+[[nodiscard]] bool runHost(const HostOptions& options, nlohmann::json& report, int exitCode = ExitOk) {
+    DesktopHost host(options);
+    const int result = host.run();
+    if (result != exitCode) {
+        ADD_FAILURE() << "exit code " << result << ", not " << exitCode;
+        return false;
+    }
+    report = readReport(options);
+    return true;
+}
+
 // The effects played, in order.
 std::vector<std::string> effects(const nlohmann::json& report) {
     std::vector<std::string> played;
@@ -63,10 +75,8 @@ std::vector<int> pixelOf(const fs::path& png, int x, int y) {
 TEST_F(GameRunTest, AutoplayClearsEachStageWithTheOptimalCountLessOne) {
     HostOptions options = headless("autoplay");
     options.autoplay = StageRange{1, 3};
-    DesktopHost host(options);
-    ASSERT_EQ(host.run(), ExitOk);
-
-    const nlohmann::json report = readReport(options);
+    nlohmann::json report;
+    ASSERT_TRUE(runHost(options, report));
     ASSERT_EQ(report["stages"].size(), 3u);
     long frames = 0;
     for (int i = 0; i < 3; ++i) {
@@ -136,9 +146,8 @@ TEST_F(GameRunTest, AutoplayTurnsStageSelectToTheStagesPage) {
         HostOptions options = headless(c.name);
         prepareStore(options, c.unlocked);
         options.autoplay = c.range;
-        DesktopHost host(options);
-        ASSERT_EQ(host.run(), ExitOk);
-        const nlohmann::json report = readReport(options);
+        nlohmann::json report;
+        ASSERT_TRUE(runHost(options, report));
         const int count = c.range.last - c.range.first + 1;
         ASSERT_EQ(report["stages"].size(), static_cast<std::size_t>(count));
         EXPECT_EQ(report["stages"][0]["stage"], c.range.first);
@@ -167,9 +176,9 @@ TEST_F(GameRunTest, AFirstStageNotOpenOnTheStoreIsAnError) {
     HostOptions open = headless("open");
     prepareStore(open, 6);
     open.autoplay = StageRange{6, 7};
-    DesktopHost lower(open);
-    EXPECT_EQ(lower.run(), ExitOk);
-    EXPECT_EQ(readReport(open)["totals"]["cleared"], 2);
+    nlohmann::json report;
+    ASSERT_TRUE(runHost(open, report));
+    EXPECT_EQ(report["totals"]["cleared"], 2);
 }
 
 TEST_F(GameRunTest, AStageThatCannotBeClearedEndsTheRun) {
@@ -179,9 +188,8 @@ TEST_F(GameRunTest, AStageThatCannotBeClearedEndsTheRun) {
     HostOptions options = headless("stuck");
     options.scriptFile = script.string();
     options.autoplay = StageRange{1, 2};
-    DesktopHost host(options);
-    EXPECT_EQ(host.run(), ExitAutoplayFailed);
-    const nlohmann::json report = readReport(options);
+    nlohmann::json report;
+    ASSERT_TRUE(runHost(options, report, ExitAutoplayFailed));
     ASSERT_EQ(report["stages"].size(), 1u);
     EXPECT_EQ(report["stages"][0]["stage"], 1);
     EXPECT_FALSE(report["stages"][0]["cleared"].get<bool>());
@@ -192,9 +200,8 @@ TEST_F(GameRunTest, AStageThatCannotBeClearedEndsTheRun) {
 TEST_F(GameRunTest, ReportListsTheHostRequestsInOrder) {
     HostOptions options = headless("host");
     options.autoplay = StageRange{1, 1};
-    DesktopHost host(options);
-    ASSERT_EQ(host.run(), ExitOk);
-    const nlohmann::json report = readReport(options);
+    nlohmann::json report;
+    ASSERT_TRUE(runHost(options, report));
     nlohmann::json expected = nlohmann::json::array();
     for (const NativeExt::HostRequest& request : NativeExt::getDesktopHostRequests()) {
         nlohmann::json arguments = nlohmann::json::array();
@@ -308,9 +315,8 @@ TEST_F(GameRunTest, AllStagesClearWithTheOptimalCountLessOne) {
     HostOptions options = headless("all");
     options.shotsDir.clear();
     options.autoplay = StageRange{1, 200};
-    DesktopHost host(options);
-    ASSERT_EQ(host.run(), ExitOk);
-    const nlohmann::json report = readReport(options);
+    nlohmann::json report;
+    ASSERT_TRUE(runHost(options, report));
     EXPECT_EQ(report["totals"]["stages"], 200);
     EXPECT_EQ(report["totals"]["cleared"], 200);
     EXPECT_EQ(report["totals"]["optimal_minus_one"], 200);
