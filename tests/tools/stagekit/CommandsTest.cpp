@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "FreshFolder.h"
 #include "stagekit/StageCheck.h"
 
 namespace stagekit {
@@ -87,31 +88,32 @@ TEST(CommandsTest, CheckPrintsMovesOrEveryProblem) {
 }
 
 TEST(CommandsTest, WriteGivesAStageThatChecksAndRendersAndBodiesAreWritten) {
-    const std::string dir = ::testing::TempDir();
+    const std::string dir = freshFolder();
     const Outcome w = run({"write", "--board", kBoard, "--stage", "42", "--out", dir});
     ASSERT_EQ(w.status, 0) << w.err;
-    const std::string stage = dir + "/stage_042.tmx";
-    const std::string hint = dir + "/hint_stage_042.tmx";
+    const std::string stage = dir + "stage_042.tmx";
+    const std::string hint = dir + "hint_stage_042.tmx";
     EXPECT_NE(w.out.find("stage_042.tmx"), std::string::npos);
     EXPECT_EQ(run({"check", stage}).status, 0);
-    const Outcome picture = run({"render", hint, dir + "/hint.png"});
+    const Outcome picture = run({"render", hint, dir + "hint.png"});
     EXPECT_EQ(picture.status, 0) << picture.err;
     EXPECT_EQ(run({"bodies", "--out", dir}).status, 0);
-    std::ifstream body(dir + "/main_enemy_4_body.plist");
+    std::ifstream body(dir + "main_enemy_4_body.plist");
     EXPECT_TRUE(body.good());
-    for (const std::string& file : {stage, hint, dir + "/hint.png"}) {
+    for (const std::string& file : {stage, hint, dir + "hint.png"}) {
         EXPECT_EQ(std::remove(file.c_str()), 0) << file;
     }
     for (const char* kind : {"player", "enemy_1", "enemy_2", "enemy_3", "enemy_4", "enemy_5"}) {
-        EXPECT_EQ(std::remove((dir + "/main_" + kind + "_body.plist").c_str()), 0) << kind;
+        EXPECT_EQ(std::remove((dir + "main_" + kind + "_body.plist").c_str()), 0) << kind;
     }
+    EXPECT_EQ(std::remove(dir.c_str()), 0) << "only the files written are left";
     EXPECT_EQ(run({"write", "--board", "oooooooooooooooooooooooooooooooooooo", "--stage", "1"}).status, 2);
     EXPECT_EQ(run({"write", "--board", kBoard}).status, 2);
 }
 
 TEST(CommandsTest, StagesNeedsEnoughDistinctPuzzles) {
-    const std::string dir = ::testing::TempDir();
-    const std::string pool = dir + "/small.pool";
+    const std::string dir = freshFolder();
+    const std::string pool = dir + "small.pool";
     {
         std::ofstream out(pool);
         out << "3 " << kBoard << " 4\n";
@@ -121,12 +123,13 @@ TEST(CommandsTest, StagesNeedsEnoughDistinctPuzzles) {
     EXPECT_NE(r.err.find("only 1 distinct"), std::string::npos) << r.err;
     const Outcome one = run({"stages", "--out", dir, "--count", "1", pool});
     ASSERT_EQ(one.status, 0) << one.err;
-    EXPECT_EQ(run({"check", dir + "/stage_001.tmx"}).status, 0);
-    std::ifstream summary(dir + "/STAGES.md");
+    EXPECT_EQ(run({"check", dir + "stage_001.tmx"}).status, 0);
+    std::ifstream summary(dir + "STAGES.md");
     EXPECT_TRUE(summary.good());
-    for (const char* name : {"/stage_001.tmx", "/hint_stage_001.tmx", "/STAGES.md", "/small.pool"}) {
+    for (const char* name : {"stage_001.tmx", "hint_stage_001.tmx", "STAGES.md", "small.pool"}) {
         std::remove((dir + name).c_str());
     }
+    EXPECT_EQ(std::remove(dir.c_str()), 0) << "only the files written are left";
 }
 
 TEST(CommandsTest, GenerateIsDeterministicFromItsSeed) {

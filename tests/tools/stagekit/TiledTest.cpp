@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <cstdio>
 #include <cstdlib>
 
+#include "FreshFolder.h"
 #include "stagekit/StageCheck.h"
 #include "stagekit/StageWriter.h"
 
@@ -55,7 +57,7 @@ void expectSameObjects(const TmxMap& a, const TmxMap& b, const std::string& what
 }
 
 TEST(TiledTest, RasterizerRendersAndTiledResavesTheSameObjects) {
-    const std::string out = ::testing::TempDir();
+    const std::string out = freshFolder();
     for (const std::string& path : mapsToTry()) {
         const std::string png = out + "stagekit_tiled.png";
         const std::string resaved = out + "stagekit_tiled.tmx";
@@ -72,10 +74,13 @@ TEST(TiledTest, RasterizerRendersAndTiledResavesTheSameObjects) {
         const auto back = TmxFile::read(resaved, error);
         ASSERT_TRUE(back.has_value()) << error;
         expectSameObjects(*original, *back, path);
+        std::remove(png.c_str());
+        std::remove(resaved.c_str());
         if (original->group("grid") != nullptr) {
             EXPECT_EQ(StageCheck::check(*back).moves, StageCheck::check(*original).moves) << path;
         }
     }
+    std::remove(out.c_str());
 }
 
 }  // namespace
