@@ -2,6 +2,7 @@
 // the board reads and the same Box2D bodies and fixtures made directly.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,14 @@ public:
     bool setUp(std::string& error) {
         GameRun run;
         GameLayer* board = nullptr;
-        m_files = filesReadBy([&] { board = GameLayer::create(kGameModeNormal, nullptr, m_stage); }, "");
+        // Every file that the load reads, once each: a load may read a file more than once (the body
+        // files, read for their bytes and parsed when they changed), the raw work parses it once.
+        for (const std::string& file :
+             filesReadBy([&] { board = GameLayer::create(kGameModeNormal, nullptr, m_stage); }, "")) {
+            if (std::find(m_files.begin(), m_files.end(), file) == m_files.end()) {
+                m_files.push_back(file);
+            }
+        }
         if (!run.isLaunched() || !board) {
             error = "the board of stage " + std::to_string(m_stage) + " cannot be built";
             return false;

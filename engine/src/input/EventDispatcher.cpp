@@ -141,11 +141,11 @@ bool EventDispatcher::isListening(const EventListener& listener) const {
 }
 
 void EventDispatcher::forgetOrder() {
-    m_ordered.clear();
+    m_ordered.reset();
     m_isOrderValid = false;
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::listenersInPriorityOrder() const {
+std::shared_ptr<const EventDispatcher::ListenerList> EventDispatcher::listenersInPriorityOrder() const {
     const Director* director = Director::peekInstance();
     const Scene* scene = director ? director->getRunningScene() : nullptr;
     if (m_isOrderValid && m_orderedScene == scene && m_orderedRevision == Node::getTreeRevision()) {
@@ -164,11 +164,12 @@ std::vector<RefPtr<EventListener>> EventDispatcher::listenersInPriorityOrder() c
     // Stable: listeners of one node keep their registration order.
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    m_ordered.clear();
-    m_ordered.reserve(ranked.size());
+    auto ordered = std::make_shared<ListenerList>();
+    ordered->reserve(ranked.size());
     for (auto& entry : ranked) {
-        m_ordered.push_back(std::move(entry.second));
+        ordered->push_back(std::move(entry.second));
     }
+    m_ordered = std::move(ordered);
     m_orderedScene = scene;
     m_orderedRevision = Node::getTreeRevision();
     m_isOrderValid = true;
@@ -201,7 +202,8 @@ void EventDispatcher::dispatchTouches(Event::Phase phase, const std::vector<Touc
     if (batch.empty()) {
         return;
     }
-    const std::vector<RefPtr<EventListener>> listeners = listenersInPriorityOrder();
+    const std::shared_ptr<const ListenerList> ordered = listenersInPriorityOrder();
+    const ListenerList& listeners = *ordered;
     if (m_isEnabled) {
         std::vector<Touch*> unswallowed;
         for (const RefPtr<Touch>& touch : batch) {

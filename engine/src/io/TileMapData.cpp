@@ -20,6 +20,25 @@ constexpr long long kMaxLayerCells = 1 << 22;
 // Group layers nest; hostile files must not exhaust the stack.
 constexpr int kMaxGroupDepth = 32;
 
+// strtof, with a short way for the whole numbers that Tiled writes for most positions and sizes:
+// up to six digits, with an optional minus, are exact in a float and need no locale or rounding.
+float parseFloat(const char* text, char** end) {
+    const char* at = text[0] == '-' ? text + 1 : text;
+    int whole = 0;
+    int digits = 0;
+    while (digits < 7 && at[digits] >= '0' && at[digits] <= '9') {
+        whole = whole * 10 + (at[digits] - '0');
+        ++digits;
+    }
+    const char next = at[digits];
+    if (digits == 0 || digits > 6 || next == '.' || next == 'e' || next == 'E' || next == 'x' ||
+        next == 'X') {
+        return std::strtof(text, end);
+    }
+    *end = const_cast<char*>(at + digits);
+    return text[0] == '-' ? -static_cast<float>(whole) : static_cast<float>(whole);
+}
+
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) {
@@ -110,7 +129,7 @@ private:
         // Parsed in place: maps hold thousands of these, and strtof skips leading blanks itself.
         const char* text = value.value();
         char* end = nullptr;
-        const float number = std::strtof(text, &end);
+        const float number = parseFloat(text, &end);
         const char* rest = end;
         while (*rest == ' ' || *rest == '\t' || *rest == '\r' || *rest == '\n') {
             ++rest;

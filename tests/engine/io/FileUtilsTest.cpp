@@ -149,9 +149,7 @@ TEST(FileUtilsDiskTest, ReadsTheFixturesFromDisk) {
 // The disk reader takes whole files in a few reads; every byte must still arrive, also for files that
 // are empty, hold zero bytes or are larger than one read.
 TEST(FileUtilsDiskTest, DiskReadsGiveEveryByteOfAFile) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("zentrova-disk-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "disk-reads";
     std::filesystem::create_directories(folder);
     struct Case {
         const char* name;

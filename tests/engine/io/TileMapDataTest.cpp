@@ -4,7 +4,10 @@
 #include "engine/io/FileSystem.h"
 
 #include <gtest/gtest.h>
+
 #include <zlib.h>
+#include <cmath>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -213,6 +216,32 @@ TEST(TileMapMalformedTest, EachBrokenMapGivesAClearError) {
         ASSERT_FALSE(result.ok()) << text;
         EXPECT_EQ(result.error().rfind("broken.tmx: ", 0), 0u) << result.error();
         EXPECT_NE(result.error().find(reason), std::string::npos) << reason << " <- " << result.error();
+    }
+}
+
+// Whole numbers take a short way past strtof; every spelling must still read as strtof reads it.
+TEST(TileMapNumberTest, ObjectNumbersReadAsStrtofReadsThem) {
+    const char* const accepted[] = {"0",    "7",  "-7",   "324",   "999999", "1000000", "-1234567",
+                                    "0012", "-0", "12.5", "-0.25", "1e3",    "2E-2",    "0x10",
+                                    " 5",   "6 ", "+8",   "3.",    ".5",     "inf"};
+    for (const char* text : accepted) {
+        const std::string object = std::string(R"(<objectgroup name="g"><object id="1" x=")") + text +
+                                   R"(" y="0" width="1" height="1"/></objectgroup>)";
+        const LoadResult<TileMapData> result = TileMapData::parse(mapWith(object), "numbers.tmx");
+        ASSERT_TRUE(result.ok()) << text << ": " << result.error();
+        const float x = result.value().objectGroups.at(0).objects.at(0).x;
+        const float expected = std::strtof(text, nullptr);
+        if (std::isinf(expected)) {
+            EXPECT_TRUE(std::isinf(x)) << text;
+        } else {
+            EXPECT_EQ(x, expected) << text;
+            EXPECT_EQ(std::signbit(x), std::signbit(expected)) << text;
+        }
+    }
+    for (const char* text : {"", "-", "12abc", "1-2", "five", "1,5"}) {
+        const std::string object =
+            std::string(R"(<objectgroup name="g"><object id="1" x=")") + text + R"(" y="0"/></objectgroup>)";
+        EXPECT_FALSE(TileMapData::parse(mapWith(object), "numbers.tmx").ok()) << "'" << text << "'";
     }
 }
 
