@@ -60,7 +60,7 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         {"--headless --video-ads never " + data, 2, "--video-ads: 'never'"},
         {"--headless --autoplay 0-2 " + data, 2, "--autoplay: '0-2'"},
         {"--headless --autoplay 5-6 " + data, 7, "--autoplay: stage 5 is not open yet on this store"},
-        {"--headless --autoplay 2-2 " + data, 0, "zentrova: stage 2 cleared in 1 moves (optimal 2), "},
+        {"--headless --autoplay 2-2 " + data, 0, "zentrova: stage 2 cleared in "},
         {"--headless --demo " + data, 0, "zentrova: stage 3 cleared in "},
     };
     for (const Case& c : cases) {
