@@ -76,13 +76,12 @@ private:
     State m_state = State::Title;
     std::string m_error;
     std::vector<StageOutcome> m_outcomes;
-    int m_stage = 0;                         // the stage being played or about to be
-    long m_stateFrame = 0;                   // when the current state began, for the watchdog
-    long m_gameEnterFrame = 0;               // when the current stage's game screen came in
-    bool m_isFingerDown = false;             // a tap's finger is down, lifted on the next frame
-    engine::Vec2 m_tapWindowPoint;           // where that finger is
-    bool m_hasTappedHere = false;            // a tap on this screen has been made; wait for it to work
-    const engine::Node* m_screen = nullptr;  // the screen the state last saw, to notice a new one
+    int m_stage = 0;                // the stage being played or about to be
+    long m_stateFrame = 0;          // when the current state began, for the watchdog
+    long m_gameEnterFrame = 0;      // when the current stage's game screen came in
+    bool m_isFingerDown = false;    // a tap's finger is down, lifted on the next frame
+    engine::Vec2 m_tapWindowPoint;  // where that finger is
+    bool m_hasTappedHere = false;   // the help overlay of this game screen has been tapped
 };
 
 }  // namespace desktop
