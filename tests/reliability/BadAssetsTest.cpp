@@ -1,28 +1,29 @@
 // The game started on the committed assets with one of them broken: it keeps running (the title comes
-// up, a good stage is played to its clear), names the broken file and the reason in one log line, and
-// loses nothing that was saved.
+// up, stage 1 is played to its clear by the autoplayer), names the broken file and the reason in one log
+// line, and loses nothing that was saved.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "Common/GameApplication.h"
 #include "Common/LocalizedStrings.h"
 #include "Common/PrivateUserDefault.h"
-#include "Game/Box2D/EnemyBodySprite.h"
-#include "Game/Box2D/PlayerBodySprite.h"
 #include "Game/Layers/GameLayer.h"
 #include "Game/Layers/PauseLayer.h"
+#include "GameDriving.h"
 #include "Native/NativeInterface_Desktop.h"
 #include "Scenes/EndingScene.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/TitleScene.h"
 #include "VideoAd/VideoAdUtil_Desktop.h"
+#include "autoplay/Autoplayer.h"
+#include "autoplay/StagePlan.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioEngine.h"
@@ -129,6 +130,10 @@ struct BadAsset {
     bool corruptsSettings;  // the saved progress cannot be read back
 };
 
+void PrintTo(const BadAsset& bad, std::ostream* os) {
+    *os << bad.name;
+}
+
 const std::vector<BadAsset>& badAssets() {
     static const std::vector<BadAsset> cases = {
         {"MissingSpriteSheet", "ending_gameimage.plist", "not found",
@@ -226,16 +231,7 @@ protected:
 
     template <typename T>
     static T* screen() {
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        if (!running) {
-            return nullptr;
-        }
-        for (engine::Node* child : running->getChildren()) {
-            if (auto* found = dynamic_cast<T*>(child)) {
-                return found;
-            }
-        }
-        return nullptr;
+        return reliability::screenOf<T>(engine::Director::getInstance()->getRunningScene());
     }
 
     static engine::Vec2 centreOf(const engine::Node& node) {
@@ -248,23 +244,6 @@ protected:
         engine::Director::getInstance()->replaceScene(GameScene::createScene(kGameModeNormal, stage, false));
         m_harness->step();
         return screen<GameScene>();
-    }
-
-    void drag(GameLayer& board, engine::Vec2 from, engine::Vec2 to) {
-        m_harness->touchBegan(0, from);
-        m_harness->step();
-        const engine::Vec2 way = to - from;
-        const int steps =
-            std::max(1, static_cast<int>(std::ceil(std::sqrt(way.x * way.x + way.y * way.y) / 4.0f)));
-        for (int i = 1; i <= steps && !board.getIsCleared(); ++i) {
-            m_harness->touchMoved(0, from + way * (static_cast<float>(i) / static_cast<float>(steps)));
-            m_harness->step();
-        }
-        m_harness->step(10);
-        m_harness->touchEnded(0, to);
-        for (int frame = 0; frame < 600 && !board.isIdle() && !board.getIsCleared(); ++frame) {
-            m_harness->step();
-        }
     }
 
     // The hint from the pause menu: yes, the whole stand-in video, its close, the countdown.
@@ -285,33 +264,28 @@ protected:
         EXPECT_EQ(game.getChildByTag(GameScene::kTagPauseLayer), nullptr) << "the countdown closes the hint";
     }
 
-    // Stage 1 by touch: the car across the player's way slides aside, then the player drives out.
+    // Stage 1 played by the autoplayer, as a player would: the help overlay tapped, the hint watched
+    // when the case asks for it, then the solution's drags until the clear and the result screen.
     void playStageOneToItsClear() {
+        autoplay::StagePlan plan = autoplay::planStage(
+            engine::FileUtils::getInstance().fullPathForFilename(GameLayer::stageFileName(1)));
+        ASSERT_TRUE(plan.error.empty()) << plan.error;
         GameScene* game = openStage(1);
         ASSERT_NE(game, nullptr);
-        GameLayer* board = game->getGameLayer();
-        ASSERT_NE(board, nullptr) << "stage 1 is built";
+        ASSERT_NE(game->getGameLayer(), nullptr) << "stage 1 is built";
         m_harness->tap(engine::Vec2{160.0f, 200.0f});
         m_harness->advance(0.2);
         ASSERT_TRUE(game->getIsGameStart());
         if (GetParam().asksForAHint) {
             watchTheHint(*game);
         }
-        const engine::Rect player = board->getPlayer()->getSprite()->getBoundingBox();
-        EnemyBodySprite* blocker = nullptr;
-        for (EnemyBodySprite* enemy : board->getEnemies()) {
-            const engine::Rect box = enemy->getSprite()->getBoundingBox();
-            if (!enemy->getIsUpDown() && box.getMaxY() <= player.getMinY() + 1.0f &&
-                box.getMaxX() > player.getMinX() && box.getMinX() < player.getMaxX()) {
-                blocker = enemy;
-            }
+        reliability::HarnessTouches touches(*m_harness);
+        autoplay::Autoplayer player(std::move(plan.drags), touches);
+        for (int frame = 0; frame < 60 * 120 && !player.isFinished(); ++frame) {
+            player.update();
+            m_harness->step();
         }
-        ASSERT_NE(blocker, nullptr);
-        const engine::Vec2 from = centreOf(*blocker->getSprite());
-        drag(*board, from, engine::Vec2{from.x - 80.0f, from.y});
-        const engine::Vec2 car = centreOf(*board->getPlayer()->getSprite());
-        drag(*board, car, engine::Vec2{car.x, car.y - 180.0f});
-        ASSERT_TRUE(board->getIsCleared()) << "stage 1 is cleared";
+        ASSERT_EQ(player.getState(), autoplay::Autoplayer::State::Cleared) << player.getError();
         m_harness->advance(2.2);
         EXPECT_NE(screen<EndingScene>(), nullptr) << "the result screen follows the clear";
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "GameDriving.h"
+
 #include "Game/Box2D/EnemyBodySprite.h"
 #include "Game/Box2D/PhysicsSprite.h"
 #include "Game/Box2D/PlayerBodySprite.h"
@@ -54,16 +56,7 @@ Monkey::Monkey(engine::HeadlessHarness& harness, VideoAdUtil_Desktop& videoAds, 
     : m_harness(harness), m_videoAds(videoAds), m_random(seed) {}
 
 GameScene* Monkey::currentGameScreen() {
-    engine::Scene* scene = screenScene();
-    if (!scene) {
-        return nullptr;
-    }
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* game = dynamic_cast<GameScene*>(child)) {
-            return game;
-        }
-    }
-    return nullptr;
+    return screenOf<GameScene>(screenScene());
 }
 
 void Monkey::step() {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <pugixml.hpp>
 #if defined(ZENTROVA_HAVE_ZSTD)
 #include <zstd.h>
@@ -46,6 +47,56 @@ std::string trimmed(const std::string& text) {
     }
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
+
+// The attributes of an <object> that the reader knows, the first of each name as pugixml would find it.
+struct ObjectAttributes {
+    pugi::xml_attribute id, name, type, className, x, y, width, height, rotation, visible, gid;
+
+    void take(const pugi::xml_attribute& attribute) {
+        const char* key = attribute.name();
+        pugi::xml_attribute* slot = nullptr;
+        switch (key[0]) {
+            case 'c':
+                slot = std::strcmp(key, "class") == 0 ? &className : nullptr;
+                break;
+            case 'g':
+                slot = std::strcmp(key, "gid") == 0 ? &gid : nullptr;
+                break;
+            case 'h':
+                slot = std::strcmp(key, "height") == 0 ? &height : nullptr;
+                break;
+            case 'i':
+                slot = std::strcmp(key, "id") == 0 ? &id : nullptr;
+                break;
+            case 'n':
+                slot = std::strcmp(key, "name") == 0 ? &name : nullptr;
+                break;
+            case 'r':
+                slot = std::strcmp(key, "rotation") == 0 ? &rotation : nullptr;
+                break;
+            case 't':
+                slot = std::strcmp(key, "type") == 0 ? &type : nullptr;
+                break;
+            case 'v':
+                slot = std::strcmp(key, "visible") == 0 ? &visible : nullptr;
+                break;
+            case 'w':
+                slot = std::strcmp(key, "width") == 0 ? &width : nullptr;
+                break;
+            case 'x':
+                slot = key[1] == '\0' ? &x : nullptr;
+                break;
+            case 'y':
+                slot = key[1] == '\0' ? &y : nullptr;
+                break;
+            default:
+                break;
+        }
+        if (slot && !*slot) {
+            *slot = attribute;
+        }
+    }
+};
 
 class MapReader {
 public:
@@ -105,7 +156,12 @@ private:
     }
 
     bool readInt(const pugi::xml_node& node, const char* attribute, int& out, bool required = true) {
-        const pugi::xml_attribute value = node.attribute(attribute);
+        return readInt(node, attribute, node.attribute(attribute), out, required);
+    }
+
+    // The same with the attribute already found (`value` is empty when the node has none).
+    bool readInt(const pugi::xml_node& node, const char* attribute, const pugi::xml_attribute& value,
+                 int& out, bool required) {
         if (!value) {
             return required ? fail("<" + std::string(node.name()) + "> lacks '" + attribute + "'") : true;
         }
@@ -122,7 +178,12 @@ private:
     }
 
     bool readFloat(const pugi::xml_node& node, const char* attribute, float& out) {
-        const pugi::xml_attribute value = node.attribute(attribute);
+        return readFloat(node, attribute, node.attribute(attribute), out);
+    }
+
+    // The same with the attribute already found (`value` is empty when the node has none).
+    bool readFloat(const pugi::xml_node& node, const char* attribute, const pugi::xml_attribute& value,
+                   float& out) {
         if (!value) {
             return true;
         }
@@ -440,18 +501,26 @@ private:
             return false;
         }
         for (pugi::xml_node objectNode : node.children("object")) {
+            // One pass over the object's attributes rather than a search by name for each one: stages
+            // hold many objects of about a dozen attributes.
+            ObjectAttributes found;
+            for (pugi::xml_attribute attribute = objectNode.first_attribute(); attribute;
+                 attribute = attribute.next_attribute()) {
+                found.take(attribute);
+            }
             TileObjectData object;
-            object.name = objectNode.attribute("name").as_string();
-            object.type = objectNode.attribute("type") ? objectNode.attribute("type").as_string()
-                                                       : objectNode.attribute("class").as_string();
-            object.visible = objectNode.attribute("visible").as_int(1) != 0;
-            if (!readInt(objectNode, "id", object.id, false) || !readFloat(objectNode, "x", object.x) ||
-                !readFloat(objectNode, "y", object.y) || !readFloat(objectNode, "width", object.width) ||
-                !readFloat(objectNode, "height", object.height) ||
-                !readFloat(objectNode, "rotation", object.rotation)) {
+            object.name = found.name.as_string();
+            object.type = found.type ? found.type.as_string() : found.className.as_string();
+            object.visible = found.visible.as_int(1) != 0;
+            if (!readInt(objectNode, "id", found.id, object.id, false) ||
+                !readFloat(objectNode, "x", found.x, object.x) ||
+                !readFloat(objectNode, "y", found.y, object.y) ||
+                !readFloat(objectNode, "width", found.width, object.width) ||
+                !readFloat(objectNode, "height", found.height, object.height) ||
+                !readFloat(objectNode, "rotation", found.rotation, object.rotation)) {
                 return false;
             }
-            object.gid = static_cast<std::uint32_t>(objectNode.attribute("gid").as_ullong(0));
+            object.gid = static_cast<std::uint32_t>(found.gid.as_ullong(0));
             if (const pugi::xml_node properties = objectNode.child("properties");
                 properties && !readProperties(properties, object.properties)) {
                 return false;
