@@ -6,6 +6,8 @@
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/GeometryStrings.h"
 #include "engine/io/PropertyList.h"
 
@@ -79,14 +81,35 @@ void GB2ShapeCache::reset() {
     m_reportedNames.clear();
 }
 
-bool GB2ShapeCache::addShapesWithFile(const std::string& file, float scaleX, float scaleY) {
-    const engine::LoadResult<engine::ValueMap> read = engine::PropertyList::readFile(file);
+const engine::ValueMap* GB2ShapeCache::readBodyFile(const std::string& file) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string path = files.fullPathForFilename(file);
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (!path.empty()) {
+        bytes = files.getFileSystem().read(path);
+    }
+    const auto cached = bytes ? m_parsedFiles.find(path) : m_parsedFiles.end();
+    if (cached != m_parsedFiles.end() && cached->second.bytes == *bytes) {
+        return &cached->second.root;
+    }
+    engine::LoadResult<engine::ValueMap> read = engine::PropertyList::readFile(file);
     if (!read) {
         engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: cannot read the body file: %s",
                          file.c_str(), read.error().c_str());
+        return nullptr;
+    }
+    ParsedFile& parsed = m_parsedFiles[path.empty() ? file : path];
+    parsed.bytes = bytes ? std::move(*bytes) : std::vector<std::uint8_t>();
+    parsed.root = std::move(read).value();
+    return &parsed.root;
+}
+
+bool GB2ShapeCache::addShapesWithFile(const std::string& file, float scaleX, float scaleY) {
+    const engine::ValueMap* parsed = readBodyFile(file);
+    if (!parsed) {
         return false;
     }
-    const engine::ValueMap& root = read.value();
+    const engine::ValueMap& root = *parsed;
     const engine::Value* metadata = findKey(root, "metadata");
     const engine::Value* ptm = metadata ? findKey(metadata->asValueMap(), "ptm_ratio") : nullptr;
     const engine::Value* bodies = findKey(root, "bodies");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -9,6 +10,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Value.h"
 
 /// One fixture of a cached body: a Box2D fixture definition whose shape it owns, and the next one.
 struct FixtureDef {
@@ -72,7 +74,19 @@ private:
     /// The cached body `name`; null, logged the first time since `reset`, when there is none.
     const BodyDef* findOrReport(const std::string& name) const;
 
+    // A body file as it was last parsed.
+    struct ParsedFile {
+        std::vector<std::uint8_t> bytes;
+        engine::ValueMap root;
+    };
+
+    /// The parsed root of the body file `file`: parsed again only when its bytes differ from those of the
+    /// last parse, since every stage load reads the same files with new scales. Null (logged) when the
+    /// file cannot be read or parsed.
+    const engine::ValueMap* readBodyFile(const std::string& file);
+
     std::map<std::string, std::unique_ptr<BodyDef>> m_shapeObjects;
+    std::map<std::string, ParsedFile> m_parsedFiles;  // by full path; kept by `reset`
     mutable std::set<std::string> m_reportedNames;
     float m_ptmRatio = 0.0f;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <unordered_map>
 
 #include "engine/app/Director.h"
 #include "engine/input/EventListenerTouchAllAtOnce.h"
@@ -14,18 +13,28 @@
 namespace engine {
 
 namespace {
-// Numbers nodes in drawing order (negative z-order children, the node, then the other children), so
-// that a higher number is drawn later, on top.
-void numberInDrawOrder(Node* node, std::unordered_map<const Node*, std::size_t>& order) {
-    const std::vector<Node*> children = node->getChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-        numberInDrawOrder(children[i], order);
+// Where `node` is drawn, as a path from `scene` down: at each level the place of the next node among
+// its parent's drawing steps (children of negative z-order, the parent itself, the other children),
+// and last the node's own step among its children. Paths compare in drawing order, so a greater path
+// is drawn later, on top. False when the node is not in `scene`. Only the listeners' nodes and their
+// ancestors are looked at, not the whole tree.
+bool drawOrderPath(const Node* node, const Scene* scene, std::vector<std::size_t>& path) {
+    path.clear();
+    const std::vector<Node*> own = node->getChildren();
+    path.push_back(static_cast<std::size_t>(std::count_if(
+        own.begin(), own.end(), [](const Node* child) { return child->getLocalZOrder() < 0; })));
+    for (const Node* at = node; at != scene; at = at->getParent()) {
+        const Node* parent = at->getParent();
+        if (!parent) {
+            return false;
+        }
+        const std::vector<Node*> siblings = parent->getChildren();
+        const auto index =
+            static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin());
+        path.push_back(at->getLocalZOrder() < 0 ? index : index + 1);
     }
-    order.emplace(node, order.size());
-    for (; i < children.size(); ++i) {
-        numberInDrawOrder(children[i], order);
-    }
+    std::reverse(path.begin(), path.end());
+    return true;
 }
 
 void callOneByOne(EventListenerTouchOneByOne& listener, Event::Phase phase, Touch* touch, Event* event) {
@@ -77,6 +86,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     }
     listener->setRegistration(node, true);
     m_listeners.emplace_back(listener);
+    forgetOrder();
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
@@ -87,6 +97,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     }
     RefPtr<EventListener> keep = *it;
     m_listeners.erase(it);
+    forgetOrder();
     keep->setRegistration(nullptr, false);
     if (keep->getType() == EventListener::Type::TouchOneByOne) {
         static_cast<EventListenerTouchOneByOne&>(*keep).clearClaims();
@@ -108,6 +119,7 @@ void EventDispatcher::removeEventListenersForTarget(const Node* node) {
 void EventDispatcher::removeAllEventListeners() {
     std::vector<RefPtr<EventListener>> removed;
     removed.swap(m_listeners);
+    forgetOrder();
     for (const auto& listener : removed) {
         listener->setRegistration(nullptr, false);
     }
@@ -128,29 +140,40 @@ bool EventDispatcher::isListening(const EventListener& listener) const {
     return listener.isRegistered() && listener.isEnabled() && node && node->isRunning() && !node->isPaused();
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::listenersInPriorityOrder() const {
-    std::unordered_map<const Node*, std::size_t> order;
-    if (Director* director = Director::peekInstance()) {
-        if (Scene* scene = director->getRunningScene()) {
-            numberInDrawOrder(scene, order);
-        }
+void EventDispatcher::forgetOrder() {
+    m_ordered.reset();
+    m_isOrderValid = false;
+}
+
+std::shared_ptr<const EventDispatcher::ListenerList> EventDispatcher::listenersInPriorityOrder() const {
+    const Director* director = Director::peekInstance();
+    const Scene* scene = director ? director->getRunningScene() : nullptr;
+    if (m_isOrderValid && m_orderedScene == scene && m_orderedRevision == Node::getTreeRevision()) {
+        return m_ordered;
     }
-    std::vector<std::pair<std::size_t, RefPtr<EventListener>>> ranked;
-    for (const auto& listener : m_listeners) {
-        auto it = order.find(listener->getAssociatedNode());
-        if (it != order.end()) {
-            ranked.emplace_back(it->second, listener);
+    std::vector<std::pair<std::vector<std::size_t>, RefPtr<EventListener>>> ranked;
+    if (scene) {
+        std::vector<std::size_t> path;
+        for (const auto& listener : m_listeners) {
+            const Node* node = listener->getAssociatedNode();
+            if (node && drawOrderPath(node, scene, path)) {
+                ranked.emplace_back(path, listener);
+            }
         }
     }
     // Stable: listeners of one node keep their registration order.
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<RefPtr<EventListener>> result;
-    result.reserve(ranked.size());
+    auto ordered = std::make_shared<ListenerList>();
+    ordered->reserve(ranked.size());
     for (auto& entry : ranked) {
-        result.push_back(std::move(entry.second));
+        ordered->push_back(std::move(entry.second));
     }
-    return result;
+    m_ordered = std::move(ordered);
+    m_orderedScene = scene;
+    m_orderedRevision = Node::getTreeRevision();
+    m_isOrderValid = true;
+    return m_ordered;
 }
 
 void EventDispatcher::dispatchTouches(Event::Phase phase, const std::vector<TouchPoint>& points) {
@@ -179,7 +202,8 @@ void EventDispatcher::dispatchTouches(Event::Phase phase, const std::vector<Touc
     if (batch.empty()) {
         return;
     }
-    const std::vector<RefPtr<EventListener>> listeners = listenersInPriorityOrder();
+    const std::shared_ptr<const ListenerList> ordered = listenersInPriorityOrder();
+    const ListenerList& listeners = *ordered;
     if (m_isEnabled) {
         std::vector<Touch*> unswallowed;
         for (const RefPtr<Touch>& touch : batch) {

@@ -1,8 +1,10 @@
 #include "engine/io/FileSystem.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <fstream>
-#include <iterator>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace engine {
 
@@ -12,17 +14,38 @@ bool DiskFileSystem::isFile(const std::string& path) const {
 }
 
 std::optional<std::vector<std::uint8_t>> DiskFileSystem::read(const std::string& path) const {
-    if (!isFile(path)) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
+    // Whole reads into a buffer of the file's size and one byte more, so that the end shows without
+    // another allocation; a file that grows meanwhile is still read to its end.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
     }
+    ::close(fd);
+    bytes.resize(filled);
     return bytes;
 }
 

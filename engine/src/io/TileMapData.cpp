@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <pugixml.hpp>
 #if defined(ZENTROVA_HAVE_ZSTD)
 #include <zstd.h>
@@ -20,6 +21,25 @@ constexpr long long kMaxLayerCells = 1 << 22;
 // Group layers nest; hostile files must not exhaust the stack.
 constexpr int kMaxGroupDepth = 32;
 
+// strtof, with a short way for the whole numbers that Tiled writes for most positions and sizes:
+// up to six digits, with an optional minus, are exact in a float and need no locale or rounding.
+float parseFloat(const char* text, char** end) {
+    const char* at = text[0] == '-' ? text + 1 : text;
+    int whole = 0;
+    int digits = 0;
+    while (digits < 7 && at[digits] >= '0' && at[digits] <= '9') {
+        whole = whole * 10 + (at[digits] - '0');
+        ++digits;
+    }
+    const char next = at[digits];
+    if (digits == 0 || digits > 6 || next == '.' || next == 'e' || next == 'E' || next == 'x' ||
+        next == 'X') {
+        return std::strtof(text, end);
+    }
+    *end = const_cast<char*>(at + digits);
+    return text[0] == '-' ? -static_cast<float>(whole) : static_cast<float>(whole);
+}
+
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) {
@@ -27,6 +47,56 @@ std::string trimmed(const std::string& text) {
     }
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
+
+// The attributes of an <object> that the reader knows, the first of each name as pugixml would find it.
+struct ObjectAttributes {
+    pugi::xml_attribute id, name, type, className, x, y, width, height, rotation, visible, gid;
+
+    void take(const pugi::xml_attribute& attribute) {
+        const char* key = attribute.name();
+        pugi::xml_attribute* slot = nullptr;
+        switch (key[0]) {
+            case 'c':
+                slot = std::strcmp(key, "class") == 0 ? &className : nullptr;
+                break;
+            case 'g':
+                slot = std::strcmp(key, "gid") == 0 ? &gid : nullptr;
+                break;
+            case 'h':
+                slot = std::strcmp(key, "height") == 0 ? &height : nullptr;
+                break;
+            case 'i':
+                slot = std::strcmp(key, "id") == 0 ? &id : nullptr;
+                break;
+            case 'n':
+                slot = std::strcmp(key, "name") == 0 ? &name : nullptr;
+                break;
+            case 'r':
+                slot = std::strcmp(key, "rotation") == 0 ? &rotation : nullptr;
+                break;
+            case 't':
+                slot = std::strcmp(key, "type") == 0 ? &type : nullptr;
+                break;
+            case 'v':
+                slot = std::strcmp(key, "visible") == 0 ? &visible : nullptr;
+                break;
+            case 'w':
+                slot = std::strcmp(key, "width") == 0 ? &width : nullptr;
+                break;
+            case 'x':
+                slot = key[1] == '\0' ? &x : nullptr;
+                break;
+            case 'y':
+                slot = key[1] == '\0' ? &y : nullptr;
+                break;
+            default:
+                break;
+        }
+        if (slot && !*slot) {
+            *slot = attribute;
+        }
+    }
+};
 
 class MapReader {
 public:
@@ -86,7 +156,12 @@ private:
     }
 
     bool readInt(const pugi::xml_node& node, const char* attribute, int& out, bool required = true) {
-        const pugi::xml_attribute value = node.attribute(attribute);
+        return readInt(node, attribute, node.attribute(attribute), out, required);
+    }
+
+    // The same with the attribute already found (`value` is empty when the node has none).
+    bool readInt(const pugi::xml_node& node, const char* attribute, const pugi::xml_attribute& value,
+                 int& out, bool required) {
         if (!value) {
             return required ? fail("<" + std::string(node.name()) + "> lacks '" + attribute + "'") : true;
         }
@@ -103,15 +178,25 @@ private:
     }
 
     bool readFloat(const pugi::xml_node& node, const char* attribute, float& out) {
-        const pugi::xml_attribute value = node.attribute(attribute);
+        return readFloat(node, attribute, node.attribute(attribute), out);
+    }
+
+    // The same with the attribute already found (`value` is empty when the node has none).
+    bool readFloat(const pugi::xml_node& node, const char* attribute, const pugi::xml_attribute& value,
+                   float& out) {
         if (!value) {
             return true;
         }
-        const std::string text = trimmed(value.value());
+        // Parsed in place: maps hold thousands of these, and strtof skips leading blanks itself.
+        const char* text = value.value();
         char* end = nullptr;
-        const float number = std::strtof(text.c_str(), &end);
-        if (text.empty() || *end != '\0') {
-            return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" + text +
+        const float number = parseFloat(text, &end);
+        const char* rest = end;
+        while (*rest == ' ' || *rest == '\t' || *rest == '\r' || *rest == '\n') {
+            ++rest;
+        }
+        if (end == text || *rest != '\0') {
+            return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" + trimmed(text) +
                         "' is not a number");
         }
         out = number;
@@ -416,18 +501,26 @@ private:
             return false;
         }
         for (pugi::xml_node objectNode : node.children("object")) {
+            // One pass over the object's attributes rather than a search by name for each one: stages
+            // hold many objects of about a dozen attributes.
+            ObjectAttributes found;
+            for (pugi::xml_attribute attribute = objectNode.first_attribute(); attribute;
+                 attribute = attribute.next_attribute()) {
+                found.take(attribute);
+            }
             TileObjectData object;
-            object.name = objectNode.attribute("name").as_string();
-            object.type = objectNode.attribute("type") ? objectNode.attribute("type").as_string()
-                                                       : objectNode.attribute("class").as_string();
-            object.visible = objectNode.attribute("visible").as_int(1) != 0;
-            if (!readInt(objectNode, "id", object.id, false) || !readFloat(objectNode, "x", object.x) ||
-                !readFloat(objectNode, "y", object.y) || !readFloat(objectNode, "width", object.width) ||
-                !readFloat(objectNode, "height", object.height) ||
-                !readFloat(objectNode, "rotation", object.rotation)) {
+            object.name = found.name.as_string();
+            object.type = found.type ? found.type.as_string() : found.className.as_string();
+            object.visible = found.visible.as_int(1) != 0;
+            if (!readInt(objectNode, "id", found.id, object.id, false) ||
+                !readFloat(objectNode, "x", found.x, object.x) ||
+                !readFloat(objectNode, "y", found.y, object.y) ||
+                !readFloat(objectNode, "width", found.width, object.width) ||
+                !readFloat(objectNode, "height", found.height, object.height) ||
+                !readFloat(objectNode, "rotation", found.rotation, object.rotation)) {
                 return false;
             }
-            object.gid = static_cast<std::uint32_t>(objectNode.attribute("gid").as_ullong(0));
+            object.gid = static_cast<std::uint32_t>(found.gid.as_ullong(0));
             if (const pugi::xml_node properties = objectNode.child("properties");
                 properties && !readProperties(properties, object.properties)) {
                 return false;
@@ -489,20 +582,22 @@ LoadResult<TileMapData> TileMapData::parse(const std::string& text, const std::s
 ValueMap tileObjectToValueMap(const TileObjectData& object, int mapPixelHeight, float contentScaleFactor) {
     const float c = contentScaleFactor > 0.0f ? contentScaleFactor : 1.0f;
     ValueMap map;
-    map["id"] = Value(object.id);
-    map["name"] = Value(object.name);
-    map["type"] = Value(object.type);
-    map["x"] = Value(object.x / c);
-    map["y"] = Value((static_cast<float>(mapPixelHeight) - object.y - object.height) / c);
-    map["width"] = Value(object.width / c);
-    map["height"] = Value(object.height / c);
-    map["rotation"] = Value(object.rotation);
-    map["visible"] = Value(object.visible);
+    // The fixed keys go in in their sorted order, each at the end: no search, no default value first.
+    auto add = [&map](const char* key, Value value) { map.emplace_hint(map.end(), key, std::move(value)); };
     if (object.gid != 0) {
-        map["gid"] = Value(static_cast<int>(object.gid & kTileGidMask));
+        add("gid", Value(static_cast<int>(object.gid & kTileGidMask)));
     }
+    add("height", Value(object.height / c));
+    add("id", Value(object.id));
+    add("name", Value(object.name));
+    add("rotation", Value(object.rotation));
+    add("type", Value(object.type));
+    add("visible", Value(object.visible));
+    add("width", Value(object.width / c));
+    add("x", Value(object.x / c));
+    add("y", Value((static_cast<float>(mapPixelHeight) - object.y - object.height) / c));
     for (const auto& [key, value] : object.properties) {
-        map[key] = value;
+        map.insert_or_assign(key, value);
     }
     return map;
 }

@@ -29,7 +29,14 @@ void sinCosDegrees(float degrees, double& sine, double& cosine) {
     sine = std::sin(radians);
     cosine = std::cos(radians);
 }
+
+// Bumped by every change of a parent-child link or of a z-order, in any tree.
+std::uint64_t g_treeRevision = 0;
 }  // namespace
+
+std::uint64_t Node::getTreeRevision() {
+    return g_treeRevision;
+}
 
 Node::Node() {
     applyPauseState();
@@ -39,6 +46,9 @@ Node::~Node() {
     assert(!m_isRunning && "a running node is owned by its parent and cannot die");
     for (Child& child : m_children) {
         child.node->m_parent = nullptr;
+    }
+    if (!m_children.empty()) {
+        ++g_treeRevision;
     }
     m_children.clear();
     if (Director* director = Director::peekInstance()) {
@@ -103,6 +113,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     auto position = std::upper_bound(m_children.begin(), m_children.end(), localZOrder,
                                      [](int z, const Child& c) { return z < c.node->m_localZOrder; });
     m_children.insert(position, Child{RefPtr<Node>(child), m_nextArrival++});
+    ++g_treeRevision;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -123,6 +134,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (it != m_children.end()) {
         child->m_parent = nullptr;
         m_children.erase(it);
+        ++g_treeRevision;
     }
 }
 

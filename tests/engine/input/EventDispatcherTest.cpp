@@ -97,6 +97,44 @@ TEST_F(EventDispatcherTest, PriorityFollowsDrawingOrderThroughTheTree) {
                                              "behindBack.began", "scene.began"}));
 }
 
+// The dispatcher keeps the order between touches; every kind of change to the tree or the listeners
+// must show in the next touch.
+TEST_F(EventDispatcherTest, PriorityFollowsChangesBetweenTouches) {
+    Layer* a = Layer::create();
+    Layer* b = Layer::create();
+    Node* holder = Node::create();
+    scene->addChild(a, 1);
+    scene->addChild(b, 2);
+    scene->addChild(holder, 0);
+    listen(a, "a", false, false);
+    listen(b, "b", false, false);
+    auto touch = [this] {
+        log.clear();
+        harness.tap(Vec2{1, 1});
+        return log;
+    };
+    using Log = std::vector<std::string>;
+    EXPECT_EQ(touch(), (Log{"b.began", "a.began"}));
+    a->setLocalZOrder(3);
+    EXPECT_EQ(touch(), (Log{"a.began", "b.began"})) << "z-order changed";
+    a->removeFromParentAndCleanup(false);
+    holder->addChild(a, -1);
+    EXPECT_EQ(touch(), (Log{"b.began", "a.began"})) << "moved under another parent";
+    Node* c = Node::create();
+    holder->addChild(c, 1);
+    listen(c, "c", false, false);
+    EXPECT_EQ(touch(), (Log{"b.began", "c.began", "a.began"})) << "listener added";
+    dispatcher().removeEventListenersForTarget(b);
+    EXPECT_EQ(touch(), (Log{"c.began", "a.began"})) << "listener removed";
+    Scene* next = Scene::create();
+    Layer* d = Layer::create();
+    next->addChild(d);
+    listen(d, "d", false, false);
+    Director::getInstance()->replaceScene(next);
+    harness.step();
+    EXPECT_EQ(touch(), (Log{"d.began"})) << "scene replaced";
+}
+
 TEST_F(EventDispatcherTest, ClaimedTouchDeliversMovesAndEndToItsClaimerOnly) {
     Layer* a = Layer::create();
     Layer* b = Layer::create();

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -140,6 +144,41 @@ TEST(FileUtilsDiskTest, ReadsTheFixturesFromDisk) {
     files.setAssetRoot("relative/folder");
     EXPECT_EQ(files.getAssetRoot(), std::filesystem::current_path().string() + "/relative/folder/");
     FileUtils::destroyInstance();
+}
+
+// The disk reader takes whole files in a few reads; every byte must still arrive, also for files that
+// are empty, hold zero bytes or are larger than one read.
+TEST(FileUtilsDiskTest, DiskReadsGiveEveryByteOfAFile) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "disk-reads";
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<std::uint8_t> large(3 * 1024 * 1024 + 17);
+    for (std::size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    }
+    const std::vector<Case> cases = {
+        {"empty", {}},
+        {"zeros", {0, 0, 'a', 0, 0xff}},
+        {"large", large},
+    };
+    DiskFileSystem disk;
+    for (const Case& c : cases) {
+        const std::string path = (folder / c.name).string();
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(c.bytes.data()),
+                      static_cast<std::streamsize>(c.bytes.size()));
+        }
+        const auto read = disk.read(path);
+        ASSERT_TRUE(read.has_value()) << c.name;
+        EXPECT_EQ(*read, c.bytes) << c.name;
+    }
+    EXPECT_FALSE(disk.read(folder.string()).has_value()) << "a folder is no file";
+    EXPECT_FALSE(disk.read((folder / "missing").string()).has_value());
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include "engine/io/FileSystem.h"
 
 #include <gtest/gtest.h>
+
 #include <zlib.h>
+#include <cmath>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -213,6 +216,65 @@ TEST(TileMapMalformedTest, EachBrokenMapGivesAClearError) {
         ASSERT_FALSE(result.ok()) << text;
         EXPECT_EQ(result.error().rfind("broken.tmx: ", 0), 0u) << result.error();
         EXPECT_NE(result.error().find(reason), std::string::npos) << reason << " <- " << result.error();
+    }
+}
+
+// Each attribute of an object is read whatever the order Tiled wrote them in; "class" (Tiled 1.9) is the
+// type when "type" is absent, and attributes the reader does not know are passed over.
+TEST(TileMapObjectTest, AttributesAreReadInAnyOrder) {
+    const std::string objects =
+        R"(<objectgroup name="g">)"
+        R"(<object id="3" name="a" type="car" x="1" y="2" width="3" height="4"/>)"
+        R"(<object height="4" width="3" y="2" x="1" type="car" name="a" id="3"/>)"
+        R"(<object id="5" class="wall" visible="0" rotation="90" gid="7" x="-8" locked="1" y="0"/>)"
+        R"(<object id="6" type="car" class="wall" template="t.tx"/>)"
+        R"(</objectgroup>)";
+    const LoadResult<TileMapData> result = TileMapData::parse(mapWith(objects), "objects.tmx");
+    ASSERT_TRUE(result.ok()) << result.error();
+    const std::vector<TileObjectData>& read = result.value().objectGroups.at(0).objects;
+    ASSERT_EQ(read.size(), 4u);
+    for (const TileObjectData* object : {&read[0], &read[1]}) {
+        EXPECT_EQ(object->id, 3);
+        EXPECT_EQ(object->name, "a");
+        EXPECT_EQ(object->type, "car");
+        EXPECT_EQ(object->x, 1.0f);
+        EXPECT_EQ(object->y, 2.0f);
+        EXPECT_EQ(object->width, 3.0f);
+        EXPECT_EQ(object->height, 4.0f);
+        EXPECT_TRUE(object->visible);
+        EXPECT_EQ(object->gid, 0u);
+    }
+    EXPECT_EQ(read[2].type, "wall");
+    EXPECT_FALSE(read[2].visible);
+    EXPECT_EQ(read[2].rotation, 90.0f);
+    EXPECT_EQ(read[2].gid, 7u);
+    EXPECT_EQ(read[2].x, -8.0f);
+    EXPECT_EQ(read[3].type, "car") << "type wins over class";
+}
+
+// Whole numbers take a short way past strtof; every spelling must still read as strtof reads it.
+TEST(TileMapNumberTest, ObjectNumbersReadAsStrtofReadsThem) {
+    const char* const accepted[] = {"0",    "7",  "-7",   "324",   "999999", "1000000", "-1234567",
+                                    "0012", "-0", "12.5", "-0.25", "1e3",    "2E-2",    "0x10",
+                                    " 5",   "6 ", "+8",   "3.",    ".5",     "inf"};
+    for (const char* text : accepted) {
+        const std::string object = std::string(R"(<objectgroup name="g"><object id="1" x=")") + text +
+                                   R"(" y="0" width="1" height="1"/></objectgroup>)";
+        const LoadResult<TileMapData> result = TileMapData::parse(mapWith(object), "numbers.tmx");
+        ASSERT_TRUE(result.ok()) << text << ": " << result.error();
+        const float x = result.value().objectGroups.at(0).objects.at(0).x;
+        const float expected = std::strtof(text, nullptr);
+        if (std::isinf(expected)) {
+            EXPECT_TRUE(std::isinf(x)) << text;
+        } else {
+            EXPECT_EQ(x, expected) << text;
+            EXPECT_EQ(std::signbit(x), std::signbit(expected)) << text;
+        }
+    }
+    for (const char* text : {"", "-", "12abc", "1-2", "five", "1,5"}) {
+        const std::string object =
+            std::string(R"(<objectgroup name="g"><object id="1" x=")") + text + R"(" y="0"/></objectgroup>)";
+        EXPECT_FALSE(TileMapData::parse(mapWith(object), "numbers.tmx").ok()) << "'" << text << "'";
     }
 }
 

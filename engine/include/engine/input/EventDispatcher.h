@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -12,6 +14,7 @@ namespace engine {
 
 class EventListener;
 class Node;
+class Scene;
 class Touch;
 
 /// One finger's report from a host: identifier and location in window points.
@@ -62,10 +65,21 @@ public:
     std::size_t getActiveTouchCount() const { return m_touches.size(); }
 
 private:
-    std::vector<RefPtr<EventListener>> listenersInPriorityOrder() const;
+    using ListenerList = std::vector<RefPtr<EventListener>>;
+    /// The registered listeners in priority order; a dispatch holds on to it while callbacks change
+    /// the listeners, since a change makes a new list rather than altering this one.
+    std::shared_ptr<const ListenerList> listenersInPriorityOrder() const;
     bool isListening(const EventListener& listener) const;
 
+    void forgetOrder();
+
     std::vector<RefPtr<EventListener>> m_listeners;
+    // m_listeners in priority order, valid while neither the listeners, the running scene nor the tree
+    // (Node::getTreeRevision) have changed.
+    mutable std::shared_ptr<const ListenerList> m_ordered;
+    mutable const Scene* m_orderedScene = nullptr;
+    mutable std::uint64_t m_orderedRevision = 0;
+    mutable bool m_isOrderValid = false;
     std::map<int, RefPtr<Touch>> m_touches;
     bool m_isEnabled = true;
 };

@@ -67,6 +67,9 @@ public:
     std::vector<Node*> getChildren() const;
     /// Number of children.
     std::size_t getChildrenCount() const { return m_children.size(); }
+    /// Changes whenever any node gains or loses a child or a child's z-order changes, so that caches of
+    /// drawing order (the touch dispatcher's) can tell that they are stale.
+    static std::uint64_t getTreeRevision();
     /// The parent (not owned), or null.
     Node* getParent() const { return m_parent; }
 

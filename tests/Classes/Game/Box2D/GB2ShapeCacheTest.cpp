@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "BoardTestSupport.h"
 #include "Game/Box2D/GB2ShapeCache.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/FileUtils.h"
 
 namespace {
 
@@ -117,6 +122,38 @@ TEST_F(GB2ShapeCacheTest, LoadingAFileAgainReplacesItsBodies) {
     EXPECT_TRUE(hasVertex(polygon, b2Vec2(2.0f, 1.0f))) << "the second load's scale";
     cache().reset();
     EXPECT_TRUE(cache().getBodyNames().empty());
+}
+
+// The cache keeps what it parsed of a body file across resets; a file whose bytes changed must still
+// be read again.
+TEST_F(GB2ShapeCacheTest, AChangedBodyFileIsReadAgain) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string original = files.getStringFromFile("worked.plist");
+    ASSERT_NE(original.find("{64,32}"), std::string::npos);
+    std::string changed = original;
+    changed.replace(changed.find("{64,32}"), 7, "{96,32}");
+    const std::string path = files.getAssetRoot() + "bodies/changing.plist";
+    auto memory = std::make_shared<engine::MemoryFileSystem>();
+    files.setFileSystem(memory);
+    const std::vector<std::pair<const std::string*, b2Vec2>> versions = {{&original, b2Vec2(1.0f, 0.5f)},
+                                                                         {&original, b2Vec2(1.0f, 0.5f)},
+                                                                         {&changed, b2Vec2(1.5f, 0.5f)},
+                                                                         {&changed, b2Vec2(1.5f, 0.5f)},
+                                                                         {&original, b2Vec2(1.0f, 0.5f)}};
+    for (std::size_t i = 0; i < versions.size(); ++i) {
+        memory->addFile(path, *versions[i].first);
+        cache().reset();
+        ASSERT_TRUE(cache().addShapesWithFile("changing.plist", 1.0f, 1.0f)) << "load " << i;
+        const std::vector<const FixtureDef*> fixtures = fixturesOf("worked");
+        ASSERT_FALSE(fixtures.empty()) << "load " << i;
+        EXPECT_TRUE(hasVertex(static_cast<const b2PolygonShape&>(*fixtures[0]->shape), versions[i].second))
+            << "load " << i;
+    }
+    memory->removeFile(path);
+    engine::LogCapture log;
+    EXPECT_FALSE(cache().addShapesWithFile("changing.plist", 1.0f, 1.0f)) << "a file that is gone";
+    EXPECT_EQ(log.count("changing.plist"), 1);
+    files.setFileSystem(nullptr);
 }
 
 TEST_F(GB2ShapeCacheTest, UnreadableFilesFailWithOneLineNamingThem) {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "BenchStages.h"
+
+namespace bench {
+
+/// One benchmark's unit of work (a frame, a stage load) as a loop, so that the same work can run under
+/// Google Benchmark's clock and under callgrind's instruction count.
+class BenchLoop {
+public:
+    virtual ~BenchLoop() = default;
+    /// Runs the unit of work once.
+    virtual void run() = 0;
+};
+
+/// Times `loop.run()` as the benchmark `state` when `isReady`, labelled with the stage with the most
+/// pieces; otherwise skips the benchmark with `error`. Returns `isReady`.
+template <typename Loop>
+bool timeLoop(benchmark::State& state, Loop& loop, bool isReady, const std::string& error) {
+    if (!isReady) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    for (auto _ : state) {
+        loop.run();
+    }
+    state.SetLabel("stage " + std::to_string(stageWithMostPieces()));
+    return true;
+}
+
+/// The loop of "BoardFrame", "BoardFrameDrawn" or "RawWorldStep", set up; null otherwise, with `error`
+/// set when the name is one of these.
+std::unique_ptr<BenchLoop> makeFrameLoop(const std::string& name, std::string& error);
+/// The loop of "StageLoad" or "RawStageBuild", set up; null otherwise, with `error` set when the name is
+/// one of these.
+std::unique_ptr<BenchLoop> makeStageLoop(const std::string& name, std::string& error);
+
+}  // namespace bench

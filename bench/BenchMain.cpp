@@ -1,0 +1,112 @@
+// The benchmark program. Without options of its own it runs Google Benchmark. Two more modes serve
+// scripts/bench:
+//   --count NAME COUNT    sets up the benchmark NAME (a frame or a stage load), runs it 120 times to warm
+//                         up, then COUNT times inside zentrova_measured_runs (callgrind counts only there)
+//   --memory              opens the game screen of every stage one after another, twice, and prints as
+//                         one JSON line the resident memory after the first stage and after the last
+//                         (KiB), the growth over each pass and the peak
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "BenchGame.h"
+#include "BenchLoop.h"
+#include "BenchStages.h"
+#include "Native/NativeInterface_Desktop.h"
+
+extern "C" __attribute__((noinline)) void zentrova_measured_runs(bench::BenchLoop* loop, long count) {
+    for (long i = 0; i < count; ++i) {
+        loop->run();
+    }
+}
+
+namespace {
+
+constexpr int kWarmUpRuns = 120;
+
+long statusKib(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t length = std::strlen(field);
+    while (std::getline(status, line)) {
+        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':') {
+            return std::strtol(line.c_str() + length + 1, nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+int runCounted(const std::string& name, long count) {
+    std::string error;
+    std::unique_ptr<bench::BenchLoop> loop = bench::makeFrameLoop(name, error);
+    if (!loop && error.empty()) {
+        loop = bench::makeStageLoop(name, error);
+    }
+    if (!loop) {
+        std::fprintf(stderr, "zentrova_bench: %s\n",
+                     error.empty() ? ("no benchmark '" + name + "' to count").c_str() : error.c_str());
+        return 1;
+    }
+    for (int i = 0; i < kWarmUpRuns; ++i) {
+        loop->run();
+    }
+    zentrova_measured_runs(loop.get(), count);
+    return 0;
+}
+
+// Opens the game screen of every stage once, then of every stage again: growth over the first pass
+// includes the caches and pools that fill once; growth over the second is what a stage would leak.
+int runMemory() {
+    bench::GameRun run;
+    if (!run.isLaunched()) {
+        std::fprintf(stderr, "zentrova_bench: the game did not launch\n");
+        return 1;
+    }
+    long first = 0;
+    long last = 0;
+    long again = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int stage = 1; stage <= bench::kStageCount; ++stage) {
+            if (!run.openStage(stage, false)) {
+                std::fprintf(stderr, "zentrova_bench: stage %d has no board\n", stage);
+                return 1;
+            }
+            // Let the previous screen go before the memory is read.
+            run.harness().step(2);
+            // The desktop stand-ins record what a phone would play and send; a phone keeps none of it.
+            run.audio().clearCalls();
+            NativeExt::clearDesktopHostRequests();
+            if (pass == 0 && stage == 1) {
+                first = statusKib("VmRSS");
+            }
+        }
+        (pass == 0 ? last : again) = statusKib("VmRSS");
+    }
+    std::printf(
+        "{\"stages\": %d, \"first_rss_kib\": %ld, \"last_rss_kib\": %ld, \"growth_kib\": %ld, "
+        "\"second_pass_growth_kib\": %ld, \"peak_rss_kib\": %ld}\n",
+        bench::kStageCount, first, last, last - first, again - last, statusKib("VmHWM"));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--count") == 0) {
+        return runCounted(argv[2], std::strtol(argv[3], nullptr, 10));
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--memory") == 0) {
+        return runMemory();
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
