@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "Common/PrivateUserDefault.h"
 #include "Game/Layers/GameLayer.h"
@@ -25,6 +26,15 @@ namespace {
 constexpr long kMenuScreenFrames = 60 * 60;
 constexpr long kStageFrames = 60 * 60 * 20;
 constexpr int kTapFinger = 0;
+// The board ends the game, and the game screen saves the progress, this many frames after the clear.
+constexpr long kClearToEndFrames = 75;
+
+// ZENTROVA_MARK_COMMITS set: a line on stderr just before the frame that saves a stage's end, which
+// the kill tests of saved progress time their kills by.
+bool isMarkingCommits() {
+    const char* value = std::getenv("ZENTROVA_MARK_COMMITS");
+    return value != nullptr && *value != '\0';
+}
 
 // The screen the running scene holds, once no transition runs or waits.
 engine::Node* settledScreen() {
@@ -55,7 +65,7 @@ const engine::MenuItem* activeItem(const engine::Node* menuNode, int itemTag) {
 }  // namespace
 
 AutoplayRun::AutoplayRun(StageRange range, autoplay::TouchHost& host)
-    : m_range(range), m_host(host), m_stage(range.first) {}
+    : m_range(range), m_host(host), m_stage(range.first), m_isMarkingCommits(isMarkingCommits()) {}
 
 AutoplayRun::~AutoplayRun() = default;
 
@@ -179,6 +189,8 @@ void AutoplayRun::updateGame(engine::Node& screen, long frame) {
         }
         m_outcomes.push_back(StageOutcome{m_stage, plan.optimalMoves, 0, false, 0});
         m_player = std::make_unique<autoplay::Autoplayer>(std::move(plan.drags), m_host);
+        m_clearFrame = -1;
+        m_isCommitMarked = false;
     }
     // Play starts with a tap on the help overlay; the autoplayer waits for it.
     if (!game.getIsGameStart() && !m_hasTappedHere && game.getChildByTag(GameScene::kTagHelpLayer)) {
@@ -188,10 +200,27 @@ void AutoplayRun::updateGame(engine::Node& screen, long frame) {
         return;
     }
     m_player->update();
+    markCommit(game, frame);
     if (m_player->getState() == autoplay::Autoplayer::State::Failed) {
         m_outcomes.back().moves = game.getScore();
         m_outcomes.back().frames = frame - m_gameEnterFrame;
         fail("stage " + std::to_string(m_stage) + ", " + m_player->getError());
+    }
+}
+
+void AutoplayRun::markCommit(const GameScene& game, long frame) {
+    const GameLayer* board = game.getGameLayer();
+    if (!m_isMarkingCommits || m_isCommitMarked || !board || !board->getIsCleared()) {
+        return;
+    }
+    if (m_clearFrame < 0) {
+        m_clearFrame = frame;
+    }
+    // Two frames early, so that the line comes before the saving frame whatever the rounding.
+    if (frame - m_clearFrame >= kClearToEndFrames - 2) {
+        std::fprintf(stderr, "zentrova: stage %d commits\n", m_stage);
+        std::fflush(stderr);
+        m_isCommitMarked = true;
     }
 }
 

@@ -65,6 +65,7 @@ private:
     void updateSelect(engine::Node& screen);
     void updateGame(engine::Node& screen, long frame);
     void updateResult(engine::Node& screen, long frame);
+    void markCommit(const GameScene& game, long frame);
     void enterState(State state, long frame);
     void fail(const std::string& reason);
     void tap(const engine::Node& node);
@@ -76,12 +77,15 @@ private:
     State m_state = State::Title;
     std::string m_error;
     std::vector<StageOutcome> m_outcomes;
-    int m_stage = 0;                // the stage being played or about to be
-    long m_stateFrame = 0;          // when the current state began, for the watchdog
-    long m_gameEnterFrame = 0;      // when the current stage's game screen came in
-    bool m_isFingerDown = false;    // a tap's finger is down, lifted on the next frame
-    engine::Vec2 m_tapWindowPoint;  // where that finger is
-    bool m_hasTappedHere = false;   // the help overlay of this game screen has been tapped
+    int m_stage = 0;                  // the stage being played or about to be
+    long m_stateFrame = 0;            // when the current state began, for the watchdog
+    bool m_isMarkingCommits = false;  // ZENTROVA_MARK_COMMITS: a stderr line before each stage's save
+    long m_clearFrame = -1;           // when the board of the stage being played cleared
+    bool m_isCommitMarked = false;    // that stage's line has been written
+    long m_gameEnterFrame = 0;        // when the current stage's game screen came in
+    bool m_isFingerDown = false;      // a tap's finger is down, lifted on the next frame
+    engine::Vec2 m_tapWindowPoint;    // where that finger is
+    bool m_hasTappedHere = false;     // the help overlay of this game screen has been tapped
 };
 
 }  // namespace desktop
