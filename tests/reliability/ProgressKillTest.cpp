@@ -1,8 +1,9 @@
-// Kill tests of saved progress: a child plays stages from launch with the autoplayer on the headless
-// harness, saying on a pipe just before each stage's end-of-stage commit ("C N") and once it is done
-// ("D N"), and is killed with SIGKILL at random instants, a third of them within 20 ms after a "C".
-// After each kill a fresh process reads the store: the saved progress keeps its rules and no stage whose
-// commit was done is lost.
+// Kill tests of saved progress: the desktop host plays the stages from launch with its autoplayer
+// (`zentrova --headless --autoplay N-200`), writing a line on stderr just before each stage's end is
+// saved ("stage N commits", asked for with ZENTROVA_MARK_COMMITS) and one on the result screen after it
+// ("stage N cleared"), and is killed with SIGKILL at random instants, a third of them within 20 ms after
+// a commit line. After each kill a fresh process reads the store: the saved progress keeps its rules and
+// no stage whose save completed is lost.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -19,25 +20,12 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "Common/GameApplication.h"
 #include "Common/PrivateUserDefault.h"
-#include "Game/Layers/GameLayer.h"
-#include "GameDriving.h"
 #include "SavedInvariants.h"
-#include "Scenes/GameScene.h"
-#include "autoplay/Autoplayer.h"
-#include "autoplay/StagePlan.h"
-#include "engine/app/Director.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/NullAudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
-#include "engine/platform/Device.h"
-#include "engine/testing/HeadlessHarness.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -45,11 +33,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kKillsPerCase = 100;
-// Once stages up to this one are cleared, the case starts again on a fresh store: later stages take
-// longer to play and add nothing the first ones do not.
-constexpr int kLastStagePlayed = 200;
-// The board ends the game this long after the clear.
-constexpr double kClearToEndSeconds = 1.25;
+// Once every stage is cleared, the case starts again on a fresh store.
+constexpr int kLastStage = 200;
 // Random kills fall within this time after the child starts.
 constexpr int kRandomKillMaxMs = 400;
 constexpr int kAfterMarkerMaxMs = 20;
@@ -61,76 +46,18 @@ void say(int fd, const std::string& line) {
     }
 }
 
-int firstUnclearedStage() {
-    for (int stage = 1; stage <= PrivateUserDefault::getUnlockedStage(); ++stage) {
-        if (!PrivateUserDefault::getIsUnlockedStage(stage)) {
-            return stage;
-        }
+// The child: the desktop host playing stages `first` to 200 from launch with its autoplayer, its
+// stderr (with the commit lines that ZENTROVA_MARK_COMMITS asks for) on the pipe.
+[[noreturn]] void playUntilKilled(const std::string& storeFolder, int first, int fd) {
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (dup2(fd, STDERR_FILENO) < 0 || quiet < 0 || dup2(quiet, STDOUT_FILENO) < 0) {
+        _exit(126);
     }
-    return PrivateUserDefault::getUnlockedStage() + 1;
-}
-
-// The child: plays the first uncleared stage, then the next, until killed. Exits 2 once every stage up
-// to kLastStagePlayed is cleared; other exits are failures.
-[[noreturn]] void playUntilKilled(const std::string& storeFolder, int fd) {
-    engine::setLogToStderr(false);
-    engine::FileUtils::getInstance().setAssetRoot(ZENTROVA_ASSET_DIR);
-    engine::setCurrentLanguageCode("en");
-    engine::setTargetPlatform(engine::TargetPlatform::Desktop);
-    engine::NullAudioEngine audio;
-    engine::AudioEngine::setInstance(&audio);
-    if (!engine::KeyValueStore::openInstance(storeFolder)) {
-        _exit(3);
-    }
-    engine::HeadlessHarness harness(engine::Size{640, 1136});
-    GameApplication app;
-    if (!harness.launch(app)) {
-        _exit(4);
-    }
-    reliability::HarnessTouches touches(harness);
-    harness.advance(0.5);
-    for (;;) {
-        const int stage = firstUnclearedStage();
-        if (stage > kLastStagePlayed) {
-            _exit(2);
-        }
-        autoplay::StagePlan plan = autoplay::planStage(
-            engine::FileUtils::getInstance().fullPathForFilename(GameLayer::stageFileName(stage)));
-        if (!plan.error.empty()) {
-            _exit(6);
-        }
-        engine::Director::getInstance()->replaceScene(GameScene::createScene(kGameModeNormal, stage, false));
-        harness.step();
-        const engine::Size window = engine::Director::getInstance()->getWinSize();
-        harness.tap(engine::Vec2{window.width / 2.0f, window.height / 2.0f});
-        autoplay::Autoplayer player(std::move(plan.drags), touches);
-        double clearedAt = -1.0;
-        bool isMarked = false;
-        for (int frame = 0;; ++frame) {
-            GameScene* game = autoplay::Autoplayer::findGameScene();
-            if (!game || frame > 60 * 600 || player.getState() == autoplay::Autoplayer::State::Failed) {
-                _exit(7);
-            }
-            if (game->getIsGameOver()) {
-                break;
-            }
-            GameLayer* board = game->getGameLayer();
-            if (board && board->getIsCleared() && clearedAt < 0.0) {
-                clearedAt = harness.getElapsedSeconds();
-            }
-            // The next frame or the one after ends the game and commits the progress.
-            if (!isMarked && clearedAt >= 0.0 &&
-                harness.getElapsedSeconds() - clearedAt >=
-                    kClearToEndSeconds - 2.0 * harness.getFrameSeconds()) {
-                say(fd, "C " + std::to_string(stage));
-                isMarked = true;
-            }
-            player.update();
-            harness.step();
-        }
-        say(fd, "D " + std::to_string(stage));
-        harness.advance(1.0);
-    }
+    setenv("ZENTROVA_MARK_COMMITS", "1", 1);
+    const std::string range = std::to_string(first) + "-" + std::to_string(kLastStage);
+    execl(ZENTROVA_HOST_BINARY, "zentrova", "--headless", "--data-dir", storeFolder.c_str(), "--autoplay",
+          range.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
 }
 
 // What a fresh process reads back: the progress and the cleared stages, as one line.
@@ -150,6 +77,17 @@ int firstUnclearedStage() {
     engine::KeyValueStore::closeInstance();
     say(fd, line);
     _exit(0);
+}
+
+// 'C' for the host's line before a stage's end is saved, 'D' for its line on the result screen after
+// it, 0 for any other line; `stage` is the stage named.
+char lineKind(const std::string& line, int& stage) {
+    char word[16] = {};
+    if (std::sscanf(line.c_str(), "zentrova: stage %d %15s", &stage, word) != 2) {
+        return 0;
+    }
+    const std::string what = word;
+    return what == "commits" ? 'C' : what == "cleared" ? 'D' : 0;
 }
 
 template <typename Body>
@@ -206,19 +144,34 @@ TEST_P(ProgressKill, NoClearedStageIsLostAndTheRulesHold) {
                             ("zentrova-kill-" + std::to_string(getpid()) + "-" + std::to_string(seed));
     fs::remove_all(folder);
 
-    std::set<int> committed;  // stages whose "D" came: they must stay cleared
+    std::set<int> committed;    // stages whose "D" came: they must stay cleared
+    std::set<int> readCleared;  // the cleared stages the last reader saw
     int lastUnlocked = 4;
     KillStats stats;
     while (stats.kills < kKillsPerCase) {
         const bool killAfterMarker = stats.kills % 3 == 0;
         int fd = -1;
         const Clock::time_point start = Clock::now();
-        const pid_t child = forkWithPipe(fd, [&](int out) { playUntilKilled(folder.string(), out); });
+        int first = 1;
+        while (readCleared.count(first)) {
+            ++first;
+        }
+        if (first > kLastStage) {
+            // Killed after the last stage's save: the game is through, start again.
+            fs::remove_all(folder);
+            committed.clear();
+            readCleared.clear();
+            lastUnlocked = 4;
+            ++stats.restarts;
+            continue;
+        }
+        const pid_t child = forkWithPipe(fd, [&](int out) { playUntilKilled(folder.string(), first, out); });
         ASSERT_GT(child, 0);
 
         const auto killAt = start + std::chrono::milliseconds(
                                         std::uniform_int_distribution<int>(0, kRandomKillMaxMs)(random));
         std::string pending;
+        std::string hostSaid;  // its stderr, for a failure message
         Clock::time_point lastMarker{};
         int markedStage = 0;
         bool isKilled = false;
@@ -239,10 +192,9 @@ TEST_P(ProgressKill, NoClearedStageIsLostAndTheRulesHold) {
                 1;
             const std::vector<std::string> lines = readLines(fd, pending, std::min(waitMs, 5));
             for (const std::string& line : lines) {
-                std::istringstream words(line);
-                char kind = 0;
                 int stage = 0;
-                words >> kind >> stage;
+                const char kind = lineKind(line, stage);
+                hostSaid += line + "\n";
                 if (kind == 'C') {
                     lastMarker = Clock::now();
                     markedStage = stage;
@@ -271,18 +223,24 @@ TEST_P(ProgressKill, NoClearedStageIsLostAndTheRulesHold) {
         }
         // Lines written before the kill are still in the pipe.
         for (const std::string& line : readLines(fd, pending, 0)) {
-            if (line.rfind("D ", 0) == 0) {
-                committed.insert(std::stoi(line.substr(2)));
+            hostSaid += line + "\n";
+            int stage = 0;
+            if (lineKind(line, stage) == 'D') {
+                committed.insert(stage);
                 markedStage = 0;
                 ++stats.stagesCommitted;
             }
         }
         close(fd);
         if (!isKilled || !WIFSIGNALED(status)) {
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2)
-                << "the child ended by itself with status " << status;
+            // Only a run through the last stage may end by itself.
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0 && committed.count(kLastStage))
+                << "the host ended by itself with status " << status << " after playing from stage " << first
+                << ":\n"
+                << hostSaid << pending;
             fs::remove_all(folder);
             committed.clear();
+            readCleared.clear();
             lastUnlocked = 4;
             ++stats.restarts;
             continue;
@@ -324,6 +282,7 @@ TEST_P(ProgressKill, NoClearedStageIsLostAndTheRulesHold) {
                 << "after kill " << stats.kills << ": stage " << stage << " was committed and is lost";
         }
         lastUnlocked = progress.unlockedStage;
+        readCleared = cleared;
     }
     fs::remove_all(folder);
     std::printf(
