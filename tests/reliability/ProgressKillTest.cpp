@@ -148,6 +148,14 @@ TEST_P(ProgressKill, NoClearedStageIsLostAndTheRulesHold) {
     std::set<int> readCleared;  // the cleared stages the last reader saw
     int lastUnlocked = 4;
     KillStats stats;
+    // The game played through: a fresh store, from stage 1.
+    const auto startAgain = [&]() {
+        fs::remove_all(folder);
+        committed.clear();
+        readCleared.clear();
+        lastUnlocked = 4;
+        ++stats.restarts;
+    };
     while (stats.kills < kKillsPerCase) {
         const bool killAfterMarker = stats.kills % 3 == 0;
         int fd = -1;
@@ -158,11 +166,7 @@ TEST_P(ProgressKill, NoClearedStageIsLostAndTheRulesHold) {
         }
         if (first > kLastStage) {
             // Killed after the last stage's save: the game is through, start again.
-            fs::remove_all(folder);
-            committed.clear();
-            readCleared.clear();
-            lastUnlocked = 4;
-            ++stats.restarts;
+            startAgain();
             continue;
         }
         const pid_t child = forkWithPipe(fd, [&](int out) { playUntilKilled(folder.string(), first, out); });
@@ -238,11 +242,7 @@ TEST_P(ProgressKill, NoClearedStageIsLostAndTheRulesHold) {
                 << "the host ended by itself with status " << status << " after playing from stage " << first
                 << ":\n"
                 << hostSaid << pending;
-            fs::remove_all(folder);
-            committed.clear();
-            readCleared.clear();
-            lastUnlocked = 4;
-            ++stats.restarts;
+            startAgain();
             continue;
         }
         ++stats.kills;
