@@ -84,15 +84,20 @@ struct GameLayer::StageObject {
             skipObject(file, group, index, what);
             return false;
         };
-        for (const char* key : {"x", "y", "width", "height"}) {
-            if (values.find(key) == values.end()) {
-                return problem(std::string("no \"") + key + "\"");
+        // Each key is looked up once: every object of every stage load comes through here.
+        static const char* const kKeys[] = {"x", "y", "width", "height"};
+        float numbers[4] = {};
+        for (std::size_t i = 0; i < 4; ++i) {
+            const auto found = values.find(kKeys[i]);
+            if (found == values.end()) {
+                return problem(std::string("no \"") + kKeys[i] + "\"");
             }
+            numbers[i] = found->second.asFloat();
         }
-        object.x = values.at("x").asFloat();
-        object.y = values.at("y").asFloat() + offsetY;
-        object.width = values.at("width").asFloat();
-        object.height = values.at("height").asFloat();
+        object.x = numbers[0];
+        object.y = numbers[1] + offsetY;
+        object.width = numbers[2];
+        object.height = numbers[3];
         object.values = &values;
         if (!(object.width > 0.0f) || !(object.height > 0.0f)) {
             // A template cannot be fitted to an empty rectangle; only the goal group reads such sizes.
