@@ -656,7 +656,14 @@ void GameLayer::update(float dt) {
 void GameLayer::tick(float dt) {
     ++m_stepCount;
     m_world->Step(dt, 8, 1);
-    leaveBoard();
+    // Pictures follow their bodies only in synchroniseBodies, at the end of the step: the player car's
+    // and the goal marker's rectangles are taken once for the rules before it.
+    const engine::Node* goal = getChildByTag(kTagGoal);
+    const engine::Rect goalBox = goal ? goal->getBoundingBox() : engine::Rect{};
+    const engine::Rect playerBox = m_player ? boxOf(*m_player) : engine::Rect{};
+    if (goal) {
+        leaveBoard(playerBox, goalBox);
+    }
     if (!m_isCleared) {
         stopOverlaps();
         if (m_isReleased && m_selected) {
@@ -664,19 +671,20 @@ void GameLayer::tick(float dt) {
         }
         limitSpeed();
         stopAtContacts();
-        checkClear();
+        if (goal) {
+            checkClear(playerBox, goalBox);
+        }
     }
     synchroniseBodies();
 }
 
-void GameLayer::leaveBoard() {
+void GameLayer::leaveBoard(const engine::Rect& playerBox, const engine::Rect& goalBox) {
     b2Body* body = m_player ? m_player->getBody() : nullptr;
-    const engine::Node* goal = getChildByTag(kTagGoal);
-    if (!body || !goal) {
+    if (!body) {
         return;
     }
     auto degrees = [body] { return body->GetAngle() * kDegreesPerRadian; };
-    if (boxOf(*m_player).getMinY() <= goal->getBoundingBox().getMinY() && degrees() == 0.0f) {
+    if (playerBox.getMinY() <= goalBox.getMinY() && degrees() == 0.0f) {
         body->SetEnabled(false);
         body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     }
@@ -786,12 +794,11 @@ void GameLayer::stopAtContacts() {
     }
 }
 
-void GameLayer::checkClear() {
-    const engine::Node* goal = getChildByTag(kTagGoal);
-    if (!goal || m_isCleared) {
+void GameLayer::checkClear(const engine::Rect& playerBox, const engine::Rect& goalBox) {
+    if (m_isCleared) {
         return;
     }
-    if (boxOf(*m_player).intersectsRect(goal->getBoundingBox())) {
+    if (playerBox.intersectsRect(goalBox)) {
         runClearSequence();
     }
 }
