@@ -9,7 +9,6 @@
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
@@ -87,10 +86,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     }
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
     for (const std::string& sheet : kSpriteSheets) {
-        if (!frames.addSpriteFramesWithFile(sheet)) {
-            engine::logPrint(engine::LogPriority::Warn, "GameApplication",
-                             "sprite sheet '%s' not loaded; its frames will be missing", sheet.c_str());
-        }
+        // A sheet that cannot be read has its one log line from the cache; its frames are then missing.
+        (void)frames.addSpriteFramesWithFile(sheet);
     }
 
     director->runWithScene(TitleScene::createScene(true));

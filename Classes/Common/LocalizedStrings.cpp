@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Device.h"
 
 namespace {
+const char* const kLogTag = "LocalizedStrings";
+
 std::string trimmed(const std::string& text, const char* leading, const char* trailing) {
     const std::size_t first = text.find_first_not_of(leading);
     if (first == std::string::npos) {
@@ -17,6 +20,43 @@ std::string trimmed(const std::string& text, const char* leading, const char* tr
         return {};
     }
     return text.substr(first, last - first + 1);
+}
+
+// Offset of the first byte that does not belong to well-formed UTF-8, or npos for good text.
+std::size_t firstNonUtf8Byte(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead < 0x80) {
+            length = 1;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return i;
+        }
+        if (i + length > text.size()) {
+            return i;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
+                return i;
+            }
+        }
+        i += length;
+    }
+    return std::string::npos;
 }
 
 // The folder goes at the end of the search paths; a retry after a failed read must not add it again.
@@ -84,5 +124,21 @@ void LocalizedStrings::fill() {
     if (path.empty()) {
         return;
     }
-    parse(files.getStringFromFile(path), m_table);
+    const std::string text = files.getStringFromFile(path);
+    parse(text, m_table);
+    // The entries are used as they are; the line only says what is wrong with the file, once.
+    if (m_isProblemLogged) {
+        return;
+    }
+    const std::size_t badByte = firstNonUtf8Byte(text);
+    if (badByte != std::string::npos) {
+        engine::logPrint(engine::LogPriority::Warn, kLogTag,
+                         "%s: not UTF-8 text (byte %zu); %zu entries read", path.c_str(), badByte,
+                         m_table.size());
+        m_isProblemLogged = true;
+    } else if (m_table.empty()) {
+        engine::logPrint(engine::LogPriority::Warn, kLogTag, "%s: no entry line (\"key\" = \"value\";)",
+                         path.c_str());
+        m_isProblemLogged = true;
+    }
 }

@@ -16,8 +16,9 @@ public:
     static void parse(const std::string& text, std::map<std::string, std::string>& table);
 
     /// The value for `key`, or `defaultValue` itself. While the table is empty, first appends the device
-    /// language's folder to the search paths (once) and reads the strings file. The returned text
-    /// belongs to the table and lives as long as this object.
+    /// language's folder to the search paths (once) and reads the strings file; a file that is not UTF-8
+    /// text or holds no entry line is logged once (naming it and the reason) and used as it is. The returned
+    /// text belongs to the table and lives as long as this object.
     const char* lookup(const char* key, const char* defaultValue);
     /// Entries read so far.
     const std::map<std::string, std::string>& getTable() const { return m_table; }
@@ -26,4 +27,5 @@ private:
     void fill();
 
     std::map<std::string, std::string> m_table;
+    bool m_isProblemLogged = false;  // a file that is not UTF-8 or has no entry gets one log line
 };

@@ -1,6 +1,7 @@
 #include "engine/base/Value.h"
 
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -14,6 +15,21 @@ double parseNumber(const std::string& text) {
     const double v = std::strtod(text.c_str(), &end);
     return end == text.c_str() ? 0.0 : v;
 }
+// Doubles beyond an int's range (from hand-edited files) clamp to its ends instead of overflowing;
+// NaN reads as 0.
+int truncateToInt(double value) {
+    if (!(value == value)) {
+        return 0;
+    }
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    if (value <= static_cast<double>(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(value);
+}
+
 }  // namespace
 
 Value::Value(ValueMap v) : m_type(Type::Map), m_map(std::make_unique<ValueMap>(std::move(v))) {}
@@ -51,8 +67,8 @@ int Value::asInt() const {
     switch (m_type) {
         case Type::Bool: return m_bool ? 1 : 0;
         case Type::Int: return m_int;
-        case Type::Double: return static_cast<int>(m_double);
-        case Type::String: return static_cast<int>(parseNumber(m_string));
+        case Type::Double: return truncateToInt(m_double);
+        case Type::String: return truncateToInt(parseNumber(m_string));
         default: return 0;
     }
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Scenes/SelectScene.h"
+
 namespace desktop {
 namespace {
 
@@ -47,6 +49,27 @@ bool parseFrame(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// "12-40" or "7": stages of the game, the first not after the last.
+bool parseStageRange(const std::string& text, StageRange& range) {
+    const auto dash = text.find('-');
+    long first = 0;
+    long last = 0;
+    if (dash == std::string::npos) {
+        if (!parseLong(text, first)) {
+            return false;
+        }
+        last = first;
+    } else if (!parseLong(text.substr(0, dash), first) || !parseLong(text.substr(dash + 1), last)) {
+        return false;
+    }
+    if (first < SelectScene::kFirstStage || last > SelectScene::kLastStage || first > last) {
+        return false;
+    }
+    range.first = static_cast<int>(first);
+    range.last = static_cast<int>(last);
+    return true;
+}
+
 bool isFlag(const std::string& argument) {
     return argument.rfind("--", 0) == 0;
 }
@@ -76,6 +99,29 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             options.isHeadless = true;
         } else if (flag == "--demo") {
             options.isDemo = true;
+        } else if (flag == "--debug-physics") {
+            options.isDebugPhysics = true;
+        } else if (flag == "--autoplay") {
+            const std::string* value = next();
+            if (!value) {
+                return missing();
+            }
+            StageRange range;
+            if (!parseStageRange(*value, range)) {
+                return fail("--autoplay: '" + *value + "' is not FIRST-LAST, stages " +
+                            std::to_string(SelectScene::kFirstStage) + " to " +
+                            std::to_string(SelectScene::kLastStage) + " with FIRST not after LAST");
+            }
+            options.autoplay = range;
+        } else if (flag == "--video-ads") {
+            const std::string* value = next();
+            if (!value) {
+                return missing();
+            }
+            if (*value != "available" && *value != "none" && *value != "fail") {
+                return fail("--video-ads: '" + *value + "' is not available, none or fail");
+            }
+            options.videoAds = *value;
         } else if (flag == "--help" || flag == "-h") {
             options.isHelp = true;
         } else if (flag == "--frame") {
@@ -162,13 +208,19 @@ std::string usageText() {
            "  --check-assets [DIR]  load every asset through the engine's readers and report problems\n"
            "  --report FILE         write a JSON report at exit\n"
            "  --tree FILE           write the final node tree as JSON at exit\n"
-           "  --demo                walk through the screens on their own\n"
-           "keys (window): Escape or Q quit, B background, F foreground, D physics debug drawing;\n"
+           "  --autoplay FIRST-LAST play those stages from launch through the screens' buttons, with\n"
+           "                        the touch autoplayer; the report gets 'stages' and 'totals'\n"
+           "  --demo                the same as --autoplay 1-3\n"
+           "  --video-ads MODE      the stand-in rewarded videos: available (default), none or fail\n"
+           "  --debug-physics       draw the board's physics bodies from the start (D toggles them)\n"
+           "keys (window): Escape or Q quit, B background, F foreground, D physics debug drawing,\n"
+           "  S screenshot; while a stand-in video shows, a click or any other key skips it;\n"
            "  hold Shift (or Ctrl) for a second finger mirrored through the window centre\n"
            "exit codes: 0 ok, 1 asset check failed, 2 bad option, 3 missing asset folder,\n"
-           "  4 bad input script, 5 renderer or screenshot failure, 6 settings folder not writable\n"
+           "  4 bad input script, 5 renderer or screenshot failure, 6 settings folder not writable,\n"
+           "  7 autoplay's first stage not open on the store, 8 autoplay could not clear a stage\n"
            "a headless run ends at 'quit', --frames or --seconds; without them one frame after the\n"
-           "  script's last line, or after 5 s without a script (60 s for --demo)\n";
+           "  script's last line, or after 5 s without a script; --autoplay ends after its last stage\n";
 }
 
 }  // namespace desktop

@@ -11,11 +11,17 @@
 
 #include <cxxabi.h>
 
+#include "Common/GameApplication.h"
 #include "ExitCode.h"
+#include "Game/Box2D/PhysicsDebugLayer.h"
+#include "Game/Layers/GameLayer.h"
 #include "HostApplication.h"
-#include "HostControl.h"
 #include "HostPaths.h"
+#include "Native/NativeInterface_Desktop.h"
 #include "RecordingAudioEngine.h"
+#include "Scenes/GameScene.h"
+#include "VideoAd/VideoAdUtil_Desktop.h"
+#include "VideoAdScreen.h"
 #include "WindowMapping.h"
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
@@ -41,20 +47,37 @@ namespace fs = std::filesystem;
 
 // A headless run without any bound stops after this much virtual time.
 constexpr double kDefaultHeadlessSeconds = 5.0;
-// A walk-through that never asks to quit stops after this much.
-constexpr double kDemoLimitSeconds = 60.0;
+// The stages `--demo` plays.
+constexpr StageRange kDemoStages{1, 3};
+// Name of the physics debug layer the host adds to the board, and its z-order there (above everything).
+constexpr const char* kPhysicsDebugName = "PhysicsDebugLayer";
+constexpr int kPhysicsDebugZ = 2000;
 
 void fail(const std::string& message) {
     std::fprintf(stderr, "zentrova: %s\n", message.c_str());
 }
 
-std::string sceneClassName(const engine::Node& node) {
+std::string className(const engine::Node& node) {
     int status = 0;
     char* demangled = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : typeid(node).name();
     std::free(demangled);
     const auto colons = name.rfind("::");
     return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+// The game's screens run as the only child of a plain scene: that child names the scene.
+std::string sceneClassName(const engine::Scene& scene) {
+    if (typeid(scene) == typeid(engine::Scene) && !scene.getChildren().empty()) {
+        return className(*scene.getChildren().front());
+    }
+    return className(scene);
+}
+
+// The desktop's stand-in for the host's rewarded videos; shared with the game for the whole process.
+VideoAdUtil_Desktop& desktopVideoAds() {
+    static VideoAdUtil_Desktop videoAds;
+    return videoAds;
 }
 
 // A display, or a video driver asked for by name (SDL_VIDEODRIVER=dummy runs the window code unseen).
@@ -73,6 +96,11 @@ bool hasDisplay() {
 DesktopHost::DesktopHost(HostOptions options) : m_options(std::move(options)) {}
 
 DesktopHost::~DesktopHost() {
+    // A video still running ends unseen by anyone: its listener goes with the game.
+    desktopVideoAds().destroyDelegate();
+    desktopVideoAds().skipAd();
+    m_adScreen.reset();
+    m_autoplay.reset();
     m_application.reset();
     engine::Director::destroyInstance();
     engine::AudioEngine::setInstance(nullptr);
@@ -96,7 +124,17 @@ int DesktopHost::run() {
 }
 
 int DesktopHost::setUp() {
-    HostControl::getInstance().reset();
+    NativeExt::clearDesktopHostRequests();
+    VideoAdUtil_Desktop& videoAds = desktopVideoAds();
+    if (!videoAds.setModeByName(m_options.videoAds.c_str())) {
+        fail("video ads '" + m_options.videoAds + "' is not available, none or fail");
+        return ExitUsage;
+    }
+    videoAds.share();
+    if (m_options.isDemo && !m_options.autoplay) {
+        m_options.autoplay = kDemoStages;
+    }
+    m_isDebugDrawing = m_options.isDebugPhysics;
     std::string assetDir = m_options.assetDir.empty() ? defaultAssetDir() : m_options.assetDir;
     std::error_code error;
     if (!fs::is_directory(assetDir, error)) {
@@ -145,6 +183,10 @@ int DesktopHost::setUp() {
     if (!engine::KeyValueStore::openInstance(dataDir)) {
         fail("data folder '" + dataDir + "' cannot be created or written");
         return ExitDataDir;
+    }
+
+    if (const int locked = checkAutoplayStore(); locked != ExitOk) {
+        return locked;
     }
 
     engine::FileUtils::getInstance().setAssetRoot(assetDir);
@@ -205,11 +247,17 @@ int DesktopHost::setUp() {
     m_application = createHostApplication(m_options);
     if (!m_application->launch(
             engine::Size(static_cast<float>(m_options.frameWidth), static_cast<float>(m_options.frameHeight)),
-            "Zentrova")) {
+            GameApplication::kViewName)) {
         fail("the application did not launch");
         return ExitRendererFailed;
     }
     m_frameSeconds = director->getAnimationInterval() > 0.0 ? director->getAnimationInterval() : 1.0 / 60.0;
+    m_adScreen = std::make_unique<VideoAdScreen>();
+    if (m_options.autoplay) {
+        m_autoplay =
+            std::make_unique<AutoplayRun>(*m_options.autoplay, static_cast<autoplay::TouchHost&>(*this));
+    }
+    syncPhysicsDebugLayer();
     noticeSceneChange();
     return ExitOk;
 }
@@ -224,11 +272,8 @@ long DesktopHost::frameLimit() const {
         const long bySeconds = frameForTime(*m_options.seconds, fps);
         limit = limit < 0 ? bySeconds : std::min(limit, bySeconds);
     }
-    if (limit >= 0 || !m_options.isHeadless) {
+    if (limit >= 0 || !m_options.isHeadless || m_autoplay) {
         return limit;
-    }
-    if (m_options.isDemo) {
-        return frameForTime(kDemoLimitSeconds, fps);
     }
     if (!m_events.empty()) {
         return frameForTime(m_events.back().timeSeconds, fps) + 1;
@@ -240,17 +285,65 @@ double DesktopHost::currentTime() const {
     return static_cast<double>(m_frame) * m_frameSeconds;
 }
 
+int DesktopHost::checkAutoplayStore() {
+    if (!m_options.autoplay) {
+        return ExitOk;
+    }
+    const std::string problem = AutoplayRun::checkStore(*m_options.autoplay);
+    if (problem.empty()) {
+        return ExitOk;
+    }
+    fail("--autoplay: " + problem);
+    return ExitStageLocked;
+}
+
+// One frame: the autoplayer's touches, the stand-in video's clock, the engine's step. False when the
+// run is over (the autoplayer is done or stuck).
+bool DesktopHost::stepFrame(float dt) {
+    if (m_autoplay) {
+        m_autoplay->update(m_frame);
+        if (m_autoplay->isFinished()) {
+            // The recorded session ends here too, so that its replay stops on the same frame.
+            ScriptEvent quit;
+            quit.type = ScriptEventType::Quit;
+            quit.timeSeconds = currentTime();
+            recordEvent(quit);
+            return false;
+        }
+    }
+    desktopVideoAds().onFrame();
+    engine::Director::getInstance()->mainLoop(dt);
+    ++m_frame;
+    syncPhysicsDebugLayer();
+    return true;
+}
+
+// The debug outlines live on the running board while they are switched on, on every new board too.
+void DesktopHost::syncPhysicsDebugLayer() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    auto* game = running ? dynamic_cast<GameScene*>(running->getChildByTag(GameScene::kTagInScene)) : nullptr;
+    GameLayer* board = game ? game->getGameLayer() : nullptr;
+    if (!board) {
+        return;
+    }
+    engine::Node* layer = board->getChildByName(kPhysicsDebugName);
+    if (m_isDebugDrawing && !layer) {
+        if (PhysicsDebugLayer* debug = PhysicsDebugLayer::create()) {
+            debug->setName(kPhysicsDebugName);
+            board->addChild(debug, kPhysicsDebugZ);
+        }
+    } else if (!m_isDebugDrawing && layer) {
+        layer->removeFromParent();
+    }
+}
+
 int DesktopHost::runHeadless() {
     const long limit = frameLimit();
-    engine::Director* director = engine::Director::getInstance();
     while (true) {
-        if (!dispatchDueEvents() || m_isQuitting || HostControl::getInstance().isQuitRequested() ||
-            (limit >= 0 && m_frame >= limit)) {
+        if (!dispatchDueEvents() || m_isQuitting || (limit >= 0 && m_frame >= limit)) {
             break;
         }
-        director->mainLoop(static_cast<float>(m_frameSeconds));
-        ++m_frame;
-        if (!noticeSceneChange()) {
+        if (!stepFrame(static_cast<float>(m_frameSeconds)) || !noticeSceneChange()) {
             break;
         }
     }
@@ -259,7 +352,6 @@ int DesktopHost::runHeadless() {
 
 int DesktopHost::runWindow() {
     const long limit = frameLimit();
-    engine::Director* director = engine::Director::getInstance();
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     while (true) {
@@ -267,18 +359,15 @@ int DesktopHost::runWindow() {
         while (SDL_PollEvent(&event)) {
             handleWindowEvent(event);
         }
-        if (!dispatchDueEvents() || m_isQuitting || HostControl::getInstance().isQuitRequested() ||
-            (limit >= 0 && m_frame >= limit)) {
+        if (!dispatchDueEvents() || m_isQuitting || (limit >= 0 && m_frame >= limit)) {
             break;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
         last = now;
-        // A recorded session steps in whole frames so that its replay meets the same states.
-        const double dt = m_recorder.isOpen() ? m_frameSeconds : std::clamp(elapsed, 0.0, 0.25);
-        director->mainLoop(static_cast<float>(dt));
-        ++m_frame;
-        if (!drawFrame() || !noticeSceneChange()) {
+        // A recorded or autoplayed session steps in whole frames so that a replay meets the same states.
+        const double dt = m_recorder.isOpen() || m_autoplay ? m_frameSeconds : std::clamp(elapsed, 0.0, 0.25);
+        if (!stepFrame(static_cast<float>(dt)) || !drawFrame() || !noticeSceneChange()) {
             break;
         }
         // Vsync paces the loop; without it, wait out the rest of the frame.
@@ -312,10 +401,12 @@ bool DesktopHost::dispatch(const ScriptEvent& event) {
             break;
         case ScriptEventType::Background:
             recordEvent(recorded);
+            m_isInBackground = true;
             m_application->enterBackground();
             break;
         case ScriptEventType::Foreground:
             recordEvent(recorded);
+            m_isInBackground = false;
             m_application->enterForeground();
             break;
         case ScriptEventType::Shot:
@@ -343,6 +434,32 @@ void DesktopHost::injectTouch(ScriptEventType type, const std::vector<int>& ids,
         event.x = framePixels[i].x;
         event.y = framePixels[i].y;
         recordEvent(event);
+    }
+    deliverTouch(type, ids, framePixels);
+}
+
+// While a stand-in video shows, a finger going down skips it, and that finger stays away from the game
+// until it lifts.
+void DesktopHost::deliverTouch(ScriptEventType type, const std::vector<int>& allIds,
+                               const std::vector<engine::Vec2>& allPixels) {
+    std::vector<int> ids;
+    std::vector<engine::Vec2> framePixels;
+    for (std::size_t i = 0; i < allIds.size(); ++i) {
+        const int id = allIds[i];
+        if (type == ScriptEventType::Down && desktopVideoAds().isShowingAd()) {
+            desktopVideoAds().skipAd();
+            m_adFingers.insert(id);
+        } else if (m_adFingers.count(id) > 0) {
+            if (type == ScriptEventType::Up || type == ScriptEventType::Cancel) {
+                m_adFingers.erase(id);
+            }
+        } else {
+            ids.push_back(id);
+            framePixels.push_back(allPixels[i]);
+        }
+    }
+    if (ids.empty()) {
+        return;
     }
     engine::View* view = engine::Director::getInstance()->getOpenGLView();
     switch (type) {
@@ -372,6 +489,11 @@ bool DesktopHost::drawFrame() {
     m_renderer->beginFrame(makeArtFrameSetup(director->getWinSize(), director->getContentScaleFactor()));
     if (engine::Scene* scene = director->getRunningScene()) {
         scene->visit(*m_renderer, engine::AffineTransform::identity());
+    }
+    const VideoAdUtil_Desktop& videoAds = desktopVideoAds();
+    if (videoAds.isShowingAd() && m_adScreen) {
+        m_adScreen->update(videoAds.getFramesLeft(), VideoAdUtil_Desktop::kVideoFrames, 1.0 / m_frameSeconds);
+        m_adScreen->draw(*m_renderer);
     }
     m_renderer->endFrame();
     if (m_renderer->hasFailed()) {
@@ -448,6 +570,13 @@ void DesktopHost::handleWindowEvent(const SDL_Event& event) {
             m_isQuitting = true;
             break;
         }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                setBackground(true);
+            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                setBackground(false);
+            }
+            break;
         case SDL_MOUSEBUTTONDOWN: {
             if (event.button.button != SDL_BUTTON_LEFT || m_isMouseDown) {
                 break;
@@ -501,12 +630,10 @@ void DesktopHost::handleWindowEvent(const SDL_Event& event) {
                     dispatch(key);
                     break;
                 case SDLK_b:
-                    key.type = ScriptEventType::Background;
-                    dispatch(key);
+                    setBackground(true);
                     break;
                 case SDLK_f:
-                    key.type = ScriptEventType::Foreground;
-                    dispatch(key);
+                    setBackground(false);
                     break;
                 case SDLK_s: {
                     char name[32];
@@ -517,9 +644,11 @@ void DesktopHost::handleWindowEvent(const SDL_Event& event) {
                     break;
                 }
                 case SDLK_d:
-                    HostControl::getInstance().setDebugDrawing(!HostControl::getInstance().isDebugDrawing());
+                    m_isDebugDrawing = !m_isDebugDrawing;
+                    syncPhysicsDebugLayer();
                     break;
                 default:
+                    skipAdWithKey();
                     break;
             }
             break;
@@ -529,15 +658,62 @@ void DesktopHost::handleWindowEvent(const SDL_Event& event) {
     }
 }
 
+// Keys and window events send the app away or back only when it is not already there.
+void DesktopHost::setBackground(bool isBackground) {
+    if (isBackground == m_isInBackground) {
+        return;
+    }
+    ScriptEvent event;
+    event.type = isBackground ? ScriptEventType::Background : ScriptEventType::Foreground;
+    event.timeSeconds = currentTime();
+    dispatch(event);
+}
+
+// A key skips a running stand-in video as a tap on it would; recorded as that tap, so that a replay
+// skips it too.
+void DesktopHost::skipAdWithKey() {
+    if (!desktopVideoAds().isShowingAd()) {
+        return;
+    }
+    const engine::Vec2 centre(static_cast<float>(m_options.frameWidth) / 2.0f,
+                              static_cast<float>(m_options.frameHeight) / 2.0f);
+    injectTouch(ScriptEventType::Down, {0}, {centre});
+    injectTouch(ScriptEventType::Up, {0}, {centre});
+}
+
+engine::Vec2 DesktopHost::windowPointToFramePixels(engine::Vec2 point) const {
+    return engine::Director::getInstance()->getOpenGLView()->getPointsToFramePixelsTransform().apply(point);
+}
+
+void DesktopHost::touchBegan(int id, engine::Vec2 point) {
+    injectTouch(ScriptEventType::Down, {id}, {windowPointToFramePixels(point)});
+}
+
+void DesktopHost::touchMoved(int id, engine::Vec2 point) {
+    injectTouch(ScriptEventType::Move, {id}, {windowPointToFramePixels(point)});
+}
+
+void DesktopHost::touchEnded(int id, engine::Vec2 point) {
+    injectTouch(ScriptEventType::Up, {id}, {windowPointToFramePixels(point)});
+}
+
 int DesktopHost::finish(int exitCode) {
     m_recorder.close();
+    if (m_autoplay) {
+        m_report.setExtra("stages", m_autoplay->stagesValue());
+        m_report.setExtra("totals", m_autoplay->totalsValue());
+        if (m_autoplay->hasFailed()) {
+            fail("--autoplay: " + m_autoplay->getError());
+            exitCode = exitCode == ExitOk ? ExitAutoplayFailed : exitCode;
+        }
+    }
     m_report.setFrames(m_frame);
     m_report.setSettings(engine::KeyValueStore::getInstance().getAllValues());
     for (const RecordedCall& call : m_audio->getCalls()) {
         m_report.addAudioCall(call);
     }
-    for (const RecordedCall& request : HostControl::getInstance().getRequests()) {
-        m_report.addHostRequest(request);
+    for (const NativeExt::HostRequest& request : NativeExt::getDesktopHostRequests()) {
+        m_report.addHostRequest(RecordedCall{request.name, request.arguments});
     }
     engine::KeyValueStore::getInstance().flush();
     if (!m_options.reportFile.empty() && !m_report.writeFile(m_options.reportFile)) {

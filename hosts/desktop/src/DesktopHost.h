@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "AutoplayRun.h"
 #include "CommandLine.h"
 #include "InputScript.h"
 #include "RunReport.h"
@@ -23,12 +25,14 @@ class SdlRenderer;
 namespace desktop {
 
 class RecordingAudioEngine;
+class VideoAdScreen;
 
 /// One run of the `zentrova` program: sets up the asset folder, the settings store, audio and a renderer,
 /// launches the application and drives the main loop, in a window (real time, mouse as touches) or
 /// headless (fixed 1/60 s frames, input from a script, deterministic). Writes screenshots, the recorded
-/// input and the run report on the way.
-class DesktopHost {
+/// input and the run report on the way. With `--autoplay` it plays a range of stages on its own, through
+/// the same touch path.
+class DesktopHost : private autoplay::TouchHost {
 public:
     /// A host for `options`; nothing happens before `run`.
     explicit DesktopHost(HostOptions options);
@@ -52,6 +56,9 @@ private:
     int finish(int exitCode);
 
     long frameLimit() const;
+    int checkAutoplayStore();
+    bool stepFrame(float dt);
+    void syncPhysicsDebugLayer();
     bool dispatchDueEvents();
     bool dispatch(const ScriptEvent& event);
     void injectTouch(ScriptEventType type, const std::vector<int>& ids,
@@ -61,14 +68,27 @@ private:
     bool noticeSceneChange();
     void handleWindowEvent(const SDL_Event& event);
     engine::Vec2 windowToFramePixels(int x, int y) const;
+    void deliverTouch(ScriptEventType type, const std::vector<int>& ids,
+                      const std::vector<engine::Vec2>& framePixels);
+    void skipAdWithKey();
+    void setBackground(bool isBackground);
     void recordEvent(ScriptEvent event);
     double currentTime() const;
+
+    // The autoplayer's touches, in window points, through the same path as a device's.
+    void touchBegan(int id, engine::Vec2 point) override;
+    void touchMoved(int id, engine::Vec2 point) override;
+    void touchEnded(int id, engine::Vec2 point) override;
+    engine::Vec2 windowPointToFramePixels(engine::Vec2 point) const;
 
     HostOptions m_options;
     std::unique_ptr<engine::SdlRenderer> m_renderer;
     std::unique_ptr<engine::AudioEngine> m_audioBackend;
     std::unique_ptr<RecordingAudioEngine> m_audio;
     std::unique_ptr<engine::Application> m_application;
+    std::unique_ptr<AutoplayRun> m_autoplay;
+    std::unique_ptr<VideoAdScreen> m_adScreen;
+    std::set<int> m_adFingers;          // fingers that went down on the stand-in video, kept from the game
     std::vector<ScriptEvent> m_events;  // script and timed shots, in time order
     std::size_t m_nextEvent = 0;
     ScriptRecorder m_recorder;
@@ -83,6 +103,8 @@ private:
     bool m_isSecondFingerDown = false;
     bool m_isMouseDown = false;
     bool m_isVideoStarted = false;
+    bool m_isDebugDrawing = false;
+    bool m_isInBackground = false;
 };
 
 }  // namespace desktop

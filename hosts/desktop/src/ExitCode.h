@@ -11,6 +11,8 @@ enum ExitCode : int {
     ExitBadScript = 4,       ///< the input script could not be read or parsed
     ExitRendererFailed = 5,  ///< no renderer could be created, or a screenshot could not be written
     ExitDataDir = 6,         ///< the settings folder cannot be created or written
+    ExitStageLocked = 7,     ///< `--autoplay`'s first stage is not open on the store
+    ExitAutoplayFailed = 8,  ///< `--autoplay` could not clear a stage or got stuck on a screen
 };
 
 }  // namespace desktop

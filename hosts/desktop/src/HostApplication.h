@@ -7,7 +7,7 @@
 
 namespace desktop {
 
-/// The application the host runs: the engine demo until the game's screens exist.
+/// The application the host runs: the game.
 std::unique_ptr<engine::Application> createHostApplication(const HostOptions& options);
 
 }  // namespace desktop

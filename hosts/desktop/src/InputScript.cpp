@@ -48,6 +48,17 @@ bool toInt(const std::string& text, int& out) {
     return true;
 }
 
+// Longer than any session, and small enough that frame numbers of 60 or more frames per second fit a
+// long with room to spare.
+constexpr double kMaxTimeSeconds = 1e9;
+
+// A position must survive the trip to a float, since the recorder writes it back from one: below the
+// largest float plus half a step it rounds to a finite float, from there on to infinity.
+bool isFloatPosition(double value) {
+    constexpr double kFirstOverflow = 0x1.ffffffp127;
+    return std::fabs(value) < kFirstOverflow;
+}
+
 bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() &&
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -55,8 +66,9 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 
 // Parses one non-blank, non-comment line; returns the reason on failure.
 std::string parseLine(const std::vector<std::string>& words, ScriptEvent& event) {
-    if (!toDouble(words[0], event.timeSeconds) || event.timeSeconds < 0.0) {
-        return "time '" + words[0] + "' is not a non-negative number of seconds";
+    if (!toDouble(words[0], event.timeSeconds) || event.timeSeconds < 0.0 ||
+        event.timeSeconds > kMaxTimeSeconds) {
+        return "time '" + words[0] + "' is not a non-negative number of seconds up to 1e9";
     }
     if (words.size() < 2) {
         return "no event after the time";
@@ -81,8 +93,8 @@ std::string parseLine(const std::vector<std::string>& words, ScriptEvent& event)
         if (!toInt(words[2], event.touchId)) {
             return "touch id '" + words[2] + "' is not a whole number from 0";
         }
-        if (!toDouble(words[3], x) || !toDouble(words[4], y)) {
-            return "position '" + words[3] + " " + words[4] + "' is not two numbers";
+        if (!toDouble(words[3], x) || !toDouble(words[4], y) || !isFloatPosition(x) || !isFloatPosition(y)) {
+            return "position '" + words[3] + " " + words[4] + "' is not two numbers in a float's range";
         }
         event.x = static_cast<float>(x);
         event.y = static_cast<float>(y);

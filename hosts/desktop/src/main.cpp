@@ -8,6 +8,7 @@
 #include "ExitCode.h"
 #include "Game/Box2D/GB2ShapeCache.h"
 #include "engine/app/Director.h"
+#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +38,15 @@ int main(int argc, char** argv) {
                 return bodies;
             });
         return desktop::runAssetCheck(folder);
+    }
+    if (options.autoplay || options.isDemo) {
+        // A played range prints one line per stage; the game's debug lines would bury them.
+        engine::setLogToStderr(false);
+        engine::setLogSink([](const engine::LogRecord& record) {
+            if (record.priority >= engine::LogPriority::Info) {
+                std::fprintf(stderr, "%s: %s\n", record.tag.c_str(), record.message.c_str());
+            }
+        });
     }
     desktop::DesktopHost host(options);
     return host.run();

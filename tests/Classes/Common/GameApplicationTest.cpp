@@ -95,7 +95,7 @@ TEST(GameApplication, StartUpSucceedsWithoutSoundsOrSheets) {
     GameApplication app;
     EXPECT_TRUE(harness.launch(app));
     EXPECT_EQ(engine::SpriteFrameCache::getInstance().size(), 0u);
-    EXPECT_EQ(log.count("main_gameimage.plist"), 2) << "the cache's line and the start-up's line";
+    EXPECT_EQ(log.count("main_gameimage.plist"), 1) << "the cache's line, not repeated by the start-up";
     EXPECT_EQ(environment.audio().calls().size(), 8u) << "seven preloads and the title music";
     EXPECT_NE(engine::Director::getInstance()->getRunningScene(), nullptr);
 }

@@ -9,6 +9,7 @@
 
 #include "Common/CommonFunction.h"
 #include "Common/LocalizedStrings.h"
+#include "engine/base/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Device.h"
@@ -182,3 +183,47 @@ TEST(CommonFunction, GetLocalizedStringGoesThroughTheProcessTable) {
 }
 
 }  // namespace
+
+// The bad-assets test found a strings file of binary junk read without a word: a file that is not
+// UTF-8 text, or has no entry line, is now named in one log line, however often it is read.
+TEST(LocalizedStrings, BadFilesAreLoggedOnceWithTheReason) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;  // null: no line
+        const char* value;   // of key "a"; null: the default
+    };
+    const Case cases[] = {
+        {"Good", "\"a\" = \"é\";\n", nullptr, "é"},
+        {"JunkWithAnEntry", std::string("\"a\" = \"1\";\n\xff\xfe\x80=\x01\n", 17),
+         "not UTF-8 text (byte 11)", "1"},
+        {"JunkWithoutEntries", std::string("\xc3\x28\x00\x9f", 4), "not UTF-8 text (byte 0)", nullptr},
+        {"TruncatedSequence", "\"a\" = \"1\";\n\xe3\x81", "not UTF-8 text (byte 11)", "1"},
+        {"EncodedSurrogate", "\"a\" = \"\xed\xa0\x80\";\n", "not UTF-8 text (byte 7)", "\xed\xa0\x80"},
+        {"NoEntryLine", "/* nothing */\n", "no entry line", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StringsFiles files({{kEnglish, c.text}}, "en");
+        engine::LogCapture log;
+        LocalizedStrings strings;
+        const char* fallback = "dflt";
+        for (int call = 0; call < 3; ++call) {
+            const char* value = strings.lookup("a", fallback);
+            if (c.value) {
+                EXPECT_STREQ(value, c.value);
+            } else {
+                EXPECT_EQ(value, fallback);
+            }
+        }
+        const std::vector<engine::LogRecord> records = log.records();
+        if (!c.reason) {
+            EXPECT_TRUE(records.empty());
+            continue;
+        }
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_NE(records[0].message.find("en.lproj/Localizable.strings"), std::string::npos)
+            << records[0].message;
+        EXPECT_NE(records[0].message.find(c.reason), std::string::npos) << records[0].message;
+    }
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace engine {
 namespace {
 
@@ -22,6 +24,25 @@ TEST(ValueTest, NumbersConvertBetweenTypes) {
     EXPECT_EQ(Value(2.5).asInt(), 2);
     EXPECT_EQ(Value(true).asInt(), 1);
     EXPECT_EQ(Value(12).asString(), "12");
+}
+
+// body_fuzz found a "filter_maskBits" of 6.7e126 in a body file, whose conversion to int overflowed.
+TEST(ValueTest, NumbersBeyondAnIntClampToItsEnds) {
+    const std::pair<Value, int> cases[] = {
+        {Value(6.66667e126), std::numeric_limits<int>::max()},
+        {Value(-1e300), std::numeric_limits<int>::min()},
+        {Value(2147483647.9), std::numeric_limits<int>::max()},
+        {Value(-2147483648.0), std::numeric_limits<int>::min()},
+        {Value(-2147483647.9), -2147483647},
+        {Value(std::numeric_limits<double>::quiet_NaN()), 0},
+        {Value(std::numeric_limits<double>::infinity()), std::numeric_limits<int>::max()},
+        {Value("1e40"), std::numeric_limits<int>::max()},
+        {Value("-1e40"), std::numeric_limits<int>::min()},
+        {Value("nan"), 0},
+    };
+    for (const auto& [value, expected] : cases) {
+        EXPECT_EQ(value.asInt(), expected) << value.asString();
+    }
 }
 
 TEST(ValueTest, CopiesAreDeep) {

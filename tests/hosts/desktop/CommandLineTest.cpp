@@ -19,14 +19,20 @@ TEST(CommandLineTest, DefaultsWithoutArguments) {
     EXPECT_FALSE(options.seconds.has_value());
     EXPECT_FALSE(options.frames.has_value());
     EXPECT_FALSE(options.isCheckAssets);
+    EXPECT_FALSE(options.autoplay.has_value());
+    EXPECT_EQ(options.videoAds, "available");
+    EXPECT_FALSE(options.isDebugPhysics);
 }
 
 TEST(CommandLineTest, EveryFlagIsRead) {
     const HostOptions options =
-        parseOk({"--headless", "--frame",  "1536x2048",   "--data-dir", "d",        "--assets", "a",
-                 "--lang",     "ja",       "--script",    "s.txt",      "--record", "r.txt",    "--seconds",
-                 "2.5",        "--frames", "90",          "--shot-at",  "1.5",      "one.png",  "--shot-at",
-                 "3",          "two.png",  "--shots-dir", "shots",      "--report", "out.json", "--demo"});
+        parseOk({"--headless",  "--frame",  "1536x2048",      "--data-dir",  "d",
+                 "--assets",    "a",        "--lang",         "ja",          "--script",
+                 "s.txt",       "--record", "r.txt",          "--seconds",   "2.5",
+                 "--frames",    "90",       "--shot-at",      "1.5",         "one.png",
+                 "--shot-at",   "3",        "two.png",        "--shots-dir", "shots",
+                 "--report",    "out.json", "--demo",         "--autoplay",  "12-40",
+                 "--video-ads", "fail",     "--debug-physics"});
     EXPECT_TRUE(options.isHeadless);
     EXPECT_EQ(options.frameWidth, 1536);
     EXPECT_EQ(options.frameHeight, 2048);
@@ -45,6 +51,26 @@ TEST(CommandLineTest, EveryFlagIsRead) {
     EXPECT_EQ(options.shotsDir, "shots");
     EXPECT_EQ(options.reportFile, "out.json");
     EXPECT_TRUE(options.isDemo);
+    ASSERT_TRUE(options.autoplay.has_value());
+    EXPECT_EQ(options.autoplay->first, 12);
+    EXPECT_EQ(options.autoplay->last, 40);
+    EXPECT_EQ(options.videoAds, "fail");
+    EXPECT_TRUE(options.isDebugPhysics);
+}
+
+TEST(CommandLineTest, AutoplayTakesOneStageOrARange) {
+    struct Case {
+        const char* value;
+        int first;
+        int last;
+    };
+    const Case cases[] = {{"1-200", 1, 200}, {"7", 7, 7}, {"199-200", 199, 200}, {"5-5", 5, 5}};
+    for (const Case& c : cases) {
+        const HostOptions options = parseOk({"--autoplay", c.value});
+        ASSERT_TRUE(options.autoplay.has_value()) << c.value;
+        EXPECT_EQ(options.autoplay->first, c.first) << c.value;
+        EXPECT_EQ(options.autoplay->last, c.last) << c.value;
+    }
 }
 
 TEST(CommandLineTest, CheckAssetsTakesAFolderOnlyWhenOneFollows) {
@@ -87,6 +113,14 @@ TEST(CommandLineTest, BadArgumentsGiveOneClearMessage) {
         {{"--script"}, "--script needs a value"},
         {{"--shot-at", "1"}, "--shot-at needs a time in seconds and a file name"},
         {{"--shot-at", "x", "a.png"}, "--shot-at: 'x'"},
+        {{"--autoplay"}, "--autoplay needs a value"},
+        {{"--autoplay", "0-3"}, "--autoplay: '0-3' is not FIRST-LAST, stages 1 to 200"},
+        {{"--autoplay", "3-201"}, "--autoplay: '3-201'"},
+        {{"--autoplay", "9-4"}, "--autoplay: '9-4'"},
+        {{"--autoplay", "1-"}, "--autoplay: '1-'"},
+        {{"--autoplay", "a-b"}, "--autoplay: 'a-b'"},
+        {{"--video-ads", "sometimes"}, "--video-ads: 'sometimes' is not available, none or fail"},
+        {{"--video-ads"}, "--video-ads needs a value"},
     };
     for (const Case& c : cases) {
         const CommandLineResult result = parseCommandLine(c.arguments);
@@ -99,7 +133,8 @@ TEST(CommandLineTest, UsageNamesEveryFlag) {
     const std::string usage = usageText();
     for (const char* flag :
          {"--headless", "--frame", "--data-dir", "--assets", "--lang", "--script", "--record", "--seconds",
-          "--frames", "--shot-at", "--shots-dir", "--check-assets", "--report"}) {
+          "--frames", "--shot-at", "--shots-dir", "--check-assets", "--report", "--tree", "--demo",
+          "--autoplay", "--video-ads", "--debug-physics"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

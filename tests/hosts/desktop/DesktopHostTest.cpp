@@ -2,16 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include "TempPath.h"
 
 #include "ExitCode.h"
 #include "HostPaths.h"
+#include "HostRunFixture.h"
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Device.h"
@@ -21,76 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// A fresh folder per test for data, shots and outputs.
-class DesktopHostTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = tempPath(std::string("zentrova_host_") + info->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        engine::setLogToStderr(false);
-    }
-    void TearDown() override {
-        engine::setLogToStderr(true);
-        fs::remove_all(m_folder);
-    }
-
-    // A headless demo run on the good probe assets (the demo draws its own pictures).
-    HostOptions headless(const std::string& name) const {
-        HostOptions options;
-        options.isHeadless = true;
-        options.assetDir = ZENTROVA_FIXTURE_DIR "/desktop/assets_good";
-        options.dataDir = (m_folder / name / "data").string();
-        options.shotsDir = (m_folder / name / "shots").string();
-        options.reportFile = (m_folder / name / "report.json").string();
-        options.treeFile = (m_folder / name / "tree.json").string();
-        return options;
-    }
-
-    fs::path m_folder;
-};
-
-TEST_F(DesktopHostTest, DemoWalkThroughIsTheSameOnEveryRun) {
-    std::vector<std::string> reports;
-    std::vector<std::vector<std::string>> shots;
-    for (const char* name : {"first", "second"}) {
-        HostOptions options = headless(name);
-        options.isDemo = true;
-        DesktopHost host(options);
-        ASSERT_EQ(host.run(), ExitOk);
-        reports.push_back(readFile(options.reportFile));
-        std::vector<std::string> pictures;
-        for (const char* shot :
-             {"001-DemoTitleScene.png", "002-DemoBoardScene.png", "003-DemoTitleScene.png"}) {
-            ASSERT_TRUE(fs::exists(fs::path(options.shotsDir) / shot)) << shot;
-            pictures.push_back(readFile(fs::path(options.shotsDir) / shot));
-        }
-        shots.push_back(pictures);
-    }
-    EXPECT_EQ(reports[0], reports[1]);
-    EXPECT_EQ(shots[0], shots[1]);
-    EXPECT_NE(shots[0][0], shots[0][1]);
-
-    const nlohmann::json report = nlohmann::json::parse(reports[0]);
-    EXPECT_EQ(report["scenes"], nlohmann::json({"DemoTitleScene", "DemoBoardScene", "DemoTitleScene"}));
-    EXPECT_GT(report["frames"].get<int>(), 200);
-    ASSERT_EQ(report["audio"].size(), 2u);
-    EXPECT_EQ(report["audio"][0]["call"], "playEffect");
-    EXPECT_EQ(report["audio"][0]["args"][0], "SE_Enter.wav");
-    EXPECT_TRUE(report["host"].is_array());
-}
+using DesktopHostTest = HostRunFixture;
 
 TEST_F(DesktopHostTest, ScreenshotsAreTakenAtTheArtResolution) {
     for (const auto& [frame, expected] :
          std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>{{{720, 1280}, {640, 1138}},
                                                                           {{1080, 1920}, {640, 1138}},
                                                                           {{640, 960}, {640, 960}},
+                                                                          {{1440, 3120}, {640, 1388}},
                                                                           {{1536, 2048}, {640, 854}}}) {
         HostOptions options = headless("art" + std::to_string(frame.first));
         options.frameWidth = frame.first;
@@ -98,7 +34,7 @@ TEST_F(DesktopHostTest, ScreenshotsAreTakenAtTheArtResolution) {
         options.frames = 1;
         DesktopHost host(options);
         ASSERT_EQ(host.run(), ExitOk);
-        const std::string png = readFile(fs::path(options.shotsDir) / "001-DemoTitleScene.png");
+        const std::string png = readFile(fs::path(options.shotsDir) / "001-TitleScene.png");
         ASSERT_GT(png.size(), 24u);
         // Width and height sit big-endian in the IHDR chunk, bytes 16 to 23.
         const auto be32 = [&png](std::size_t at) {
@@ -112,22 +48,17 @@ TEST_F(DesktopHostTest, ScreenshotsAreTakenAtTheArtResolution) {
 }
 
 TEST_F(DesktopHostTest, RecordedSessionReplaysToTheSameTreeAndLastPicture) {
-    // Press start on the title (its button is at 50% across, 25% up; in a 720 × 1280 frame that is pixel
-    // 360, 1280 - 0.25 × 1280 × 569 / 568.9 ≈ 960), wait on the lot, take a picture.
+    // The player's session: the app sent away and back on the title, then title, stage select and
+    // stage 1 played by the autoplayer, whose touches are recorded like a person's.
     const fs::path script = m_folder / "session.txt";
-    std::ofstream(script) << "# a person's session\n"
-                             "0.5 down 0 360 960\n"
-                             "0.55 move 0 362 958\n"
-                             "0.6 up 0 362 958\n"
-                             "1.9 down 3 100 400\n"
-                             "2.1 up 3 100 410\n"
-                             "2.5 background\n"
-                             "2.6 foreground\n"
-                             "3 shot last.png\n"
-                             "3 quit\n";
+    std::ofstream(script) << "# away and back during the intro\n"
+                             "1.0 background\n"
+                             "1.5 foreground\n";
     HostOptions original = headless("original");
     original.scriptFile = script.string();
+    original.autoplay = StageRange{1, 1};
     original.recordFile = (m_folder / "recorded.txt").string();
+    original.shotsAt.push_back(TimedShot{9.0, "in-play.png"});
     {
         DesktopHost host(original);
         ASSERT_EQ(host.run(), ExitOk);
@@ -140,14 +71,24 @@ TEST_F(DesktopHostTest, RecordedSessionReplaysToTheSameTreeAndLastPicture) {
     }
     const std::string tree = readFile(original.treeFile);
     ASSERT_FALSE(tree.empty());
-    EXPECT_EQ(nlohmann::json::parse(tree)["class"], "desktop::DemoBoardScene");  // the start button worked
+    EXPECT_NE(tree.find("\"EndingScene\""), std::string::npos) << "the stage was not cleared";
     EXPECT_EQ(readFile(replay.treeFile), tree);
-    const std::string picture = readFile(fs::path(original.shotsDir) / "last.png");
-    ASSERT_FALSE(picture.empty());
-    EXPECT_EQ(readFile(fs::path(replay.shotsDir) / "last.png"), picture);
+    for (const char* shot :
+         {"in-play.png", "001-TitleScene.png", "003-GameScene.png", "004-EndingScene.png"}) {
+        const std::string picture = readFile(fs::path(original.shotsDir) / shot);
+        ASSERT_FALSE(picture.empty()) << shot;
+        EXPECT_EQ(readFile(fs::path(replay.shotsDir) / shot), picture) << shot;
+    }
+    const nlohmann::json first = nlohmann::json::parse(readFile(original.reportFile));
+    const nlohmann::json second = nlohmann::json::parse(readFile(replay.reportFile));
+    EXPECT_EQ(second["frames"], first["frames"]);
+    EXPECT_EQ(second["settings"], first["settings"]);
+    EXPECT_EQ(second["host"], first["host"]);
+    EXPECT_EQ(second["scenes"], nlohmann::json({"TitleScene", "SelectScene", "GameScene", "EndingScene"}));
     const std::string recorded = readFile(original.recordFile);
-    EXPECT_NE(recorded.find(" down 0 360 960"), std::string::npos) << recorded;
-    EXPECT_NE(recorded.find(" background"), std::string::npos);
+    EXPECT_NE(recorded.find(" background"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find(" down 0 "), std::string::npos);
+    EXPECT_NE(recorded.find(" shot in-play.png"), std::string::npos);
     EXPECT_NE(recorded.find(" quit"), std::string::npos);
 }
 
@@ -167,6 +108,7 @@ TEST_F(DesktopHostTest, ReportListsEverySavedSetting) {
     ASSERT_EQ(host.run(), ExitOk);
     const nlohmann::json report = nlohmann::json::parse(readFile(options.reportFile));
     EXPECT_EQ(report["frames"], 2);
+    EXPECT_EQ(report["scenes"], nlohmann::json({"TitleScene"}));
     EXPECT_EQ(report["settings"]["zentrova.sound"], 1);
     EXPECT_EQ(report["settings"]["zentrova.cleared"], 12);
     EXPECT_EQ(report["settings"]["zentrova.name"], "lot");

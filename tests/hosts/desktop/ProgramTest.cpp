@@ -56,7 +56,12 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         {"--check-assets '" + kFixtures + "/assets_broken' --headless", 1, "stages/stage_002.tmx: "},
         {"--check-assets /no/such/folder", 3, "does not exist"},
         {"--check-assets '" ZENTROVA_ASSET_DIR "'", 0, " 0 problems"},
-        {"--assets '" + kFixtures + "/assets_good' --frames 3 " + data, 0, ""},
+        {"--assets '" ZENTROVA_ASSET_DIR "' --frames 3 " + data, 0, ""},
+        {"--headless --video-ads never " + data, 2, "--video-ads: 'never'"},
+        {"--headless --autoplay 0-2 " + data, 2, "--autoplay: '0-2'"},
+        {"--headless --autoplay 5-6 " + data, 7, "--autoplay: stage 5 is not open yet on this store"},
+        {"--headless --autoplay 2-2 " + data, 0, "zentrova: stage 2 cleared in "},
+        {"--headless --demo " + data, 0, "zentrova: stage 3 cleared in "},
     };
     for (const Case& c : cases) {
         const Outcome outcome = runProgram(c.arguments);
@@ -89,7 +94,7 @@ std::string readFile(const std::string& path) {
 TEST(ProgramTest, WindowCodeUnderTheDummyDriverDrawsWhatHeadlessDraws) {
     const std::string base = desktop::tempPath("zentrova_window_program") + "/";
     std::filesystem::remove_all(base);
-    const std::string common = "--assets '" + kFixtures + "/assets_good' --frames 40 --shot-at 0.5 half.png";
+    const std::string common = "--assets '" ZENTROVA_ASSET_DIR "' --frames 40 --shot-at 0.5 half.png";
     const Outcome window =
         runProgram(common + " --data-dir '" + base + "wdata' --shots-dir '" + base + "window'",
                    "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
@@ -98,7 +103,7 @@ TEST(ProgramTest, WindowCodeUnderTheDummyDriverDrawsWhatHeadlessDraws) {
     const Outcome headless =
         runProgram(common + " --headless --data-dir '" + base + "hdata' --shots-dir '" + base + "headless'");
     ASSERT_EQ(headless.exitCode, 0) << headless.output;
-    for (const char* shot : {"half.png", "001-DemoTitleScene.png"}) {
+    for (const char* shot : {"half.png", "001-TitleScene.png"}) {
         const std::string picture = readFile(base + "window/" + shot);
         EXPECT_FALSE(picture.empty()) << shot;
         EXPECT_EQ(picture, readFile(base + "headless/" + shot)) << shot;

@@ -39,7 +39,8 @@ public:
 
     /// Booleans as they are; numbers: non-zero; text: false only for "0", "false" and "" (true otherwise).
     bool asBool() const;
-    /// Numbers converted (doubles truncated); text parsed as a number (0 when it is not one).
+    /// Numbers converted (doubles truncated, clamped to the range of int, NaN 0); text parsed the same way
+    /// (0 when it is not a number).
     int asInt() const;
     /// As `asDouble`, in single precision.
     float asFloat() const;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "CommandLine.h"
+#include "TempPath.h"
+#include "engine/base/Log.h"
+
+namespace desktop {
+
+/// The whole content of a file, empty when it cannot be read.
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+/// A fresh folder per test for data, shots and outputs, and headless runs of the game in it.
+class HostRunFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = tempPath(std::string("zentrova_host_") + info->name());
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        engine::setLogToStderr(false);
+    }
+    void TearDown() override {
+        engine::setLogToStderr(true);
+        std::filesystem::remove_all(m_folder);
+    }
+
+    /// A headless run of the game on the committed assets and a fresh store named `name`.
+    HostOptions headless(const std::string& name) const {
+        HostOptions options;
+        options.isHeadless = true;
+        options.assetDir = ZENTROVA_ASSET_DIR;
+        options.dataDir = (m_folder / name / "data").string();
+        options.shotsDir = (m_folder / name / "shots").string();
+        options.reportFile = (m_folder / name / "report.json").string();
+        options.treeFile = (m_folder / name / "tree.json").string();
+        return options;
+    }
+
+    std::filesystem::path m_folder;
+};
+
+}  // namespace desktop
