@@ -1,7 +1,9 @@
 // The benchmark program. Without options of its own it runs Google Benchmark. Two more modes serve
 // scripts/bench:
-//   --count NAME COUNT    sets up the benchmark NAME (a frame or a stage load), runs it 120 times to warm
-//                         up, then COUNT times inside zentrova_measured_runs (callgrind counts only there)
+//   --count NAME COUNT [WARMUPS]
+//                         sets up the benchmark NAME (a frame, a stage load, a start-up), runs it WARMUPS
+//                         times (120 unless given) to warm up, then COUNT times inside
+//                         zentrova_measured_runs (callgrind counts only there)
 //   --memory              opens the game screen of every stage one after another, twice, and prints as
 //                         one JSON line the resident memory after the first stage and after the last
 //                         (KiB), the growth over each pass and the peak
@@ -40,18 +42,21 @@ long statusKib(const char* field) {
     return -1;
 }
 
-int runCounted(const std::string& name, long count) {
+int runCounted(const std::string& name, long count, long warmUps) {
     std::string error;
     std::unique_ptr<bench::BenchLoop> loop = bench::makeFrameLoop(name, error);
     if (!loop && error.empty()) {
         loop = bench::makeStageLoop(name, error);
+    }
+    if (!loop && error.empty()) {
+        loop = bench::makeStartUpLoop(name, error);
     }
     if (!loop) {
         std::fprintf(stderr, "zentrova_bench: %s\n",
                      error.empty() ? ("no benchmark '" + name + "' to count").c_str() : error.c_str());
         return 1;
     }
-    for (int i = 0; i < kWarmUpRuns; ++i) {
+    for (long i = 0; i < warmUps; ++i) {
         loop->run();
     }
     zentrova_measured_runs(loop.get(), count);
@@ -96,8 +101,9 @@ int runMemory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--count") == 0) {
-        return runCounted(argv[2], std::strtol(argv[3], nullptr, 10));
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--count") == 0) {
+        return runCounted(argv[2], std::strtol(argv[3], nullptr, 10),
+                          argc == 5 ? std::strtol(argv[4], nullptr, 10) : kWarmUpRuns);
     }
     if (argc == 2 && std::strcmp(argv[1], "--memory") == 0) {
         return runMemory();

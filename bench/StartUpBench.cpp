@@ -10,6 +10,7 @@
 #include <stb_image.h>
 
 #include "BenchGame.h"
+#include "BenchLoop.h"
 #include "engine/app/Director.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Texture.h"
@@ -84,37 +85,89 @@ void StartUp(benchmark::State& state) {
 }
 BENCHMARK(StartUp)->Unit(benchmark::kMillisecond);
 
-void RawSheetDecode(benchmark::State& state) {
-    std::set<std::string> drawn;
-    if (!startUp(nullptr, &drawn) || drawn.empty()) {
-        state.SkipWithError("the game does not start, or its first frame draws no picture");
-        return;
+// A whole start-up (the host's preparation included), for counting.
+class StartUpLoop : public BenchLoop {
+public:
+    bool setUp(std::string& error) {
+        if (!startUp(nullptr, nullptr)) {
+            error = "the game does not start";
+            return false;
+        }
+        return true;
     }
-    const engine::DiskFileSystem disk;
-    std::size_t pixels = 0;
-    for (auto _ : state) {
-        pixels = 0;
-        for (const std::string& path : drawn) {
-            const auto bytes = disk.read(path);
-            if (!bytes) {
-                state.SkipWithError(("cannot read " + path).c_str());
-                return;
+
+    void run() override { startUp(nullptr, nullptr); }
+};
+
+// The pictures the first frame of the title screen draws, read and decoded.
+class RawSheetDecodeLoop : public BenchLoop {
+public:
+    bool setUp(std::string& error) {
+        if (!startUp(nullptr, &m_drawn) || m_drawn.empty()) {
+            error = "the game does not start, or its first frame draws no picture";
+            return false;
+        }
+        for (const std::string& path : m_drawn) {
+            if (!m_disk.isFile(path)) {
+                error = "cannot read " + path;
+                return false;
             }
+        }
+        return true;
+    }
+
+    void run() override {
+        m_pixels = 0;
+        for (const std::string& path : m_drawn) {
+            const auto bytes = m_disk.read(path);
             int width = 0;
             int height = 0;
             int channels = 0;
-            stbi_uc* decoded = stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &width,
-                                                     &height, &channels, 4);
+            stbi_uc* decoded = bytes ? stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()),
+                                                             &width, &height, &channels, 4)
+                                     : nullptr;
             benchmark::DoNotOptimize(decoded);
-            pixels += static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+            m_pixels += static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
             stbi_image_free(decoded);
         }
     }
-    state.counters["pictures"] = static_cast<double>(drawn.size());
-    state.counters["megapixels"] = static_cast<double>(pixels) / 1e6;
+
+    std::size_t pictureCount() const { return m_drawn.size(); }
+    std::size_t pixels() const { return m_pixels; }
+
+private:
+    std::set<std::string> m_drawn;
+    engine::DiskFileSystem m_disk;
+    std::size_t m_pixels = 0;
+};
+
+void RawSheetDecode(benchmark::State& state) {
+    RawSheetDecodeLoop loop;
+    std::string error;
+    if (!loop.setUp(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        loop.run();
+    }
+    state.counters["pictures"] = static_cast<double>(loop.pictureCount());
+    state.counters["megapixels"] = static_cast<double>(loop.pixels()) / 1e6;
 }
 BENCHMARK(RawSheetDecode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+std::unique_ptr<BenchLoop> makeStartUpLoop(const std::string& name, std::string& error) {
+    if (name == "StartUp") {
+        auto loop = std::make_unique<StartUpLoop>();
+        return loop->setUp(error) ? std::move(loop) : nullptr;
+    }
+    if (name == "RawSheetDecode") {
+        auto loop = std::make_unique<RawSheetDecodeLoop>();
+        return loop->setUp(error) ? std::move(loop) : nullptr;
+    }
+    return nullptr;
+}
 
 }  // namespace bench

@@ -84,15 +84,20 @@ struct GameLayer::StageObject {
             skipObject(file, group, index, what);
             return false;
         };
-        for (const char* key : {"x", "y", "width", "height"}) {
-            if (values.find(key) == values.end()) {
-                return problem(std::string("no \"") + key + "\"");
+        // Each key is looked up once: every object of every stage load comes through here.
+        static const char* const kKeys[] = {"x", "y", "width", "height"};
+        float numbers[4] = {};
+        for (std::size_t i = 0; i < 4; ++i) {
+            const auto found = values.find(kKeys[i]);
+            if (found == values.end()) {
+                return problem(std::string("no \"") + kKeys[i] + "\"");
             }
+            numbers[i] = found->second.asFloat();
         }
-        object.x = values.at("x").asFloat();
-        object.y = values.at("y").asFloat() + offsetY;
-        object.width = values.at("width").asFloat();
-        object.height = values.at("height").asFloat();
+        object.x = numbers[0];
+        object.y = numbers[1] + offsetY;
+        object.width = numbers[2];
+        object.height = numbers[3];
         object.values = &values;
         if (!(object.width > 0.0f) || !(object.height > 0.0f)) {
             // A template cannot be fitted to an empty rectangle; only the goal group reads such sizes.
@@ -651,7 +656,14 @@ void GameLayer::update(float dt) {
 void GameLayer::tick(float dt) {
     ++m_stepCount;
     m_world->Step(dt, 8, 1);
-    leaveBoard();
+    // Pictures follow their bodies only in synchroniseBodies, at the end of the step: the player car's
+    // and the goal marker's rectangles are taken once for the rules before it.
+    const engine::Node* goal = getChildByTag(kTagGoal);
+    const engine::Rect goalBox = goal ? goal->getBoundingBox() : engine::Rect{};
+    const engine::Rect playerBox = m_player ? boxOf(*m_player) : engine::Rect{};
+    if (goal) {
+        leaveBoard(playerBox, goalBox);
+    }
     if (!m_isCleared) {
         stopOverlaps();
         if (m_isReleased && m_selected) {
@@ -659,19 +671,20 @@ void GameLayer::tick(float dt) {
         }
         limitSpeed();
         stopAtContacts();
-        checkClear();
+        if (goal) {
+            checkClear(playerBox, goalBox);
+        }
     }
     synchroniseBodies();
 }
 
-void GameLayer::leaveBoard() {
+void GameLayer::leaveBoard(const engine::Rect& playerBox, const engine::Rect& goalBox) {
     b2Body* body = m_player ? m_player->getBody() : nullptr;
-    const engine::Node* goal = getChildByTag(kTagGoal);
-    if (!body || !goal) {
+    if (!body) {
         return;
     }
     auto degrees = [body] { return body->GetAngle() * kDegreesPerRadian; };
-    if (boxOf(*m_player).getMinY() <= goal->getBoundingBox().getMinY() && degrees() == 0.0f) {
+    if (playerBox.getMinY() <= goalBox.getMinY() && degrees() == 0.0f) {
         body->SetEnabled(false);
         body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     }
@@ -781,12 +794,11 @@ void GameLayer::stopAtContacts() {
     }
 }
 
-void GameLayer::checkClear() {
-    const engine::Node* goal = getChildByTag(kTagGoal);
-    if (!goal || m_isCleared) {
+void GameLayer::checkClear(const engine::Rect& playerBox, const engine::Rect& goalBox) {
+    if (m_isCleared) {
         return;
     }
-    if (boxOf(*m_player).intersectsRect(goal->getBoundingBox())) {
+    if (playerBox.intersectsRect(goalBox)) {
         runClearSequence();
     }
 }

@@ -160,11 +160,11 @@ private:
     /// The enemy whose picture has `tag`, or null.
     EnemyBodySprite* enemyWithTag(int tag) const;
     bool isSelectedVertical() const;
-    void leaveBoard();
+    void leaveBoard(const engine::Rect& playerBox, const engine::Rect& goalBox);
     void stopOverlaps();
     void limitSpeed();
     void stopAtContacts();
-    void checkClear();
+    void checkClear(const engine::Rect& playerBox, const engine::Rect& goalBox);
     void runClearSequence();
     void synchroniseBodies();
     void snapReleased();

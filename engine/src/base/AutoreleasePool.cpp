@@ -10,7 +10,9 @@ namespace {
 thread_local std::vector<AutoreleasePool*> t_poolStack;
 }
 
-AutoreleasePool::AutoreleasePool() { t_poolStack.push_back(this); }
+AutoreleasePool::AutoreleasePool() {
+    t_poolStack.push_back(this);
+}
 
 AutoreleasePool::AutoreleasePool(DefaultTag) : m_isDefault(true) {}
 
@@ -22,7 +24,9 @@ AutoreleasePool::~AutoreleasePool() {
     }
 }
 
-void AutoreleasePool::add(Ref* object) { m_objects.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    m_objects.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     // Releasing may run destructors that autorelease again; those land in a fresh list.

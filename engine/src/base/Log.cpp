@@ -14,12 +14,18 @@ bool g_toStderr = true;
 
 const char* priorityLetter(LogPriority priority) {
     switch (priority) {
-        case LogPriority::Verbose: return "V";
-        case LogPriority::Debug: return "D";
-        case LogPriority::Info: return "I";
-        case LogPriority::Warn: return "W";
-        case LogPriority::Error: return "E";
-        case LogPriority::Fatal: return "F";
+        case LogPriority::Verbose:
+            return "V";
+        case LogPriority::Debug:
+            return "D";
+        case LogPriority::Info:
+            return "I";
+        case LogPriority::Warn:
+            return "W";
+        case LogPriority::Error:
+            return "E";
+        case LogPriority::Fatal:
+            return "F";
     }
     return "?";
 }

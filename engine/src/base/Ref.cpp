@@ -11,9 +11,13 @@ namespace {
 std::atomic<long> g_liveRefs{0};
 }
 
-Ref::Ref() { ++g_liveRefs; }
+Ref::Ref() {
+    ++g_liveRefs;
+}
 
-Ref::~Ref() { --g_liveRefs; }
+Ref::~Ref() {
+    --g_liveRefs;
+}
 
 void Ref::retain() {
     assert(m_referenceCount > 0 && "retain of a dead object");
@@ -32,6 +36,8 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-long Ref::liveCount() { return g_liveRefs.load(); }
+long Ref::liveCount() {
+    return g_liveRefs.load();
+}
 
 }  // namespace engine

@@ -55,53 +55,78 @@ Value& Value::operator=(const Value& other) {
 
 bool Value::asBool() const {
     switch (m_type) {
-        case Type::Bool: return m_bool;
-        case Type::Int: return m_int != 0;
-        case Type::Double: return m_double != 0.0;
-        case Type::String: return !(m_string.empty() || m_string == "0" || m_string == "false");
-        default: return false;
+        case Type::Bool:
+            return m_bool;
+        case Type::Int:
+            return m_int != 0;
+        case Type::Double:
+            return m_double != 0.0;
+        case Type::String:
+            return !(m_string.empty() || m_string == "0" || m_string == "false");
+        default:
+            return false;
     }
 }
 
 int Value::asInt() const {
     switch (m_type) {
-        case Type::Bool: return m_bool ? 1 : 0;
-        case Type::Int: return m_int;
-        case Type::Double: return truncateToInt(m_double);
-        case Type::String: return truncateToInt(parseNumber(m_string));
-        default: return 0;
+        case Type::Bool:
+            return m_bool ? 1 : 0;
+        case Type::Int:
+            return m_int;
+        case Type::Double:
+            return truncateToInt(m_double);
+        case Type::String:
+            return truncateToInt(parseNumber(m_string));
+        default:
+            return 0;
     }
 }
 
-float Value::asFloat() const { return static_cast<float>(asDouble()); }
+float Value::asFloat() const {
+    return static_cast<float>(asDouble());
+}
 
 double Value::asDouble() const {
     switch (m_type) {
-        case Type::Bool: return m_bool ? 1.0 : 0.0;
-        case Type::Int: return m_int;
-        case Type::Double: return m_double;
-        case Type::String: return parseNumber(m_string);
-        default: return 0.0;
+        case Type::Bool:
+            return m_bool ? 1.0 : 0.0;
+        case Type::Int:
+            return m_int;
+        case Type::Double:
+            return m_double;
+        case Type::String:
+            return parseNumber(m_string);
+        default:
+            return 0.0;
     }
 }
 
 std::string Value::asString() const {
     switch (m_type) {
-        case Type::Bool: return m_bool ? "true" : "false";
-        case Type::Int: return std::to_string(m_int);
+        case Type::Bool:
+            return m_bool ? "true" : "false";
+        case Type::Int:
+            return std::to_string(m_int);
         case Type::Double: {
             std::ostringstream out;
             out << m_double;
             return out.str();
         }
-        case Type::String: return m_string;
-        default: return {};
+        case Type::String:
+            return m_string;
+        default:
+            return {};
     }
 }
 
-const ValueMap& Value::asValueMap() const { return m_map ? *m_map : kEmptyMap; }
+const ValueMap& Value::asValueMap() const {
+    return m_map ? *m_map : kEmptyMap;
+}
 
-const ValueVector& Value::asValueVector() const { return m_vector ? *m_vector : kEmptyVector; }
+const ValueVector& Value::asValueVector() const {
+    return m_vector ? *m_vector : kEmptyVector;
+}
 
 ValueMap& Value::asValueMap() {
     if (m_type != Type::Map) {
@@ -122,13 +147,20 @@ bool Value::operator==(const Value& o) const {
         return false;
     }
     switch (m_type) {
-        case Type::Null: return true;
-        case Type::Bool: return m_bool == o.m_bool;
-        case Type::Int: return m_int == o.m_int;
-        case Type::Double: return m_double == o.m_double;
-        case Type::String: return m_string == o.m_string;
-        case Type::Map: return *m_map == *o.m_map;
-        case Type::Vector: return *m_vector == *o.m_vector;
+        case Type::Null:
+            return true;
+        case Type::Bool:
+            return m_bool == o.m_bool;
+        case Type::Int:
+            return m_int == o.m_int;
+        case Type::Double:
+            return m_double == o.m_double;
+        case Type::String:
+            return m_string == o.m_string;
+        case Type::Map:
+            return *m_map == *o.m_map;
+        case Type::Vector:
+            return *m_vector == *o.m_vector;
     }
     return false;
 }

@@ -51,7 +51,8 @@ const engine::Node* findShown(const engine::Node& node, const char* key, const s
 jfloatArray framePointOf(JNIEnv* env, const char* key, jstring value) {
     engine::Director* director = engine::Director::peekInstance();
     engine::Scene* scene = director ? director->getRunningScene() : nullptr;
-    const engine::Node* node = scene ? findShown(*scene, key, engine::JniHelper::toUtf8(env, value)) : nullptr;
+    const engine::Node* node =
+        scene ? findShown(*scene, key, engine::JniHelper::toUtf8(env, value)) : nullptr;
     if (!node) {
         return nullptr;
     }
@@ -120,22 +121,27 @@ JNIEXPORT jboolean JNICALL Java_com_zentrova_game_test_NativeHooks_callEveryHost
     return NativeInterface::getNeedToDisplayAd() ? JNI_TRUE : JNI_FALSE;
 }
 
-JNIEXPORT void JNICALL Java_com_zentrova_game_test_NativeHooks_launchTwitter(JNIEnv* env, jclass, jstring text) {
+JNIEXPORT void JNICALL Java_com_zentrova_game_test_NativeHooks_launchTwitter(JNIEnv* env, jclass,
+                                                                             jstring text) {
     NativeExt::NativeInterface::launchTwitter(engine::JniHelper::toUtf8(env, text).c_str());
 }
 
 JNIEXPORT jfloatArray JNICALL Java_com_zentrova_game_test_NativeHooks_framePointOfFrame(JNIEnv* env, jclass,
-                                                                                       jstring frame) {
+                                                                                        jstring frame) {
     return framePointOf(env, "frame", frame);
 }
 
 JNIEXPORT jfloatArray JNICALL Java_com_zentrova_game_test_NativeHooks_framePointOfText(JNIEnv* env, jclass,
-                                                                                      jstring text) {
+                                                                                       jstring text) {
     return framePointOf(env, "text", text);
 }
 
-JNIEXPORT jstring JNICALL Java_com_zentrova_game_test_NativeHooks_startAutoplay(JNIEnv* env, jclass, jint stage) {
-    const std::string name = "stage_" + std::string(stage < 10 ? "00" : stage < 100 ? "0" : "") +
+JNIEXPORT jstring JNICALL Java_com_zentrova_game_test_NativeHooks_startAutoplay(JNIEnv* env, jclass,
+                                                                                jint stage) {
+    const std::string name = "stage_" +
+                             std::string(stage < 10    ? "00"
+                                         : stage < 100 ? "0"
+                                                       : "") +
                              std::to_string(stage) + ".tmx";
     const std::string path = engine::FileUtils::getInstance().fullPathForFilename(name);
     autoplay::StagePlan plan = autoplay::planStage(path);
@@ -156,8 +162,8 @@ JNIEXPORT jfloatArray JNICALL Java_com_zentrova_game_test_NativeHooks_autoplayFr
     session->player->update();
     std::vector<jfloat> flat;
     for (const QueuedTouch& touch : session->host.touches) {
-        flat.insert(flat.end(), {static_cast<jfloat>(touch.phase), static_cast<jfloat>(touch.id), touch.framePixels.x,
-                                 touch.framePixels.y});
+        flat.insert(flat.end(), {static_cast<jfloat>(touch.phase), static_cast<jfloat>(touch.id),
+                                 touch.framePixels.x, touch.framePixels.y});
     }
     session->host.touches.clear();
     jfloatArray result = env->NewFloatArray(static_cast<jsize>(flat.size()));

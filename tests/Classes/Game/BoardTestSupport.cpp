@@ -41,7 +41,8 @@ GameScene* BoardEnvironment::openStage(int stage, bool start) {
         return nullptr;
     }
     engine::Director::getInstance()->runWithScene(scene);
-    m_scene = engine::RefPtr<GameScene>(dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTagInScene)));
+    m_scene =
+        engine::RefPtr<GameScene>(dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTagInScene)));
     if (m_scene && start) {
         // As a tap on the help overlay ends: the overlay goes and play starts.
         m_scene->removeChildByTag(GameScene::kTagHelpLayer);

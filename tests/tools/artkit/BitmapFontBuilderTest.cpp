@@ -20,11 +20,11 @@ protected:
 };
 
 TEST_F(BitmapFontBuilderTest, CentresDigitsInTheLine) {
-    const BitmapFontSpec spec{
+    const BitmapFontSpec fontSpec{
         "digits", TextStyle{&*m_font, 40.0f, Color::hex(0xffffff), {}, Color::hex(0), 2.0f, {}, 0}, 100,
         "0123456789"};
     std::optional<Canvas> page;
-    const auto text = buildBitmapFont(spec, page);
+    const auto text = buildBitmapFont(fontSpec, page);
     ASSERT_TRUE(text);
     ASSERT_TRUE(page);
     // Parsed by the engine's reader, as labels read it.
@@ -51,11 +51,11 @@ TEST_F(BitmapFontBuilderTest, CentresDigitsInTheLine) {
 }
 
 TEST_F(BitmapFontBuilderTest, RefusesCharactersTheFontLacks) {
-    const BitmapFontSpec spec{"bad", TextStyle{&*m_font, 20.0f, Color::hex(0xffffff), {}, {}, 0.0f, {}, 0},
-                              30,
-                              "A\xEE\x80\x80"};  // U+E000, a private-use code point DejaVu has no glyph for
+    const BitmapFontSpec fontSpec{
+        "bad", TextStyle{&*m_font, 20.0f, Color::hex(0xffffff), {}, {}, 0.0f, {}, 0}, 30,
+        "A\xEE\x80\x80"};  // U+E000, a private-use code point DejaVu has no glyph for
     std::optional<Canvas> page;
-    EXPECT_FALSE(buildBitmapFont(spec, page));
+    EXPECT_FALSE(buildBitmapFont(fontSpec, page));
 }
 
 }  // namespace

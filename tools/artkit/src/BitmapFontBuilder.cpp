@@ -83,16 +83,16 @@ std::string printableAscii() {
     return s;
 }
 
-std::optional<std::string> buildBitmapFont(const BitmapFontSpec& spec, std::optional<Canvas>& page) {
-    assert(spec.style.font != nullptr && "a bitmap font needs a font");
-    const Font& font = *spec.style.font;
+std::optional<std::string> buildBitmapFont(const BitmapFontSpec& fontSpec, std::optional<Canvas>& page) {
+    assert(fontSpec.style.font != nullptr && "a bitmap font needs a font");
+    const Font& font = *fontSpec.style.font;
     // Digits sit in the middle of the line.
-    const Glyph zero = font.glyph('0', spec.style.size);
+    const Glyph zero = font.glyph('0', fontSpec.style.size);
     const int digitHeight = zero.bitmap.height();
-    const int base = (spec.lineHeight + digitHeight) / 2;
+    const int base = (fontSpec.lineHeight + digitHeight) / 2;
 
     std::vector<int> codepoints = {' '};
-    for (const std::uint32_t code : engine::decodeUtf8(spec.characters)) {
+    for (const std::uint32_t code : engine::decodeUtf8(fontSpec.characters)) {
         const auto cp = static_cast<int>(code);
         if (cp != ' ' && std::find(codepoints.begin(), codepoints.end(), cp) == codepoints.end()) {
             codepoints.push_back(cp);
@@ -102,10 +102,10 @@ std::optional<std::string> buildBitmapFont(const BitmapFontSpec& spec, std::opti
     for (int cp : codepoints) {
         if (!font.hasGlyph(cp)) {
             std::fprintf(stderr, "artkit: font '%s' has no glyph U+%04X for '%s'\n", font.path().c_str(), cp,
-                         spec.name.c_str());
+                         fontSpec.name.c_str());
             return std::nullopt;
         }
-        glyphs.push_back(renderGlyph(cp, spec.style, base, digitHeight));
+        glyphs.push_back(renderGlyph(cp, fontSpec.style, base, digitHeight));
     }
 
     std::vector<stbrp_rect> rects;
@@ -132,7 +132,8 @@ std::optional<std::string> buildBitmapFont(const BitmapFontSpec& spec, std::opti
         }
     }
     if (height == 0) {
-        std::fprintf(stderr, "artkit: bitmap font '%s' does not fit a 2048 x 2048 page\n", spec.name.c_str());
+        std::fprintf(stderr, "artkit: bitmap font '%s' does not fit a 2048 x 2048 page\n",
+                     fontSpec.name.c_str());
         return std::nullopt;
     }
     height = (height + 3) / 4 * 4;
@@ -145,12 +146,12 @@ std::optional<std::string> buildBitmapFont(const BitmapFontSpec& spec, std::opti
     }
 
     std::ostringstream out;
-    out << "info face=\"" << faceName(font.path()) << "\" size=" << std::lround(spec.style.size)
+    out << "info face=\"" << faceName(font.path()) << "\" size=" << std::lround(fontSpec.style.size)
         << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2"
-        << " outline=" << std::lround(spec.style.outlineWidth) << '\n';
-    out << "common lineHeight=" << spec.lineHeight << " base=" << base << " scaleW=" << width
+        << " outline=" << std::lround(fontSpec.style.outlineWidth) << '\n';
+    out << "common lineHeight=" << fontSpec.lineHeight << " base=" << base << " scaleW=" << width
         << " scaleH=" << height << " pages=1 packed=0\n";
-    out << "page id=0 file=\"" << spec.name << ".png\"\n";
+    out << "page id=0 file=\"" << fontSpec.name << ".png\"\n";
     out << "chars count=" << glyphs.size() << '\n';
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const RenderedGlyph& g = glyphs[i];
@@ -162,13 +163,13 @@ std::optional<std::string> buildBitmapFont(const BitmapFontSpec& spec, std::opti
     return out.str();
 }
 
-bool writeBitmapFont(const BitmapFontSpec& spec, const std::string& dir) {
+bool writeBitmapFont(const BitmapFontSpec& fontSpec, const std::string& dir) {
     std::optional<Canvas> page;
-    const std::optional<std::string> text = buildBitmapFont(spec, page);
+    const std::optional<std::string> text = buildBitmapFont(fontSpec, page);
     if (!text || !page) {
         return false;
     }
-    const std::string base = dir + "/" + spec.name;
+    const std::string base = dir + "/" + fontSpec.name;
     if (!page->savePng(base + ".png")) {
         return false;
     }

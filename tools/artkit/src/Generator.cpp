@@ -136,8 +136,8 @@ bool generateAll(const GeneratorOptions& options) {
             return false;
         }
     }
-    for (const BitmapFontSpec& spec : fontSpecs(fonts)) {
-        if (!writeBitmapFont(spec, (root / "fonts").string())) {
+    for (const BitmapFontSpec& fontSpec : fontSpecs(fonts)) {
+        if (!writeBitmapFont(fontSpec, (root / "fonts").string())) {
             return false;
         }
     }

@@ -20,11 +20,11 @@ struct BitmapFontSpec {
 };
 
 /// Renders a bitmap font and returns its .fnt text, with the page picture in page; empty if it does not fit.
-[[nodiscard]] std::optional<std::string> buildBitmapFont(const BitmapFontSpec& spec,
+[[nodiscard]] std::optional<std::string> buildBitmapFont(const BitmapFontSpec& fontSpec,
                                                          std::optional<Canvas>& page);
 
 /// Writes dir/name.fnt and dir/name.png; false (and one line on stderr) on failure.
-[[nodiscard]] bool writeBitmapFont(const BitmapFontSpec& spec, const std::string& dir);
+[[nodiscard]] bool writeBitmapFont(const BitmapFontSpec& fontSpec, const std::string& dir);
 
 /// Every printable ASCII character from '!' to '~'.
 std::string printableAscii();
