@@ -390,7 +390,7 @@ TEST(ArtLayout, TitleStartButtonStandsClearOfTheIconRow) {
     EXPECT_LT(160.0f + iconRow * 0.5f, 310.0f - 3.0f * 20.0f * 0.75f);
 }
 
-TEST(ArtLayout, PauseButtonsStayInsideThePanelBelowItsHeading) {
+TEST(ArtLayout, PauseButtonsStayBetweenThePanelsHeadingAndItsParkedCars) {
     const ArtFrames f;
     const PointSize panel = f["pause_bg.png"];
     const float bh = f["pause_btn_game.png"].height;
@@ -399,9 +399,10 @@ TEST(ArtLayout, PauseButtonsStayInsideThePanelBelowItsHeading) {
     for (float h : kWindowHeights) {
         const float centre = h * 0.5f;
         const float row = bh * 6.7045455f;
-        // The heading band takes the panel's top 44 points.
-        EXPECT_LT(row + bh * 0.5f, centre + panel.height * 0.5f - 44.0f) << "window height " << h;
-        EXPECT_GT(row - bh * 0.5f, centre - panel.height * 0.5f) << "window height " << h;
+        // The heading band takes the panel's top 39 points and the parked cars its bottom 44; the row
+        // keeps a clear gap to both.
+        EXPECT_LT(row + bh * 0.5f, centre + panel.height * 0.5f - 39.0f - 12.0f) << "window height " << h;
+        EXPECT_GT(row - bh * 0.5f, centre - panel.height * 0.5f + 44.0f + 12.0f) << "window height " << h;
     }
 }
 

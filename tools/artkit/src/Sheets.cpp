@@ -255,8 +255,10 @@ Canvas helpPicture(const SheetPainter& p, float w, float h) {
 Canvas pausePanel(const SheetPainter& p, float w, float h) {
     const float k = p.k();
     Canvas c = paintPanel(p.px(w), p.px(h), kCream, kNavy, 16.0f * k, "PAUSE", 30.0f * k, p.fonts());
-    // Three parked cars along the bottom, below where the buttons can stand.
-    const float y = static_cast<float>(c.height()) - 62.0f * k;
+    // Three parked cars low along the bottom: the button row stands at a fixed height above the window
+    // bottom while the panel is centred, so it wanders over most of the panel between short and tall
+    // windows and needs the whole middle clear.
+    const float y = static_cast<float>(c.height()) - 44.0f * k;
     const CarLook looks[] = {kEnemy1, kEnemy3, kEnemy2};
     for (int i = 0; i < 3; ++i) {
         const Canvas car =
@@ -298,8 +300,8 @@ AtlasBuilder mainSheet(const SheetPainter& p) {
     sheet.add("result_clear.png", paintRibbon(p.px(300.0f), p.px(80.0f), kRed, "STAGE CLEAR!", p.fonts()));
 
     sheet.add("pause_bg.png", pausePanel(p, 280.0f, 300.0f));
-    sheet.add("pause_btn_title.png", p.button(124.0f, 44.0f, kBlue, Icon::Grid, "STAGES", false));
-    sheet.add("pause_btn_game.png", p.button(124.0f, 44.0f, kGreen, Icon::Play, "RESUME", false));
+    sheet.add("pause_btn_title.png", p.button(124.0f, 42.0f, kBlue, Icon::Grid, "STAGES", false));
+    sheet.add("pause_btn_game.png", p.button(124.0f, 42.0f, kGreen, Icon::Play, "RESUME", false));
 
     sheet.add("hints_fream.png", paintPanel(p.px(280.0f), p.px(200.0f), kCream, kOrange, 16.0f * p.k(),
                                             "HINT", 30.0f * p.k(), p.fonts()));
