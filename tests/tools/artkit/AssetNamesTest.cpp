@@ -406,6 +406,19 @@ TEST(ArtLayout, PauseButtonsStayBetweenThePanelsHeadingAndItsParkedCars) {
     }
 }
 
+TEST(ArtLayout, HelpCaptionStandsBelowTheHudRow) {
+    const ArtFrames f;
+    const float ph = f["help_help.png"].height;
+    const float ch = f["help_taptostart.png"].height;
+    for (float h : kWindowHeights) {
+        // A picture taller than three quarters of the window is scaled down to that height.
+        const float shown = std::min(ph, h * 0.75f);
+        const float captionTop = h * 0.5f + shown * 0.5f + 12.0f + ch;
+        const float hudBottom = h - 7.0f - f["main_btn_pause.png"].height;
+        EXPECT_LT(captionTop, hudBottom) << "window height " << h;
+    }
+}
+
 TEST(ArtLayout, HintDialogTextStandsAboveItsButtonsAndBelowItsHeading) {
     const ArtFrames f;
     const PointSize dialog = f["hints_fream.png"];

@@ -198,9 +198,9 @@ Canvas helpPicture(const SheetPainter& p, float w, float h) {
     const float k = p.k();
     Canvas c = paintPanel(p.px(w), p.px(h), kCream, kNavy, 14.0f * k, "HOW TO PLAY", 28.0f * k, p.fonts());
     // A small board: three columns of cells, the player car above the exit, a car blocking it.
-    const float cell = 24.0f * k;
+    const float cell = 22.0f * k;
     const float left = (static_cast<float>(c.width()) - 4.0f * cell) * 0.5f;
-    const float top = 50.0f * k;
+    const float top = 45.0f * k;
     fillShape(
         c,
         RoundRect{left - 4.0f * k, top - 4.0f * k, 4.0f * cell + 8.0f * k, 4.0f * cell + 8.0f * k, 6.0f * k},
@@ -241,13 +241,13 @@ Canvas helpPicture(const SheetPainter& p, float w, float h) {
               arrow);
     const Font& font = p.fonts().bold;
     const float lineTop = top + 4.0f * cell + 34.0f * k;
-    const char* lines[] = {"Drag cars along their lanes.", "Free the red car and drive it",
-                           "out at the bottom!", "Fewer moves is better."};
-    for (int i = 0; i < 4; ++i) {
+    const char* lines[] = {"Drag cars along their lanes.", "Drive the red car out below!",
+                           "Fewer moves is better."};
+    for (int i = 0; i < 3; ++i) {
         TextStyle style{&font, 14.0f * k, kNavy, {}, {}, 0.0f, {}, 0};
         style.size = fittedTextSize(lines[i], style, static_cast<float>(c.width()) - 40.0f * k, 16.0f * k);
         drawTextCentered(c, lines[i], static_cast<float>(c.width()) * 0.5f,
-                         lineTop + static_cast<float>(i) * 19.0f * k, style);
+                         lineTop + static_cast<float>(i) * 17.0f * k, style);
     }
     return c;
 }
@@ -392,8 +392,9 @@ AtlasBuilder selectSheet(const SheetPainter& p) {
 
 AtlasBuilder helpSheet(const SheetPainter& p) {
     AtlasBuilder sheet("help_gameimage");
-    sheet.add("help_help.png", helpPicture(p, 280.0f, 300.0f));
-    sheet.add("help_taptostart.png", p.caption(200.0f, 32.0f, "TAP TO START", kWhite, kNavy, 2.0f));
+    // Short enough that the caption above it stays under the HUD row on the shortest window.
+    sheet.add("help_help.png", helpPicture(p, 280.0f, 220.0f));
+    sheet.add("help_taptostart.png", p.caption(200.0f, 28.0f, "TAP TO START", kWhite, kNavy, 2.0f));
     return sheet;
 }
 
