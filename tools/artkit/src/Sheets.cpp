@@ -339,11 +339,13 @@ AtlasBuilder titleSheet(const SheetPainter& p) {
     sheet.add("title_ground_1.png", paintTitleBoard(p.px(317.0f), p.px(397.0f), 65.0f / 397.0f));
     sheet.add("title_ground_2.png", paintCanopy(p.px(320.0f), p.px(200.0f), 26.0f * p.k(), 9));
     sheet.add("title_car_1.png", paintCar(p.px(36.0f), p.px(76.0f), kPlayer, Facing::Down));
-    sheet.add("title_car_2.png", paintCar(p.px(100.0f), p.px(38.0f), kEnemy2, Facing::Right));
-    sheet.add("title_car_3.png", paintCar(p.px(80.0f), p.px(38.0f), kEnemy1, Facing::Left));
-    sheet.add("title_car_5.png", paintCar(p.px(80.0f), p.px(38.0f), kEnemy3, Facing::Left));
+    // The intro cars are short enough that the two lowest ones end either side of the start button and
+    // the truck ends inside the lot's yellow edge line.
+    sheet.add("title_car_2.png", paintCar(p.px(76.0f), p.px(38.0f), kEnemy2, Facing::Right));
+    sheet.add("title_car_3.png", paintCar(p.px(60.0f), p.px(38.0f), kEnemy1, Facing::Left));
+    sheet.add("title_car_5.png", paintCar(p.px(60.0f), p.px(38.0f), kEnemy3, Facing::Left));
     sheet.add("title_car_6.png",
-              paintCar(p.px(80.0f), p.px(38.0f), CarLook{CarKind::Sedan, Color::hex(0x8a4fc8), false},
+              paintCar(p.px(60.0f), p.px(38.0f), CarLook{CarKind::Sedan, Color::hex(0x8a4fc8), false},
                        Facing::Right));
     sheet.add("title_car_small.png",
               paintCar(p.px(56.0f), p.px(30.0f), CarLook{CarKind::Sports, Color::hex(0x22a6a0), false},
@@ -353,7 +355,7 @@ AtlasBuilder titleSheet(const SheetPainter& p) {
         sheet.add("title_title_back_" + std::to_string(i) + ".png", titleBanner(p, 260.0f, 68.0f, i));
     }
     sheet.add("title_title.png", titleText(p, 240.0f, 56.0f));
-    sheet.add("title_btn_start.png", p.button(160.0f, 60.0f, kOrange, Icon::Play, "START", false));
+    sheet.add("title_btn_start.png", p.button(96.0f, 56.0f, kOrange, std::nullopt, "START", false));
     sheet.add("title_icon_sound.png", p.button(40.0f, 40.0f, kBlue, Icon::Speaker, ""));
     sheet.add("title_icon_ranking.png", p.button(40.0f, 40.0f, kPurple, Icon::Crown, ""));
     sheet.add("title_icon_review.png", p.button(40.0f, 40.0f, kYellow.shaded(0.9f), Icon::Star, ""));
