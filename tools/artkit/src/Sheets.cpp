@@ -273,6 +273,37 @@ Canvas backdropWithTrees(const SheetPainter& p, float w, float h, const Color& l
     return c;
 }
 
+// The result's buttons stand at a fixed fraction of their own height above the window bottom, so the lower
+// part of every window is left to the backdrop: a road with a finish line and the red car crossing it,
+// drawn in the rows that stay below the buttons on every window from 427 to 694 points.
+void paintFinishRoad(const SheetPainter& p, Canvas& c) {
+    const float k = p.k();
+    const float H = static_cast<float>(c.height());
+    const float W = static_cast<float>(c.width());
+    const float top = H - 206.0f * k;
+    const float road = 52.0f * k;
+    fillShape(c, RoundRect{0.0f, top - 4.0f * k, W, road + 8.0f * k, 0.0f}, Color::hex(0xd9d2c3));
+    fillShape(c, RoundRect{0.0f, top, W, road, 0.0f}, Color::hex(0x4a4d55));
+    const float mid = top + road * 0.5f;
+    for (float x = 8.0f * k; x < W; x += 32.0f * k) {
+        fillShape(c, Capsule{{x, mid}, {x + 16.0f * k, mid}, 1.2f * k}, kWhite.withAlpha(0.8f));
+    }
+    // Finish line: two columns of squares across the road.
+    const float square = road / 8.0f;
+    const float lineX = W - 124.0f * k;
+    for (int row = 0; row < 8; ++row) {
+        for (int col = 0; col < 2; ++col) {
+            const Color& tint = (row + col) % 2 == 0 ? kWhite : Color::hex(0x222222);
+            fillShape(c,
+                      RoundRect{lineX + square * static_cast<float>(col),
+                                top + square * static_cast<float>(row), square, square, 0.0f},
+                      tint);
+        }
+    }
+    const Canvas car = paintCar(p.px(80.0f), p.px(36.0f), kPlayer, Facing::Right);
+    c.draw(car, static_cast<int>(lineX + 2.0f * square + 6.0f * k), static_cast<int>(mid - 18.0f * k));
+}
+
 AtlasBuilder mainSheet(const SheetPainter& p) {
     const LotGeometry& g = p.geometry();
     AtlasBuilder sheet("main_gameimage");
@@ -321,6 +352,7 @@ AtlasBuilder endingSheet(const SheetPainter& p) {
     Canvas bg = paintStripedGradient(p.px(g.backdropWidth), p.px(g.backdropHeight), Color::hex(0xffd27a),
                                      Color::hex(0xff8a5b), Color::hex(0xffffff, 0.12f));
     scatterConfetti(bg, 70, 3.5f * p.k(), 5, 0.8f);
+    paintFinishRoad(p, bg);
     sheet.add("ending_bg.png", bg);
     sheet.add("ending_title.png", p.button(140.0f, 44.0f, kBlue, Icon::Grid, "STAGES", false));
     sheet.add("ending_nextstage.png", p.button(140.0f, 44.0f, kGreen, Icon::Play, "NEXT", false));
