@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/io/BitmapFontData.h"
@@ -390,7 +391,32 @@ TEST(ArtLayout, TitleStartButtonStandsClearOfTheIconRow) {
     EXPECT_LT(160.0f + iconRow * 0.5f, 310.0f - 3.0f * 20.0f * 0.75f);
 }
 
-TEST(ArtLayout, PauseButtonsStayInsideThePanelBelowItsHeading) {
+TEST(ArtLayout, TitleIntroCarsEndClearOfTheStartButtonAndInsideTheLot) {
+    const ArtFrames f;
+    // The board is not scaled, so its left edge and the cars' end x do not depend on the window.
+    const float boardWidth = f["title_ground_1.png"].width;
+    const float left = 160.0f - boardWidth * 0.5f;
+    const float d = boardWidth * 85.0f / 317.0f;
+    const auto span = [&](const char* name, float fraction, float move) {
+        const float x = left + boardWidth * fraction / 317.0f + move;
+        return std::make_pair(x - f[name].width * 0.5f, x + f[name].width * 0.5f);
+    };
+    // The two lowest cars stand level with the start button on some window; they end left and right of it.
+    const float startHalf = f["title_btn_start.png"].width * 0.5f;
+    EXPECT_LT(span("title_car_5.png", 117.5f, -d * 0.5f).second, 160.0f - startHalf);
+    EXPECT_GT(span("title_car_6.png", 200.0f, d * 0.5f).first, 160.0f + startHalf);
+    // Every end position stays inside the yellow lines drawn 10 points in from the board's sides.
+    const float lineLeft = left + 10.0f * boardWidth / 317.0f;
+    const float lineRight = left + boardWidth - 10.0f * boardWidth / 317.0f;
+    for (const auto& end :
+         {span("title_car_3.png", 137.5f, -d), span("title_car_2.png", 179.0f, d),
+          span("title_car_6.png", 200.0f, d * 0.5f), span("title_car_5.png", 117.5f, -d * 0.5f)}) {
+        EXPECT_GT(end.first, lineLeft);
+        EXPECT_LT(end.second, lineRight);
+    }
+}
+
+TEST(ArtLayout, PauseButtonsStayBetweenThePanelsHeadingAndItsParkedCars) {
     const ArtFrames f;
     const PointSize panel = f["pause_bg.png"];
     const float bh = f["pause_btn_game.png"].height;
@@ -399,9 +425,23 @@ TEST(ArtLayout, PauseButtonsStayInsideThePanelBelowItsHeading) {
     for (float h : kWindowHeights) {
         const float centre = h * 0.5f;
         const float row = bh * 6.7045455f;
-        // The heading band takes the panel's top 44 points.
-        EXPECT_LT(row + bh * 0.5f, centre + panel.height * 0.5f - 44.0f) << "window height " << h;
-        EXPECT_GT(row - bh * 0.5f, centre - panel.height * 0.5f) << "window height " << h;
+        // The heading band takes the panel's top 39 points and the parked cars its bottom 44; the row
+        // keeps a clear gap to both.
+        EXPECT_LT(row + bh * 0.5f, centre + panel.height * 0.5f - 39.0f - 12.0f) << "window height " << h;
+        EXPECT_GT(row - bh * 0.5f, centre - panel.height * 0.5f + 44.0f + 12.0f) << "window height " << h;
+    }
+}
+
+TEST(ArtLayout, HelpCaptionStandsBelowTheHudRow) {
+    const ArtFrames f;
+    const float ph = f["help_help.png"].height;
+    const float ch = f["help_taptostart.png"].height;
+    for (float h : kWindowHeights) {
+        // A picture taller than three quarters of the window is scaled down to that height.
+        const float shown = std::min(ph, h * 0.75f);
+        const float captionTop = h * 0.5f + shown * 0.5f + 12.0f + ch;
+        const float hudBottom = h - 7.0f - f["main_btn_pause.png"].height;
+        EXPECT_LT(captionTop, hudBottom) << "window height " << h;
     }
 }
 

@@ -198,9 +198,9 @@ Canvas helpPicture(const SheetPainter& p, float w, float h) {
     const float k = p.k();
     Canvas c = paintPanel(p.px(w), p.px(h), kCream, kNavy, 14.0f * k, "HOW TO PLAY", 28.0f * k, p.fonts());
     // A small board: three columns of cells, the player car above the exit, a car blocking it.
-    const float cell = 24.0f * k;
+    const float cell = 22.0f * k;
     const float left = (static_cast<float>(c.width()) - 4.0f * cell) * 0.5f;
-    const float top = 50.0f * k;
+    const float top = 45.0f * k;
     fillShape(
         c,
         RoundRect{left - 4.0f * k, top - 4.0f * k, 4.0f * cell + 8.0f * k, 4.0f * cell + 8.0f * k, 6.0f * k},
@@ -241,13 +241,13 @@ Canvas helpPicture(const SheetPainter& p, float w, float h) {
               arrow);
     const Font& font = p.fonts().bold;
     const float lineTop = top + 4.0f * cell + 34.0f * k;
-    const char* lines[] = {"Drag cars along their lanes.", "Free the red car and drive it",
-                           "out at the bottom!", "Fewer moves is better."};
-    for (int i = 0; i < 4; ++i) {
+    const char* lines[] = {"Drag cars along their lanes.", "Drive the red car out below!",
+                           "Fewer moves is better."};
+    for (int i = 0; i < 3; ++i) {
         TextStyle style{&font, 14.0f * k, kNavy, {}, {}, 0.0f, {}, 0};
         style.size = fittedTextSize(lines[i], style, static_cast<float>(c.width()) - 40.0f * k, 16.0f * k);
         drawTextCentered(c, lines[i], static_cast<float>(c.width()) * 0.5f,
-                         lineTop + static_cast<float>(i) * 19.0f * k, style);
+                         lineTop + static_cast<float>(i) * 17.0f * k, style);
     }
     return c;
 }
@@ -255,8 +255,10 @@ Canvas helpPicture(const SheetPainter& p, float w, float h) {
 Canvas pausePanel(const SheetPainter& p, float w, float h) {
     const float k = p.k();
     Canvas c = paintPanel(p.px(w), p.px(h), kCream, kNavy, 16.0f * k, "PAUSE", 30.0f * k, p.fonts());
-    // Three parked cars along the bottom, below where the buttons can stand.
-    const float y = static_cast<float>(c.height()) - 62.0f * k;
+    // Three parked cars low along the bottom: the button row stands at a fixed height above the window
+    // bottom while the panel is centred, so it wanders over most of the panel between short and tall
+    // windows and needs the whole middle clear.
+    const float y = static_cast<float>(c.height()) - 44.0f * k;
     const CarLook looks[] = {kEnemy1, kEnemy3, kEnemy2};
     for (int i = 0; i < 3; ++i) {
         const Canvas car =
@@ -269,6 +271,37 @@ Canvas pausePanel(const SheetPainter& p, float w, float h) {
 Canvas backdropWithTrees(const SheetPainter& p, float w, float h, const Color& light, const Color& dark) {
     Canvas c = paintLawn(p.px(w), p.px(h), light, dark, p.px(20.0f));
     return c;
+}
+
+// The result's buttons stand at a fixed fraction of their own height above the window bottom, so the lower
+// part of every window is left to the backdrop: a road with a finish line and the red car crossing it,
+// drawn in the rows that stay below the buttons on every window from 427 to 694 points.
+void paintFinishRoad(const SheetPainter& p, Canvas& c) {
+    const float k = p.k();
+    const float H = static_cast<float>(c.height());
+    const float W = static_cast<float>(c.width());
+    const float top = H - 206.0f * k;
+    const float road = 52.0f * k;
+    fillShape(c, RoundRect{0.0f, top - 4.0f * k, W, road + 8.0f * k, 0.0f}, Color::hex(0xd9d2c3));
+    fillShape(c, RoundRect{0.0f, top, W, road, 0.0f}, Color::hex(0x4a4d55));
+    const float mid = top + road * 0.5f;
+    for (float x = 8.0f * k; x < W; x += 32.0f * k) {
+        fillShape(c, Capsule{{x, mid}, {x + 16.0f * k, mid}, 1.2f * k}, kWhite.withAlpha(0.8f));
+    }
+    // Finish line: two columns of squares across the road.
+    const float square = road / 8.0f;
+    const float lineX = W - 124.0f * k;
+    for (int row = 0; row < 8; ++row) {
+        for (int col = 0; col < 2; ++col) {
+            const Color& tint = (row + col) % 2 == 0 ? kWhite : Color::hex(0x222222);
+            fillShape(c,
+                      RoundRect{lineX + square * static_cast<float>(col),
+                                top + square * static_cast<float>(row), square, square, 0.0f},
+                      tint);
+        }
+    }
+    const Canvas car = paintCar(p.px(80.0f), p.px(36.0f), kPlayer, Facing::Right);
+    c.draw(car, static_cast<int>(lineX + 2.0f * square + 6.0f * k), static_cast<int>(mid - 18.0f * k));
 }
 
 AtlasBuilder mainSheet(const SheetPainter& p) {
@@ -298,8 +331,8 @@ AtlasBuilder mainSheet(const SheetPainter& p) {
     sheet.add("result_clear.png", paintRibbon(p.px(300.0f), p.px(80.0f), kRed, "STAGE CLEAR!", p.fonts()));
 
     sheet.add("pause_bg.png", pausePanel(p, 280.0f, 300.0f));
-    sheet.add("pause_btn_title.png", p.button(124.0f, 44.0f, kBlue, Icon::Grid, "STAGES", false));
-    sheet.add("pause_btn_game.png", p.button(124.0f, 44.0f, kGreen, Icon::Play, "RESUME", false));
+    sheet.add("pause_btn_title.png", p.button(124.0f, 42.0f, kBlue, Icon::Grid, "STAGES", false));
+    sheet.add("pause_btn_game.png", p.button(124.0f, 42.0f, kGreen, Icon::Play, "RESUME", false));
 
     sheet.add("hints_fream.png", paintPanel(p.px(280.0f), p.px(200.0f), kCream, kOrange, 16.0f * p.k(),
                                             "HINT", 30.0f * p.k(), p.fonts()));
@@ -319,6 +352,7 @@ AtlasBuilder endingSheet(const SheetPainter& p) {
     Canvas bg = paintStripedGradient(p.px(g.backdropWidth), p.px(g.backdropHeight), Color::hex(0xffd27a),
                                      Color::hex(0xff8a5b), Color::hex(0xffffff, 0.12f));
     scatterConfetti(bg, 70, 3.5f * p.k(), 5, 0.8f);
+    paintFinishRoad(p, bg);
     sheet.add("ending_bg.png", bg);
     sheet.add("ending_title.png", p.button(140.0f, 44.0f, kBlue, Icon::Grid, "STAGES", false));
     sheet.add("ending_nextstage.png", p.button(140.0f, 44.0f, kGreen, Icon::Play, "NEXT", false));
@@ -337,11 +371,13 @@ AtlasBuilder titleSheet(const SheetPainter& p) {
     sheet.add("title_ground_1.png", paintTitleBoard(p.px(317.0f), p.px(397.0f), 65.0f / 397.0f));
     sheet.add("title_ground_2.png", paintCanopy(p.px(320.0f), p.px(200.0f), 26.0f * p.k(), 9));
     sheet.add("title_car_1.png", paintCar(p.px(36.0f), p.px(76.0f), kPlayer, Facing::Down));
-    sheet.add("title_car_2.png", paintCar(p.px(100.0f), p.px(38.0f), kEnemy2, Facing::Right));
-    sheet.add("title_car_3.png", paintCar(p.px(80.0f), p.px(38.0f), kEnemy1, Facing::Left));
-    sheet.add("title_car_5.png", paintCar(p.px(80.0f), p.px(38.0f), kEnemy3, Facing::Left));
+    // The intro cars are short enough that the two lowest ones end either side of the start button and
+    // the truck ends inside the lot's yellow edge line.
+    sheet.add("title_car_2.png", paintCar(p.px(76.0f), p.px(38.0f), kEnemy2, Facing::Right));
+    sheet.add("title_car_3.png", paintCar(p.px(60.0f), p.px(38.0f), kEnemy1, Facing::Left));
+    sheet.add("title_car_5.png", paintCar(p.px(60.0f), p.px(38.0f), kEnemy3, Facing::Left));
     sheet.add("title_car_6.png",
-              paintCar(p.px(80.0f), p.px(38.0f), CarLook{CarKind::Sedan, Color::hex(0x8a4fc8), false},
+              paintCar(p.px(60.0f), p.px(38.0f), CarLook{CarKind::Sedan, Color::hex(0x8a4fc8), false},
                        Facing::Right));
     sheet.add("title_car_small.png",
               paintCar(p.px(56.0f), p.px(30.0f), CarLook{CarKind::Sports, Color::hex(0x22a6a0), false},
@@ -351,7 +387,7 @@ AtlasBuilder titleSheet(const SheetPainter& p) {
         sheet.add("title_title_back_" + std::to_string(i) + ".png", titleBanner(p, 260.0f, 68.0f, i));
     }
     sheet.add("title_title.png", titleText(p, 240.0f, 56.0f));
-    sheet.add("title_btn_start.png", p.button(160.0f, 60.0f, kOrange, Icon::Play, "START", false));
+    sheet.add("title_btn_start.png", p.button(96.0f, 56.0f, kOrange, std::nullopt, "START", false));
     sheet.add("title_icon_sound.png", p.button(40.0f, 40.0f, kBlue, Icon::Speaker, ""));
     sheet.add("title_icon_ranking.png", p.button(40.0f, 40.0f, kPurple, Icon::Crown, ""));
     sheet.add("title_icon_review.png", p.button(40.0f, 40.0f, kYellow.shaded(0.9f), Icon::Star, ""));
@@ -390,8 +426,9 @@ AtlasBuilder selectSheet(const SheetPainter& p) {
 
 AtlasBuilder helpSheet(const SheetPainter& p) {
     AtlasBuilder sheet("help_gameimage");
-    sheet.add("help_help.png", helpPicture(p, 280.0f, 300.0f));
-    sheet.add("help_taptostart.png", p.caption(200.0f, 32.0f, "TAP TO START", kWhite, kNavy, 2.0f));
+    // Short enough that the caption above it stays under the HUD row on the shortest window.
+    sheet.add("help_help.png", helpPicture(p, 280.0f, 220.0f));
+    sheet.add("help_taptostart.png", p.caption(200.0f, 28.0f, "TAP TO START", kWhite, kNavy, 2.0f));
     return sheet;
 }
 

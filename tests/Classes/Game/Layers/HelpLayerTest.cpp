@@ -6,6 +6,7 @@
 
 #include "Scenes/HelpDelegate.h"
 #include "ScreenFixture.h"
+#include "engine/app/Director.h"
 #include "engine/io/SpriteFrameCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
@@ -129,14 +130,18 @@ TEST_F(HelpLayerTest, UnloadsItsSheetWhenDestroyed) {
 
 }  // namespace
 
-// Across window heights the picture is at most three quarters of the window high, and never enlarged.
+// Across window sizes the picture is at most three quarters of the window high, and never enlarged.
 TEST(HelpLayerPicture, IsScaledDownToThreeQuartersOfTheWindowOnly) {
     int scaled = 0;
     int kept = 0;
-    for (const float windowHeight : {360.0f, 427.0f, 480.0f, 568.0f, 700.0f, 1000.0f}) {
-        SCOPED_TRACE(windowHeight);
+    // Frames in pixels: portrait ones from short to tall, and a wide landscape one that is only 180 points
+    // high.
+    const engine::Size frames[] = {{640.0f, 720.0f},  {640.0f, 854.0f},  {640.0f, 960.0f}, {640.0f, 1136.0f},
+                                   {640.0f, 1400.0f}, {640.0f, 2000.0f}, {1280.0f, 480.0f}};
+    for (const engine::Size& frame : frames) {
+        SCOPED_TRACE(frame.height);
         gametest::GameEnvironment environment{ZENTROVA_ASSET_DIR};
-        engine::HeadlessHarness harness{engine::Size{640.0f, windowHeight * 2.0f}};
+        engine::HeadlessHarness harness{frame};
         GameApplication app;
         ASSERT_TRUE(harness.launch(app));
         auto* overlay = HelpLayer::create();
@@ -145,7 +150,7 @@ TEST(HelpLayerPicture, IsScaledDownToThreeQuartersOfTheWindowOnly) {
         auto* picture = dynamic_cast<engine::Sprite*>(overlay->getChildByTag(2));
         ASSERT_NE(picture, nullptr);
         const float natural = picture->getContentSize().height;
-        const float limit = windowHeight * 0.75f;
+        const float limit = engine::Director::getInstance()->getWinSize().height * 0.75f;
         EXPECT_FLOAT_EQ(picture->getBoundingBox().size.height, std::min(natural, limit));
         EXPECT_FLOAT_EQ(picture->getScaleX(), picture->getScaleY());
         (natural > limit ? scaled : kept) += 1;
