@@ -22,10 +22,16 @@ bool callBoolean(const char* name, int line) {
 }
 
 // Reports come on the host's threads; nothing of the game sees them before the main thread does.
+// Without a running engine no request can be waiting, and creating the director from a host thread
+// would race the main thread, so such a report is dropped.
 template <typename Report>
-void onMainThread(Report report) {
-    engine::Director::getInstance()->performFunctionInMainThread(
-        [report] { report(VideoAdUtil_Android::sharedInstance()); });
+void onMainThread(const char* name, Report report) {
+    engine::Director* director = engine::Director::peekInstance();
+    if (!director) {
+        engine::log("%s dropped: the engine is not running", name);
+        return;
+    }
+    director->performFunctionInMainThread([report] { report(VideoAdUtil_Android::sharedInstance()); });
 }
 
 }  // namespace
@@ -42,19 +48,20 @@ extern "C" {
 
 JNIEXPORT void JNICALL ZENTROVA_JNI_VIDEOAD_EXPORT(reportVideoAdAvailable)(JNIEnv*, jobject) {
     engine::log("reportVideoAdAvailable");
-    onMainThread([](VideoAdUtil_Android& util) { util.reportVideoAdAvailable(); });
+    onMainThread("reportVideoAdAvailable", [](VideoAdUtil_Android& util) { util.reportVideoAdAvailable(); });
 }
 
 JNIEXPORT void JNICALL ZENTROVA_JNI_VIDEOAD_EXPORT(didVideoAdShowFinish)(JNIEnv*, jobject,
                                                                          jboolean succeeded) {
     engine::log("didVideoAdShowFinish");
     const bool watched = succeeded != JNI_FALSE;
-    onMainThread([watched](VideoAdUtil_Android& util) { util.didVideoAdShowFinish(watched); });
+    onMainThread("didVideoAdShowFinish",
+                 [watched](VideoAdUtil_Android& util) { util.didVideoAdShowFinish(watched); });
 }
 
 JNIEXPORT void JNICALL ZENTROVA_JNI_VIDEOAD_EXPORT(reportVideoAdClosed)(JNIEnv*, jobject) {
     engine::log("reportVideoAdClosed");
-    onMainThread([](VideoAdUtil_Android& util) { util.reportVideoAdClosed(); });
+    onMainThread("reportVideoAdClosed", [](VideoAdUtil_Android& util) { util.reportVideoAdClosed(); });
 }
 
 }  // extern "C"

@@ -100,6 +100,14 @@ TEST_F(VideoAdJniReportsTest, AReportAfterTheDelegateWasDestroyedDoesNothing) {
     EXPECT_EQ(delegate.succeeded, 0);
 }
 
+TEST(VideoAdJniReportsNoEngineTest, AReportBeforeTheEngineRunsIsDroppedWithoutMakingOne) {
+    engine::Director::destroyInstance();
+    engine::LogCapture log;
+    ZENTROVA_JNI_VIDEOAD_EXPORT(reportVideoAdClosed)(nullptr, nullptr);
+    EXPECT_EQ(engine::Director::peekInstance(), nullptr);
+    EXPECT_EQ(log.count("reportVideoAdClosed dropped"), 1);
+}
+
 TEST_F(VideoAdJniReportsTest, WithoutAVmTheHostQueriesAnswerFalseAndLog) {
     engine::LogCapture log;
     EXPECT_FALSE(VideoAdUtil_Android::sharedInstance().getIsVideoAvailable());
