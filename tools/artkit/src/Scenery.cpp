@@ -52,6 +52,19 @@ void dashedLine(Canvas& c, Point a, Point b, float dash, float gap, float halfWi
     }
 }
 
+// A painted arrow pointing right, 18 points long, centred on (x, y) pixels; k is pixels per point.
+void rightArrow(Canvas& c, float x, float y, float k) {
+    fillShape(c,
+              Polygon{{{x - 9.0f * k, y - 1.2f * k},
+                       {x + 2.0f * k, y - 1.2f * k},
+                       {x + 2.0f * k, y - 4.0f * k},
+                       {x + 9.0f * k, y},
+                       {x + 2.0f * k, y + 4.0f * k},
+                       {x + 2.0f * k, y + 1.2f * k},
+                       {x - 9.0f * k, y + 1.2f * k}}},
+              kPaint.withAlpha(0.7f));
+}
+
 }  // namespace
 
 Canvas paintLawn(int width, int height, const Color& light, const Color& dark, int stripeWidth) {
@@ -168,16 +181,7 @@ Canvas paintLot(const LotGeometry& g) {
     dashedLine(c, {4.0f * k, mid}, {W, mid}, 14.0f * k, 10.0f * k, 1.0f * k, kPaint.withAlpha(0.85f));
     // Arrows on the road show the way out.
     for (float x : {60.0f * k, 250.0f * k}) {
-        const float y = mid + 11.0f * k;
-        fillShape(c,
-                  Polygon{{{x - 9.0f * k, y - 1.2f * k},
-                           {x + 2.0f * k, y - 1.2f * k},
-                           {x + 2.0f * k, y - 4.0f * k},
-                           {x + 9.0f * k, y},
-                           {x + 2.0f * k, y + 4.0f * k},
-                           {x + 2.0f * k, y + 1.2f * k},
-                           {x - 9.0f * k, y + 1.2f * k}}},
-                  kPaint.withAlpha(0.7f));
+        rightArrow(c, x, mid + 11.0f * k, k);
     }
     // A few oil stains keep the asphalt from looking flat.
     for (int i = 0; i < 9; ++i) {
@@ -236,36 +240,36 @@ Canvas paintCanopy(int width, int height, float treeRadius, std::uint32_t seed) 
     return c;
 }
 
-Canvas paintTitleBoard(int width, int height, float roadFraction) {
+Canvas paintTitleBoard(int width, int height, float aisleFraction) {
     Canvas c(width, height);
     const float W = static_cast<float>(width);
     const float H = static_cast<float>(height);
     const float k = W / 317.0f;
-    const float roadMid = H * (1.0f - roadFraction);
-    const float roadHalf = 22.0f * k;
-    const RoundRect ground{0.0f, 0.0f, W, H, 14.0f * k};
-    fillShape(c, ground, kKerb);
-    fillShape(c, RoundRect{4.0f * k, 4.0f * k, W - 8.0f * k, roadMid - roadHalf - 6.0f * k, 11.0f * k},
-              kAsphalt);
-    // Bays: lanes about 42 points high, where the intro's cars stand.
+    // The title banner is centred on the top edge and the menus move up over the lower part as the
+    // window gets shorter, so the picture keeps its edges out of those places: a thin kerb on top, and
+    // one even surface from the last bay down to a thin kerb at the bottom, with the exit on the right.
+    const float aisle = H * (1.0f - aisleFraction);
+    const float baysBottom = 301.0f * k;
+    const float kerb = 4.0f * k;
+    const float bottomKerb = 12.0f * k;
+    fillShape(c, RoundRect{0.0f, 0.0f, W, H, 14.0f * k}, kKerb);
+    fillShape(c, RoundRect{kerb, kerb, W - 2.0f * kerb, H - kerb - bottomKerb, 11.0f * k}, kAsphalt);
+    const float exitHalf = 26.0f * k;
+    fillBox(c, W * 0.5f, aisle - exitHalf, W * 0.5f, 2.0f * exitHalf, kAsphalt);
+    fillBox(c, 0.0f, H - bottomKerb + 2.0f * k, W, bottomKerb - 2.0f * k, kPaving);
     // Bay lines run between the intro cars' lanes (centred 112.5 to 280 points below the top, 42 apart).
     for (int i = 0; i < 6; ++i) {
         const float y = (91.5f + 41.9f * static_cast<float>(i)) * k;
-        if (y > roadMid - roadHalf - 4.0f * k) {
-            break;
-        }
         dashedLine(c, {14.0f * k, y}, {W - 14.0f * k, y}, 18.0f * k, 8.0f * k, 1.0f * k,
                    kPaint.withAlpha(0.5f));
     }
-    fillShape(c, Capsule{{10.0f * k, 12.0f * k}, {10.0f * k, roadMid - roadHalf - 12.0f * k}, 1.5f * k},
-              kYellow);
-    fillShape(c,
-              Capsule{{W - 10.0f * k, 12.0f * k}, {W - 10.0f * k, roadMid - roadHalf - 12.0f * k}, 1.5f * k},
-              kYellow);
-    fillBox(c, 0.0f, roadMid - roadHalf, W, 2.0f * roadHalf, kRoad);
-    dashedLine(c, {6.0f * k, roadMid}, {W, roadMid}, 14.0f * k, 10.0f * k, 1.0f * k, kPaint.withAlpha(0.85f));
-    fillShape(c, RoundRect{0.0f, roadMid + roadHalf, W, H - roadMid - roadHalf, 0.0f}, kPaving);
-    fillShape(c, RoundRect{0.0f, roadMid + roadHalf, W, 2.0f * k, 0.0f}, kKerb);
+    for (const float x : {10.0f * k, W - 10.0f * k}) {
+        fillShape(c, Capsule{{x, 12.0f * k}, {x, baysBottom}, 1.5f * k}, kYellow);
+    }
+    // The main car drives down the aisle's middle, turns and leaves through the exit.
+    for (const float x : {24.0f * k, W - 24.0f * k}) {
+        rightArrow(c, x, aisle, k);
+    }
     Random random(11);
     for (int i = 0; i < 8; ++i) {
         fillShape(c,

@@ -159,16 +159,22 @@ Canvas titleBanner(const SheetPainter& p, float w, float h, int stage) {
     return c;
 }
 
+// A sign board: the title stands on the lot's top edge, so it is drawn as the lot's sign, not loose text.
 Canvas titleText(const SheetPainter& p, float w, float h) {
     Canvas c(p.px(w), p.px(h));
     const float k = p.k();
-    TextStyle style{
-        &p.fonts().bold, static_cast<float>(p.px(h)), Color::hex(0xff5a3c),      Color::hex(0xc8191e), kWhite,
-        3.0f * k,        Color::hex(0x1f2d3d, 0.8f),  static_cast<int>(2.5f * k)};
-    style.size = fittedTextSize("ZENTROVA", style, static_cast<float>(c.width()) - 4.0f,
-                                static_cast<float>(c.height()) - 4.0f);
-    drawTextCentered(c, "ZENTROVA", static_cast<float>(c.width()) * 0.5f,
-                     static_cast<float>(c.height()) * 0.5f, style);
+    const float Wf = static_cast<float>(c.width());
+    const float Hf = static_cast<float>(c.height());
+    fillShape(c, RoundRect{3.0f * k, 4.0f * k, Wf - 5.0f * k, Hf - 5.0f * k, 10.0f * k},
+              Color::hex(0x000000, 0.3f));
+    const RoundRect board{1.0f * k, 1.0f * k, Wf - 5.0f * k, Hf - 5.0f * k, 10.0f * k};
+    fillShape(c, board,
+              LinearGradient{{0.0f, board.y}, {0.0f, board.y + board.h}, kNavy.shaded(1.25f), kNavy});
+    strokeShape(c, board, 2.5f * k, kWhite);
+    TextStyle style{&p.fonts().bold,   Hf,       Color::hex(0xffe27a),       Color::hex(0xffa928),
+                    kRed.shaded(0.7f), 2.0f * k, Color::hex(0x000000, 0.5f), static_cast<int>(2.0f * k)};
+    style.size = fittedTextSize("ZENTROVA", style, board.w - 18.0f * k, board.h - 10.0f * k);
+    drawTextCentered(c, "ZENTROVA", board.x + board.w * 0.5f, board.y + board.h * 0.5f, style);
     return c;
 }
 

@@ -22,9 +22,9 @@ Canvas paintTreeRow(int width, int height, std::uint32_t seed);
 /// the bottom edge; treeRadius is the typical crown radius in pixels.
 Canvas paintCanopy(int width, int height, float treeRadius, std::uint32_t seed);
 
-/// The title screen's small lot (width x height pixels for 317 x 397 points): bays in lanes, a road near
-/// the bottom at roadFraction of the height.
-Canvas paintTitleBoard(int width, int height, float roadFraction);
+/// The title screen's small lot (width x height pixels for 317 x 397 points): bays in lanes, and below them
+/// an aisle whose middle is at aisleFraction of the height from the bottom, leaving through the right side.
+Canvas paintTitleBoard(int width, int height, float aisleFraction);
 
 /// A street seen from above with grass on top: two lanes, for the stage-select ground, width x height pixels.
 Canvas paintStreet(int width, int height);
