@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <box2d/box2d.h>
 
@@ -43,10 +44,9 @@ constexpr float kCellMargin = 3.0f;
 constexpr float kTapSlop = 3.0f;
 
 // One log line for a stage object the board skips.
-void skipObject(const std::string& file, const std::string& group, std::size_t index,
-                const std::string& why) {
+void skipObject(const std::string& file, const char* group, std::size_t index, const std::string& why) {
     engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: group '%s' object %zu: %s; skipped",
-                     file.c_str(), group.c_str(), index, why.c_str());
+                     file.c_str(), group, index, why.c_str());
 }
 
 engine::Node* pictureOf(b2Body* body) {
@@ -75,39 +75,28 @@ struct GameLayer::StageObject {
     float width = 0.0f;
     float height = 0.0f;
     int name = 0;
-    const engine::ValueMap* values = nullptr;
+    const engine::MapObject* source = nullptr;
 
-    // Reads an object of `group`; false (logged) when a key the board reads is missing or malformed.
-    static bool read(const engine::ValueMap& values, float offsetY, bool needsName, const std::string& file,
-                     const std::string& group, std::size_t index, StageObject& object) {
+    // Reads an object of `group`; false (logged) when its size or its name cannot be used.
+    static bool read(const engine::MapObject& source, float offsetY, bool needsName, const std::string& file,
+                     const char* group, std::size_t index, StageObject& object) {
         auto problem = [&](const std::string& what) {
             skipObject(file, group, index, what);
             return false;
         };
-        // Each key is looked up once: every object of every stage load comes through here.
-        static const char* const kKeys[] = {"x", "y", "width", "height"};
-        float numbers[4] = {};
-        for (std::size_t i = 0; i < 4; ++i) {
-            const auto found = values.find(kKeys[i]);
-            if (found == values.end()) {
-                return problem(std::string("no \"") + kKeys[i] + "\"");
-            }
-            numbers[i] = found->second.asFloat();
-        }
-        object.x = numbers[0];
-        object.y = numbers[1] + offsetY;
-        object.width = numbers[2];
-        object.height = numbers[3];
-        object.values = &values;
+        object.x = source.x;
+        object.y = source.y + offsetY;
+        object.width = source.width;
+        object.height = source.height;
+        object.source = &source;
         if (!(object.width > 0.0f) || !(object.height > 0.0f)) {
             // A template cannot be fitted to an empty rectangle; only the goal group reads such sizes.
-            if (group != "goal") {
+            if (std::strcmp(group, "goal") != 0) {
                 return problem("its width and height must be positive");
             }
         }
         if (needsName) {
-            const auto name = values.find("name");
-            const std::string text = name == values.end() ? std::string() : name->second.asString();
+            const std::string& text = source.name;
             char* end = nullptr;
             const long parsed = std::strtol(text.c_str(), &end, 10);
             if (text.empty() || *end != '\0') {
@@ -246,10 +235,10 @@ bool GameLayer::initMap() {
 }
 
 void GameLayer::loadGoals(const engine::TMXTiledMap& map, const std::string& file) {
-    const engine::ValueVector& objects = map.getObjectGroup("goal")->getObjects();
+    const std::vector<engine::MapObject>& objects = map.getObjectGroup("goal")->getMapObjects();
     for (std::size_t i = 0; i < objects.size(); ++i) {
         StageObject object;
-        if (!StageObject::read(objects[i].asValueMap(), m_boardOffsetY, true, file, "goal", i, object)) {
+        if (!StageObject::read(objects[i], m_boardOffsetY, true, file, "goal", i, object)) {
             continue;
         }
         if (object.name == 1) {
@@ -282,11 +271,11 @@ void GameLayer::loadBodyFileOnce(const std::string& bodyFile, float scaleX, floa
 }
 
 bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& file) {
-    const engine::ValueVector& objects = map.getObjectGroup("enemy")->getObjects();
+    const std::vector<engine::MapObject>& objects = map.getObjectGroup("enemy")->getMapObjects();
     int counter = kTagFirstEnemy;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         StageObject object;
-        if (!StageObject::read(objects[i].asValueMap(), m_boardOffsetY, true, file, "enemy", i, object)) {
+        if (!StageObject::read(objects[i], m_boardOffsetY, true, file, "enemy", i, object)) {
             continue;
         }
         const int type = object.name;
@@ -311,8 +300,8 @@ bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& f
             m_player = std::move(player);
             continue;
         }
-        const auto upndown = object.values->find("upndown");
-        if (upndown == object.values->end()) {
+        const engine::Value* upndown = object.source->findProperty("upndown");
+        if (!upndown) {
             skipObject(file, "enemy", i, "no \"upndown\"");
             continue;
         }
@@ -321,7 +310,7 @@ bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& f
             continue;
         }
         const std::string frameName = "main_enemy_" + std::to_string(type) + ".png";
-        EnemySprite* model = EnemySprite::create(frameName, upndown->second.asBool());
+        EnemySprite* model = EnemySprite::create(frameName, upndown->asBool());
         if (!model) {
             continue;
         }
@@ -362,16 +351,11 @@ void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& fi
                          "%s: no object group 'block': the board has no walls", file.c_str());
         return;
     }
-    const engine::ValueVector& objects = group->getObjects();
+    const std::vector<engine::MapObject>& objects = group->getMapObjects();
     bool isFirst = true;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         StageObject object;
-        if (!StageObject::read(objects[i].asValueMap(), m_boardOffsetY, false, file, "block", i, object)) {
-            continue;
-        }
-        const auto visible = object.values->find("visible");
-        if (visible == object.values->end()) {
-            skipObject(file, "block", i, "no \"visible\"");
+        if (!StageObject::read(objects[i], m_boardOffsetY, false, file, "block", i, object)) {
             continue;
         }
         engine::Sprite* model = engine::Sprite::createWithSpriteFrameName("main_enemy_5.png");
@@ -379,7 +363,8 @@ void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& fi
             continue;
         }
         fitToObject(*model, object.x, object.y, object.width, object.height);
-        const bool isVisible = visible->second.asBool();
+        // The "visible" property, or the object's own visibility when it has none.
+        const bool isVisible = object.source->visible;
         model->setVisible(isVisible);
         if (isFirst) {
             // Blocks load this file again even after a type-5 enemy did, with their own scale.
@@ -400,11 +385,11 @@ void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& fi
 }
 
 void GameLayer::loadCells(const engine::TMXTiledMap& map, const std::string& file) {
-    const engine::ValueVector& objects = map.getObjectGroup("grid")->getObjects();
+    const std::vector<engine::MapObject>& objects = map.getObjectGroup("grid")->getMapObjects();
     int counter = kTagFirstEnemy + static_cast<int>(m_enemies.size());
     for (std::size_t i = 0; i < objects.size(); ++i) {
         StageObject object;
-        if (!StageObject::read(objects[i].asValueMap(), m_boardOffsetY, true, file, "grid", i, object)) {
+        if (!StageObject::read(objects[i], m_boardOffsetY, true, file, "grid", i, object)) {
             continue;
         }
         CellSprite* cell = CellSprite::create();

@@ -579,27 +579,78 @@ LoadResult<TileMapData> TileMapData::parse(const std::string& text, const std::s
     return LoadResult<TileMapData>::success(std::move(map));
 }
 
-ValueMap tileObjectToValueMap(const TileObjectData& object, int mapPixelHeight, float contentScaleFactor) {
+const Value* MapObject::findProperty(const std::string& key) const {
+    const auto found = properties.find(key);
+    return found == properties.end() ? nullptr : &found->second;
+}
+
+MapObject tileObjectToMapObject(TileObjectData object, int mapPixelHeight, float contentScaleFactor) {
     const float c = contentScaleFactor > 0.0f ? contentScaleFactor : 1.0f;
+    MapObject converted;
+    converted.id = object.id;
+    converted.name = std::move(object.name);
+    converted.type = std::move(object.type);
+    converted.x = object.x / c;
+    converted.y = (static_cast<float>(mapPixelHeight) - object.y - object.height) / c;
+    converted.width = object.width / c;
+    converted.height = object.height / c;
+    converted.rotation = object.rotation;
+    converted.visible = object.visible;
+    converted.isTile = object.gid != 0;
+    converted.gid = static_cast<int>(object.gid & kTileGidMask);
+    converted.properties = std::move(object.properties);
+    // A custom property of a field's name wins, as it does in the object's value map.
+    for (const auto& [key, value] : converted.properties) {
+        if (key == "x") {
+            converted.x = value.asFloat();
+        } else if (key == "y") {
+            converted.y = value.asFloat();
+        } else if (key == "width") {
+            converted.width = value.asFloat();
+        } else if (key == "height") {
+            converted.height = value.asFloat();
+        } else if (key == "name") {
+            converted.name = value.asString();
+        } else if (key == "type") {
+            converted.type = value.asString();
+        } else if (key == "id") {
+            converted.id = value.asInt();
+        } else if (key == "rotation") {
+            converted.rotation = value.asFloat();
+        } else if (key == "visible") {
+            converted.visible = value.asBool();
+        } else if (key == "gid") {
+            converted.isTile = true;
+            converted.gid = value.asInt();
+        }
+    }
+    return converted;
+}
+
+ValueMap mapObjectToValueMap(const MapObject& object) {
     ValueMap map;
     // The fixed keys go in in their sorted order, each at the end: no search, no default value first.
     auto add = [&map](const char* key, Value value) { map.emplace_hint(map.end(), key, std::move(value)); };
-    if (object.gid != 0) {
-        add("gid", Value(static_cast<int>(object.gid & kTileGidMask)));
+    if (object.isTile) {
+        add("gid", Value(object.gid));
     }
-    add("height", Value(object.height / c));
+    add("height", Value(object.height));
     add("id", Value(object.id));
     add("name", Value(object.name));
     add("rotation", Value(object.rotation));
     add("type", Value(object.type));
     add("visible", Value(object.visible));
-    add("width", Value(object.width / c));
-    add("x", Value(object.x / c));
-    add("y", Value((static_cast<float>(mapPixelHeight) - object.y - object.height) / c));
+    add("width", Value(object.width));
+    add("x", Value(object.x));
+    add("y", Value(object.y));
     for (const auto& [key, value] : object.properties) {
         map.insert_or_assign(key, value);
     }
     return map;
+}
+
+ValueMap tileObjectToValueMap(const TileObjectData& object, int mapPixelHeight, float contentScaleFactor) {
+    return mapObjectToValueMap(tileObjectToMapObject(object, mapPixelHeight, contentScaleFactor));
 }
 
 ValueVector objectGroupToValueVector(const ObjectGroupData& group, int mapPixelHeight,
