@@ -40,6 +40,10 @@ float parseFloat(const char* text, char** end) {
     return text[0] == '-' ? -static_cast<float>(whole) : static_cast<float>(whole);
 }
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) {
@@ -165,12 +169,20 @@ private:
         if (!value) {
             return required ? fail("<" + std::string(node.name()) + "> lacks '" + attribute + "'") : true;
         }
-        const std::string text = trimmed(value.value());
+        // Parsed in place, blanks allowed around the number, as for the floats.
+        const char* text = value.value();
+        while (isBlank(*text)) {
+            ++text;
+        }
         char* end = nullptr;
         errno = 0;
-        const long long number = std::strtoll(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || errno == ERANGE || number < INT_MIN || number > INT_MAX) {
-            return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" + text +
+        const long long number = std::strtoll(text, &end, 10);
+        const char* rest = end;
+        while (isBlank(*rest)) {
+            ++rest;
+        }
+        if (end == text || *rest != '\0' || errno == ERANGE || number < INT_MIN || number > INT_MAX) {
+            return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" + trimmed(value.value()) +
                         "' is not an integer");
         }
         out = static_cast<int>(number);
@@ -192,7 +204,7 @@ private:
         char* end = nullptr;
         const float number = parseFloat(text, &end);
         const char* rest = end;
-        while (*rest == ' ' || *rest == '\t' || *rest == '\r' || *rest == '\n') {
+        while (isBlank(*rest)) {
             ++rest;
         }
         if (end == text || *rest != '\0') {
@@ -205,12 +217,26 @@ private:
 
     bool readProperties(const pugi::xml_node& node, ValueMap& properties) {
         for (pugi::xml_node property : node.children("property")) {
-            const pugi::xml_attribute name = property.attribute("name");
+            // One pass over the attributes, the first of each name as pugixml would find it.
+            pugi::xml_attribute name;
+            pugi::xml_attribute value;
+            for (pugi::xml_attribute attribute = property.first_attribute(); attribute;
+                 attribute = attribute.next_attribute()) {
+                const char* key = attribute.name();
+                if (!name && std::strcmp(key, "name") == 0) {
+                    name = attribute;
+                } else if (!value && std::strcmp(key, "value") == 0) {
+                    value = attribute;
+                }
+            }
             if (!name) {
                 return fail("<property> lacks 'name'");
             }
-            const pugi::xml_attribute value = property.attribute("value");
-            properties[name.value()] = Value(std::string(value ? value.value() : property.text().get()));
+            Value text(std::string(value ? value.value() : property.text().get()));
+            const auto [at, isNew] = properties.try_emplace(name.value(), std::move(text));
+            if (!isNew) {
+                at->second = std::move(text);
+            }
         }
         return true;
     }

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -57,7 +58,8 @@ public:
 private:
     SpriteFrameCache() = default;
 
-    std::map<std::string, RefPtr<SpriteFrame>> m_frames;
+    // Looked up by name for every sprite made; hashing beats the compares of an ordered map.
+    std::unordered_map<std::string, RefPtr<SpriteFrame>> m_frames;
     std::map<std::string, std::string> m_aliases;
     // Which frames each atlas added, so that removing an atlas leaves frames another atlas replaced.
     std::map<std::string, std::vector<std::pair<std::string, const SpriteFrame*>>> m_framesOfFile;
