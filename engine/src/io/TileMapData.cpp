@@ -182,8 +182,8 @@ private:
             ++rest;
         }
         if (end == text || *rest != '\0' || errno == ERANGE || number < INT_MIN || number > INT_MAX) {
-            return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" + trimmed(value.value()) +
-                        "' is not an integer");
+            return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" +
+                        trimmed(value.value()) + "' is not an integer");
         }
         out = static_cast<int>(number);
         return true;
@@ -526,6 +526,11 @@ private:
             properties && !readProperties(properties, group.properties)) {
             return false;
         }
+        std::size_t children = 0;
+        for (pugi::xml_node_iterator child = node.begin(); child != node.end(); ++child) {
+            ++children;
+        }
+        group.objects.reserve(children);
         for (pugi::xml_node objectNode : node.children("object")) {
             // One pass over the object's attributes rather than a search by name for each one: stages
             // hold many objects of about a dozen attributes.
@@ -547,8 +552,12 @@ private:
                 return false;
             }
             object.gid = static_cast<std::uint32_t>(found.gid.as_ullong(0));
-            if (const pugi::xml_node properties = objectNode.child("properties");
-                properties && !readProperties(properties, object.properties)) {
+            // Tiled writes the properties as an object's first child, when it has any.
+            pugi::xml_node properties = objectNode.first_child();
+            if (properties && std::strcmp(properties.name(), "properties") != 0) {
+                properties = objectNode.child("properties");
+            }
+            if (properties && !readProperties(properties, object.properties)) {
                 return false;
             }
             group.objects.push_back(std::move(object));
@@ -610,7 +619,7 @@ const Value* MapObject::findProperty(const std::string& key) const {
     return found == properties.end() ? nullptr : &found->second;
 }
 
-MapObject tileObjectToMapObject(TileObjectData object, int mapPixelHeight, float contentScaleFactor) {
+MapObject tileObjectToMapObject(TileObjectData&& object, int mapPixelHeight, float contentScaleFactor) {
     const float c = contentScaleFactor > 0.0f ? contentScaleFactor : 1.0f;
     MapObject converted;
     converted.id = object.id;
@@ -627,30 +636,67 @@ MapObject tileObjectToMapObject(TileObjectData object, int mapPixelHeight, float
     converted.properties = std::move(object.properties);
     // A custom property of a field's name wins, as it does in the object's value map.
     for (const auto& [key, value] : converted.properties) {
-        if (key == "x") {
-            converted.x = value.asFloat();
-        } else if (key == "y") {
-            converted.y = value.asFloat();
-        } else if (key == "width") {
-            converted.width = value.asFloat();
-        } else if (key == "height") {
-            converted.height = value.asFloat();
-        } else if (key == "name") {
-            converted.name = value.asString();
-        } else if (key == "type") {
-            converted.type = value.asString();
-        } else if (key == "id") {
-            converted.id = value.asInt();
-        } else if (key == "rotation") {
-            converted.rotation = value.asFloat();
-        } else if (key == "visible") {
-            converted.visible = value.asBool();
-        } else if (key == "gid") {
-            converted.isTile = true;
-            converted.gid = value.asInt();
+        switch (key.empty() ? '\0' : key[0]) {
+            case 'x':
+                if (key.size() == 1) {
+                    converted.x = value.asFloat();
+                }
+                break;
+            case 'y':
+                if (key.size() == 1) {
+                    converted.y = value.asFloat();
+                }
+                break;
+            case 'w':
+                if (key == "width") {
+                    converted.width = value.asFloat();
+                }
+                break;
+            case 'h':
+                if (key == "height") {
+                    converted.height = value.asFloat();
+                }
+                break;
+            case 'n':
+                if (key == "name") {
+                    converted.name = value.asString();
+                }
+                break;
+            case 't':
+                if (key == "type") {
+                    converted.type = value.asString();
+                }
+                break;
+            case 'i':
+                if (key == "id") {
+                    converted.id = value.asInt();
+                }
+                break;
+            case 'r':
+                if (key == "rotation") {
+                    converted.rotation = value.asFloat();
+                }
+                break;
+            case 'v':
+                if (key == "visible") {
+                    converted.visible = value.asBool();
+                }
+                break;
+            case 'g':
+                if (key == "gid") {
+                    converted.isTile = true;
+                    converted.gid = value.asInt();
+                }
+                break;
+            default:
+                break;
         }
     }
     return converted;
+}
+
+MapObject tileObjectToMapObject(const TileObjectData& object, int mapPixelHeight, float contentScaleFactor) {
+    return tileObjectToMapObject(TileObjectData(object), mapPixelHeight, contentScaleFactor);
 }
 
 ValueMap mapObjectToValueMap(const MapObject& object) {

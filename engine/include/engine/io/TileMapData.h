@@ -121,8 +121,10 @@ struct MapObject {
     const Value* findProperty(const std::string& key) const;
 };
 
-/// `object` (moved from) converted to points with y up, as `MapObject` describes.
-MapObject tileObjectToMapObject(TileObjectData object, int mapPixelHeight, float contentScaleFactor);
+/// `object` converted to points with y up, as `MapObject` describes; its text is moved into the result.
+MapObject tileObjectToMapObject(TileObjectData&& object, int mapPixelHeight, float contentScaleFactor);
+/// The same from a copy of `object`.
+MapObject tileObjectToMapObject(const TileObjectData& object, int mapPixelHeight, float contentScaleFactor);
 /// A map object as a value map: "x", "y", "width", "height", "name", "type", "id", "rotation", "visible",
 /// "gid" for tile objects, and every custom property as text (a custom property wins over the field of
 /// the same name).
