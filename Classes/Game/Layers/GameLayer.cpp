@@ -66,6 +66,56 @@ void fitToObject(engine::Node& node, float x, float y, float width, float height
     node.setPosition(x + fitted.width / 2.0f, y + fitted.height / 2.0f);
 }
 
+// The pictures and body files of the piece types 1 to 5, made once rather than for every piece.
+const std::string& enemyFrameName(int type) {
+    static const std::string names[] = {"",
+                                        "main_enemy_1.png",
+                                        "main_enemy_2.png",
+                                        "main_enemy_3.png",
+                                        "main_enemy_4.png",
+                                        "main_enemy_5.png"};
+    return names[type];
+}
+
+const std::string& enemyBodyFile(int type) {
+    static const std::string names[] = {"",
+                                        "main_enemy_1_body.plist",
+                                        "main_enemy_2_body.plist",
+                                        "main_enemy_3_body.plist",
+                                        "main_enemy_4_body.plist",
+                                        "main_enemy_5_body.plist"};
+    return names[type];
+}
+
+const std::string& playerBodyFile() {
+    static const std::string name = "main_player_body.plist";
+    return name;
+}
+
+// A stage object's name as a whole number, as strtol reads it; the names are short digit strings, which
+// take a short way.
+bool readWholeNumber(const std::string& text, int& out) {
+    const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t digits = text.size() - start;
+    if (digits >= 1 && digits <= 9 &&
+        std::all_of(text.begin() + static_cast<long>(start), text.end(),
+                    [](char c) { return c >= '0' && c <= '9'; })) {
+        int value = 0;
+        for (std::size_t i = start; i < text.size(); ++i) {
+            value = value * 10 + (text[i] - '0');
+        }
+        out = start == 1 ? -value : value;
+        return true;
+    }
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0') {
+        return false;
+    }
+    out = static_cast<int>(parsed);
+    return true;
+}
+
 }  // namespace
 
 // One object of the stage file as the board reads it, y already moved by the board offset.
@@ -96,13 +146,9 @@ struct GameLayer::StageObject {
             }
         }
         if (needsName) {
-            const std::string& text = source.name;
-            char* end = nullptr;
-            const long parsed = std::strtol(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0') {
-                return problem("its \"name\" '" + text + "' is not a whole number");
+            if (!readWholeNumber(source.name, object.name)) {
+                return problem("its \"name\" '" + source.name + "' is not a whole number");
             }
-            object.name = static_cast<int>(parsed);
         }
         return true;
     }
@@ -291,7 +337,7 @@ bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& f
             fitToObject(*model, object.x, object.y, object.width, object.height);
             const float bodyLength =
                 (m_bodyExtraHeight + object.height) / model->getBoundingBox().size.height;
-            loadBodyFileOnce("main_player_body.plist", model->getScaleX(), bodyLength);
+            loadBodyFileOnce(playerBodyFile(), model->getScaleX(), bodyLength);
             auto player = std::make_unique<PlayerBodySprite>();
             if (!player->init(model->getPosition(), model->getScaleX(), model->getScaleY())) {
                 continue;
@@ -309,8 +355,7 @@ bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& f
             skipObject(file, "enemy", i, "no car type " + std::to_string(type) + " (1 to 5)");
             continue;
         }
-        const std::string frameName = "main_enemy_" + std::to_string(type) + ".png";
-        EnemySprite* model = EnemySprite::create(frameName, upndown->asBool());
+        EnemySprite* model = EnemySprite::create(enemyFrameName(type), upndown->asBool());
         if (!model) {
             continue;
         }
@@ -318,7 +363,7 @@ bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& f
         const float bodyLength = type <= 2 ? (m_bodyExtraHeight + object.height) / unscaled.height
                                            : (m_bodyExtraWidth + object.width) / unscaled.width;
         fitToObject(*model, object.x, object.y, object.width, object.height);
-        const std::string bodyFile = "main_enemy_" + std::to_string(type) + "_body.plist";
+        const std::string& bodyFile = enemyBodyFile(type);
         if (type <= 2) {
             loadBodyFileOnce(bodyFile, model->getScaleX(), bodyLength);
         } else if (type <= 4) {
@@ -358,7 +403,7 @@ void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& fi
         if (!StageObject::read(objects[i], m_boardOffsetY, false, file, "block", i, object)) {
             continue;
         }
-        engine::Sprite* model = engine::Sprite::createWithSpriteFrameName("main_enemy_5.png");
+        engine::Sprite* model = engine::Sprite::createWithSpriteFrameName(enemyFrameName(5));
         if (!model) {
             continue;
         }
@@ -368,9 +413,9 @@ void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& fi
         model->setVisible(isVisible);
         if (isFirst) {
             // Blocks load this file again even after a type-5 enemy did, with their own scale.
-            GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile("main_enemy_5_body.plist",
-                                                                    model->getScaleX(), model->getScaleY());
-            m_loadedBodyFiles.insert("main_enemy_5_body.plist");
+            GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile(enemyBodyFile(5), model->getScaleX(),
+                                                                    model->getScaleY());
+            m_loadedBodyFiles.insert(enemyBodyFile(5));
             isFirst = false;
         }
         auto block = std::make_unique<EnemyBodySprite>();

@@ -40,6 +40,23 @@ float parseFloat(const char* text, char** end) {
     return text[0] == '-' ? -static_cast<float>(whole) : static_cast<float>(whole);
 }
 
+// strtoll in base 10, with a short way for up to nine digits and an optional minus: the ids of every
+// object of a map.
+long long parseInteger(const char* text, char** end) {
+    const char* at = text[0] == '-' ? text + 1 : text;
+    long long whole = 0;
+    int digits = 0;
+    while (digits < 10 && at[digits] >= '0' && at[digits] <= '9') {
+        whole = whole * 10 + (at[digits] - '0');
+        ++digits;
+    }
+    if (digits == 0 || digits > 9) {
+        return std::strtoll(text, end, 10);
+    }
+    *end = const_cast<char*>(at + digits);
+    return text[0] == '-' ? -whole : whole;
+}
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -176,7 +193,7 @@ private:
         }
         char* end = nullptr;
         errno = 0;
-        const long long number = std::strtoll(text, &end, 10);
+        const long long number = parseInteger(text, &end);
         const char* rest = end;
         while (isBlank(*rest)) {
             ++rest;

@@ -374,6 +374,30 @@ TEST(TileMapNumberTest, ObjectNumbersReadAsStrtofReadsThem) {
     }
 }
 
+// Whole numbers of up to nine digits take a short way past strtoll; every spelling must still read as
+// strtoll reads it, and what does not fit an int is refused.
+TEST(TileMapNumberTest, ObjectIdsReadAsStrtollReadsThem) {
+    const char* const accepted[] = {"0",          "7",          "-7",          "123456789",    "-123456789",
+                                    "1234567890", "2147483647", "-2147483648", "0012",         "-0",
+                                    " 5",         "6 ",         "+8",          "0000000000042"};
+    for (const char* text : accepted) {
+        const std::string object =
+            std::string(R"(<objectgroup name="g"><object id=")") + text + R"(" x="0" y="0"/></objectgroup>)";
+        const LoadResult<TileMapData> result = TileMapData::parse(mapWith(object), "ids.tmx");
+        ASSERT_TRUE(result.ok()) << text << ": " << result.error();
+        EXPECT_EQ(result.value().objectGroups.at(0).objects.at(0).id, std::strtoll(text, nullptr, 10))
+            << text;
+    }
+    for (const char* text :
+         {"", "-", "2147483648", "-2147483649", "99999999999999999999", "1.5", "5x", "x5"}) {
+        const std::string object =
+            std::string(R"(<objectgroup name="g"><object id=")") + text + R"(" x="0" y="0"/></objectgroup>)";
+        const LoadResult<TileMapData> result = TileMapData::parse(mapWith(object), "ids.tmx");
+        ASSERT_FALSE(result.ok()) << "'" << text << "'";
+        EXPECT_NE(result.error().find("is not an integer"), std::string::npos) << result.error();
+    }
+}
+
 TEST(TileMapMalformedTest, ZstdBombIsRefusedToo) {
     // A zstd frame of 1 MiB of zeros, made once with the zstd tool.
     const std::string text = mapWith(layerWith(
