@@ -124,9 +124,10 @@ public:
     MapReader(std::string fileName, std::string fullPath)
         : m_fileName(std::move(fileName)), m_fullPath(std::move(fullPath)) {}
 
-    bool read(const std::string& text, TileMapData& map) {
+    // Parses `text` in place (pugixml writes into it), as pugixml's own file loading does.
+    bool read(std::vector<std::uint8_t>& text, TileMapData& map) {
         pugi::xml_document document;
-        const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+        const pugi::xml_parse_result parsed = document.load_buffer_inplace(text.data(), text.size());
         if (!parsed) {
             return fail(std::string("XML error: ") + parsed.description() + " at byte " +
                         std::to_string(parsed.offset));
@@ -233,7 +234,10 @@ private:
     }
 
     bool readProperties(const pugi::xml_node& node, ValueMap& properties) {
-        for (pugi::xml_node property : node.children("property")) {
+        for (pugi::xml_node property = node.first_child(); property; property = property.next_sibling()) {
+            if (std::strcmp(property.name(), "property") != 0) {
+                continue;
+            }
             // One pass over the attributes, the first of each name as pugixml would find it.
             pugi::xml_attribute name;
             pugi::xml_attribute value;
@@ -544,11 +548,15 @@ private:
             return false;
         }
         std::size_t children = 0;
-        for (pugi::xml_node_iterator child = node.begin(); child != node.end(); ++child) {
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             ++children;
         }
         group.objects.reserve(children);
-        for (pugi::xml_node objectNode : node.children("object")) {
+        for (pugi::xml_node objectNode = node.first_child(); objectNode;
+             objectNode = objectNode.next_sibling()) {
+            if (std::strcmp(objectNode.name(), "object") != 0) {
+                continue;
+            }
             // One pass over the object's attributes rather than a search by name for each one: stages
             // hold many objects of about a dozen attributes.
             ObjectAttributes found;
@@ -610,13 +618,13 @@ const TileLayerData* TileMapData::findLayer(const std::string& name) const {
 LoadResult<TileMapData> TileMapData::loadFile(const std::string& name) {
     FileUtils& files = FileUtils::getInstance();
     const std::string path = files.fullPathForFilename(name);
-    const auto data = path.empty() ? std::nullopt : files.getDataFromFile(path);
+    auto data = path.empty() ? std::nullopt : files.getDataFromFile(path);
     if (!data) {
         return LoadResult<TileMapData>::failure(name + ": file not found or unreadable");
     }
     TileMapData map;
     MapReader reader(name, path);
-    if (!reader.read(std::string(data->begin(), data->end()), map)) {
+    if (!reader.read(*data, map)) {
         return LoadResult<TileMapData>::failure(reader.error());
     }
     return LoadResult<TileMapData>::success(std::move(map));
@@ -625,7 +633,8 @@ LoadResult<TileMapData> TileMapData::loadFile(const std::string& name) {
 LoadResult<TileMapData> TileMapData::parse(const std::string& text, const std::string& fileName) {
     TileMapData map;
     MapReader reader(fileName, FileUtils::getInstance().fullPathForFilename(fileName));
-    if (!reader.read(text, map)) {
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    if (!reader.read(bytes, map)) {
         return LoadResult<TileMapData>::failure(reader.error());
     }
     return LoadResult<TileMapData>::success(std::move(map));

@@ -16,6 +16,12 @@ namespace {
 // Exact values at multiples of 90 degrees keep bounding boxes of turned pieces free of rounding, which
 // matters for the inclusive rectangle tests of the board.
 void sinCosDegrees(float degrees, double& sine, double& cosine) {
+    if (degrees == 0.0f) {
+        // Most nodes are not turned; the same values as the table below gives for no turn.
+        sine = 0.0;
+        cosine = 1.0;
+        return;
+    }
     const double turns = degrees / 90.0;
     if (turns == std::floor(turns)) {
         static constexpr double kSin[4] = {0.0, 1.0, 0.0, -1.0};
