@@ -1,6 +1,7 @@
 #include "Game/Layers/GameLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -66,25 +67,23 @@ void fitToObject(engine::Node& node, float x, float y, float width, float height
     node.setPosition(x + fitted.width / 2.0f, y + fitted.height / 2.0f);
 }
 
-// The pictures and body files of the piece types 1 to 5, made once rather than for every piece.
+// "main_enemy_N" + suffix for the piece types N = 1 to 5 (index 0 unused): made once, not per piece.
+std::array<std::string, 6> enemyNames(const char* suffix) {
+    std::array<std::string, 6> names;
+    for (int type = 1; type <= 5; ++type) {
+        names[static_cast<std::size_t>(type)] = "main_enemy_" + std::to_string(type) + suffix;
+    }
+    return names;
+}
+
 const std::string& enemyFrameName(int type) {
-    static const std::string names[] = {"",
-                                        "main_enemy_1.png",
-                                        "main_enemy_2.png",
-                                        "main_enemy_3.png",
-                                        "main_enemy_4.png",
-                                        "main_enemy_5.png"};
-    return names[type];
+    static const std::array<std::string, 6> names = enemyNames(".png");
+    return names[static_cast<std::size_t>(type)];
 }
 
 const std::string& enemyBodyFile(int type) {
-    static const std::string names[] = {"",
-                                        "main_enemy_1_body.plist",
-                                        "main_enemy_2_body.plist",
-                                        "main_enemy_3_body.plist",
-                                        "main_enemy_4_body.plist",
-                                        "main_enemy_5_body.plist"};
-    return names[type];
+    static const std::array<std::string, 6> names = enemyNames("_body.plist");
+    return names[static_cast<std::size_t>(type)];
 }
 
 const std::string& playerBodyFile() {

@@ -16,8 +16,14 @@ namespace {
 // kept once for the process and sprites point at it. Main thread only, like the frame cache.
 const std::string* internedName(const std::string& name) {
     static std::unordered_set<std::string> names;
+    // Pieces of one kind come one after another: the name of the last sprite is the likeliest.
+    static const std::string* last = nullptr;
+    if (last && *last == name) {
+        return last;
+    }
     const auto found = names.find(name);
-    return &*(found != names.end() ? found : names.insert(name).first);
+    last = &*(found != names.end() ? found : names.insert(name).first);
+    return last;
 }
 
 const std::string kNoName;
