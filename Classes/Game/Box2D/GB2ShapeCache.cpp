@@ -81,6 +81,7 @@ GB2ShapeCache* GB2ShapeCache::sharedGB2ShapeCache() {
 }
 
 void GB2ShapeCache::reset() {
+    forgetLastFound();
     m_shapeObjects.clear();
     m_reportedNames.clear();
 }
@@ -260,9 +261,15 @@ bool GB2ShapeCache::addShapesWithFile(const std::string& file, float scaleX, flo
                 }
             }
         }
+        forgetLastFound();
         m_shapeObjects[source.name] = std::move(body);
     }
     return true;
+}
+
+void GB2ShapeCache::forgetLastFound() {
+    m_lastFoundName = nullptr;
+    m_lastFound = nullptr;
 }
 
 const BodyDef* GB2ShapeCache::findOrReport(const std::string& name) const {
@@ -296,8 +303,17 @@ engine::Vec2 GB2ShapeCache::anchorPointForShape(const std::string& name) const {
 }
 
 const BodyDef* GB2ShapeCache::getBodyDef(const std::string& name) const {
+    // Every body is made with two look-ups of its name, fixtures and anchor, one after the other.
+    if (m_lastFoundName && *m_lastFoundName == name) {
+        return m_lastFound;
+    }
     const auto found = m_shapeObjects.find(name);
-    return found == m_shapeObjects.end() ? nullptr : found->second.get();
+    if (found == m_shapeObjects.end()) {
+        return nullptr;
+    }
+    m_lastFoundName = &found->first;
+    m_lastFound = found->second.get();
+    return m_lastFound;
 }
 
 std::vector<std::string> GB2ShapeCache::getBodyNames() const {

@@ -71,6 +71,8 @@ public:
 
 private:
     GB2ShapeCache() = default;
+    /// Drops the remembered last look-up; every change of the cached bodies calls it.
+    void forgetLastFound();
     /// The cached body `name`; null, logged the first time since `reset`, when there is none.
     const BodyDef* findOrReport(const std::string& name) const;
 
@@ -109,5 +111,8 @@ private:
     std::map<std::string, std::unique_ptr<BodyDef>> m_shapeObjects;
     std::map<std::string, PreparedFile> m_parsedFiles;  // by full path; kept by `reset`
     mutable std::set<std::string> m_reportedNames;
+    // The body found by the last look-up and its name, the key in m_shapeObjects.
+    mutable const std::string* m_lastFoundName = nullptr;
+    mutable const BodyDef* m_lastFound = nullptr;
     float m_ptmRatio = 0.0f;
 };

@@ -564,7 +564,8 @@ private:
                  attribute = attribute.next_attribute()) {
                 found.take(attribute);
             }
-            TileObjectData object;
+            // Made in place: a failure fails the whole map, so a half-read object never stays.
+            TileObjectData& object = group.objects.emplace_back();
             object.name = found.name.as_string();
             object.type = found.type ? found.type.as_string() : found.className.as_string();
             object.visible = found.visible.as_int(1) != 0;
@@ -585,7 +586,6 @@ private:
             if (properties && !readProperties(properties, object.properties)) {
                 return false;
             }
-            group.objects.push_back(std::move(object));
         }
         return true;
     }

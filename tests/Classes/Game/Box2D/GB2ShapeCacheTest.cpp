@@ -142,6 +142,8 @@ TEST_F(GB2ShapeCacheTest, KeptFilesReportTheirProblemsOnEveryLoadAndCheckEachSca
     for (const auto& [scale, fixtureCount] : scales) {
         engine::LogCapture log;
         cache().reset();
+        EXPECT_EQ(cache().getBodyDef("worked"), nullptr)
+            << "forgotten by the reset, even right after a look-up";
         ASSERT_TRUE(cache().addShapesWithFile("worked.plist", scale, scale));
         EXPECT_EQ(fixturesOf("worked").size(), fixtureCount) << "scale " << scale;
         EXPECT_EQ(log.count("closer than Box2D's weld distance"), fixtureCount == 1u ? 1 : 0)
