@@ -317,6 +317,8 @@ void GameLayer::loadBodyFileOnce(const std::string& bodyFile, float scaleX, floa
 
 bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& file) {
     const std::vector<engine::MapObject>& objects = map.getObjectGroup("enemy")->getMapObjects();
+    m_enemies.reserve(objects.size());
+    m_pieces.reserve(objects.size());
     int counter = kTagFirstEnemy;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         StageObject object;
@@ -396,6 +398,8 @@ void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& fi
         return;
     }
     const std::vector<engine::MapObject>& objects = group->getMapObjects();
+    m_blocks.reserve(objects.size());
+    m_pieces.reserve(m_pieces.size() + objects.size());
     bool isFirst = true;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         StageObject object;
@@ -430,6 +434,7 @@ void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& fi
 
 void GameLayer::loadCells(const engine::TMXTiledMap& map, const std::string& file) {
     const std::vector<engine::MapObject>& objects = map.getObjectGroup("grid")->getMapObjects();
+    m_cells.reserve(objects.size());
     int counter = kTagFirstEnemy + static_cast<int>(m_enemies.size());
     for (std::size_t i = 0; i < objects.size(); ++i) {
         StageObject object;
