@@ -13,8 +13,12 @@ namespace engine {
 namespace {
 
 // Frame names are few and sprites many, and animations change a sprite's name every frame: each name is
-// kept once for the process and sprites point at it. Main thread only, like the frame cache.
+// kept once for the process and sprites point at it; null for no name. Main thread only, like the frame
+// cache.
 const std::string* internedName(const std::string& name) {
+    if (name.empty()) {
+        return nullptr;
+    }
     static std::unordered_set<std::string> names;
     // Pieces of one kind come one after another: the name of the last sprite is the likeliest.
     static const std::string* last = nullptr;
@@ -49,7 +53,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
     Sprite* sprite = frame ? createWithSpriteFrame(frame) : nullptr;
     if (sprite) {
-        sprite->m_frameName = frameName.empty() ? nullptr : internedName(frameName);
+        sprite->m_frameName = internedName(frameName);
     }
     return sprite;
 }
@@ -101,7 +105,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::setSpriteFrame(SpriteFrame* frame, const std::string& frameName) {
     setSpriteFrame(frame);
-    m_frameName = frameName.empty() ? nullptr : internedName(frameName);
+    m_frameName = internedName(frameName);
 }
 
 const std::string& Sprite::getSpriteFrameName() const {
