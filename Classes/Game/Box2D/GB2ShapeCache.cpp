@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 #include "engine/app/Director.h"
@@ -36,10 +37,13 @@ const char* const kFixtureKeys[] = {
     "filter_categoryBits", "filter_maskBits", "filter_groupIndex", "friction", "density",
     "restitution",         "isSensor",        "fixture_type"};
 
-std::optional<b2FixtureDef> readFixtureDef(const engine::ValueMap& fixture, const Place& place, int index) {
+// The fixture's settings; null, with its problem handed to `addProblem`, when a key is missing.
+template <typename AddProblem>
+std::optional<b2FixtureDef> readFixtureDef(const engine::ValueMap& fixture, int index,
+                                           AddProblem&& addProblem) {
     for (const char* key : kFixtureKeys) {
         if (!findKey(fixture, key)) {
-            reportProblem(place, "fixture " + std::to_string(index) + " has no \"" + key + "\"; skipped");
+            addProblem("fixture " + std::to_string(index) + " has no \"" + key + "\"; skipped");
             return std::nullopt;
         }
     }
@@ -77,11 +81,12 @@ GB2ShapeCache* GB2ShapeCache::sharedGB2ShapeCache() {
 }
 
 void GB2ShapeCache::reset() {
+    forgetLastFound();
     m_shapeObjects.clear();
     m_reportedNames.clear();
 }
 
-const engine::ValueMap* GB2ShapeCache::readBodyFile(const std::string& file) {
+const GB2ShapeCache::PreparedFile* GB2ShapeCache::readBodyFile(const std::string& file) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     const std::string path = files.fullPathForFilename(file);
     std::optional<std::vector<std::uint8_t>> bytes;
@@ -90,7 +95,7 @@ const engine::ValueMap* GB2ShapeCache::readBodyFile(const std::string& file) {
     }
     const auto cached = bytes ? m_parsedFiles.find(path) : m_parsedFiles.end();
     if (cached != m_parsedFiles.end() && cached->second.bytes == *bytes) {
-        return &cached->second.root;
+        return &cached->second;
     }
     engine::LoadResult<engine::ValueMap> read = engine::PropertyList::readFile(file);
     if (!read) {
@@ -98,56 +103,53 @@ const engine::ValueMap* GB2ShapeCache::readBodyFile(const std::string& file) {
                          file.c_str(), read.error().c_str());
         return nullptr;
     }
-    ParsedFile& parsed = m_parsedFiles[path.empty() ? file : path];
-    parsed.bytes = bytes ? std::move(*bytes) : std::vector<std::uint8_t>();
-    parsed.root = std::move(read).value();
-    return &parsed.root;
+    PreparedFile& prepared = m_parsedFiles[path.empty() ? file : path];
+    prepared = PreparedFile();
+    prepared.bytes = bytes ? std::move(*bytes) : std::vector<std::uint8_t>();
+    prepare(file, read.value(), prepared);
+    return &prepared;
 }
 
-bool GB2ShapeCache::addShapesWithFile(const std::string& file, float scaleX, float scaleY) {
-    const engine::ValueMap* parsed = readBodyFile(file);
-    if (!parsed) {
-        return false;
-    }
-    const engine::ValueMap& root = *parsed;
+void GB2ShapeCache::prepare(const std::string& file, const engine::ValueMap& root, PreparedFile& prepared) {
     const engine::Value* metadata = findKey(root, "metadata");
     const engine::Value* ptm = metadata ? findKey(metadata->asValueMap(), "ptm_ratio") : nullptr;
     const engine::Value* bodies = findKey(root, "bodies");
     if (!ptm || !bodies || bodies->getType() != engine::Value::Type::Map) {
-        engine::logPrint(engine::LogPriority::Error, kLogTag,
-                         "%s: not a body file (needs \"metadata\" with "
-                         "\"ptm_ratio\" and a \"bodies\" dictionary)",
-                         file.c_str());
-        return false;
+        prepared.problem = file +
+                           ": not a body file (needs \"metadata\" with "
+                           "\"ptm_ratio\" and a \"bodies\" dictionary)";
+        return;
     }
     const float ptmRatio = ptm->asFloat();
     if (!(ptmRatio > 0.0f) || !std::isfinite(ptmRatio)) {
-        engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: \"ptm_ratio\" must be a positive number",
-                         file.c_str());
-        return false;
+        prepared.problem = file + ": \"ptm_ratio\" must be a positive number";
+        return;
     }
-    m_ptmRatio = ptmRatio;
-    engine::log("ptmRatio = %f", static_cast<double>(m_ptmRatio));
+    prepared.ptmRatio = ptmRatio;
+    char line[64];
+    std::snprintf(line, sizeof line, "ptmRatio = %f", static_cast<double>(ptmRatio));
+    prepared.ptmLine = line;
 
-    const float contentScale = engine::Director::getInstance()->getContentScaleFactor();
     for (const auto& [name, bodyValue] : bodies->asValueMap()) {
-        const Place place{file, name};
+        PreparedBody& body = prepared.bodies.emplace_back();
+        body.name = name;
         const engine::ValueMap& bodyMap = bodyValue.asValueMap();
         const engine::Value* anchor = findKey(bodyMap, "anchorpoint");
         const std::optional<engine::Vec2> anchorPoint =
             anchor ? engine::pointFromString(anchor->asString()) : std::nullopt;
         const engine::Value* fixtures = findKey(bodyMap, "fixtures");
         if (!anchorPoint || !fixtures) {
-            reportProblem(place, "needs an \"anchorpoint\" point and a \"fixtures\" array; skipped");
+            body.problem = "needs an \"anchorpoint\" point and a \"fixtures\" array; skipped";
             continue;
         }
-        auto body = std::make_unique<BodyDef>();
-        body->anchorPoint = *anchorPoint;
-        FixtureDef* last = nullptr;
+        body.anchorPoint = *anchorPoint;
         int fixtureIndex = 0;
         for (const engine::Value& fixtureValue : fixtures->asValueVector()) {
             const engine::ValueMap& fixture = fixtureValue.asValueMap();
-            const std::optional<b2FixtureDef> def = readFixtureDef(fixture, place, fixtureIndex);
+            auto addProblem = [&body](std::string problem) {
+                body.pieces.emplace_back().problem = std::move(problem);
+            };
+            const std::optional<b2FixtureDef> def = readFixtureDef(fixture, fixtureIndex, addProblem);
             if (!def) {
                 ++fixtureIndex;
                 continue;
@@ -157,34 +159,26 @@ bool GB2ShapeCache::addShapesWithFile(const std::string& file, float scaleX, flo
                 int polygonIndex = 0;
                 const engine::Value* polygons = findKey(fixture, "polygons");
                 if (!polygons) {
-                    reportProblem(place, "POLYGON fixture " + std::to_string(fixtureIndex) +
-                                             " has no \"polygons\"; skipped");
+                    addProblem("POLYGON fixture " + std::to_string(fixtureIndex) +
+                               " has no \"polygons\"; skipped");
                 }
                 for (const engine::Value& polygon :
                      polygons ? polygons->asValueVector() : engine::ValueVector{}) {
-                    std::vector<b2Vec2> vertices;
-                    bool isReadable = true;
+                    PreparedPiece& piece = body.pieces.emplace_back();
+                    piece.def = *def;
+                    piece.fixtureIndex = fixtureIndex;
+                    piece.polygonIndex = polygonIndex;
                     for (const engine::Value& point : polygon.asValueVector()) {
                         const std::optional<engine::Vec2> p = engine::pointFromString(point.asString());
                         if (!p) {
-                            isReadable = false;
+                            piece.problem = "polygon " + std::to_string(polygonIndex) + " of fixture " +
+                                            std::to_string(fixtureIndex) +
+                                            " a point is not of the form {x,y}; skipped";
                             break;
                         }
-                        // Single precision, in this order: pixels to metres, then the art's content scale,
-                        // then the piece's scale.
-                        const float x = ((p->x / m_ptmRatio) / contentScale) * scaleX;
-                        const float y = ((p->y / m_ptmRatio) / contentScale) * scaleY;
-                        vertices.emplace_back(x, y);
-                    }
-                    const std::string problem = isReadable ? polygonProblem(vertices)
-                                                           : std::string("a point is not of the form {x,y}");
-                    if (!problem.empty()) {
-                        reportProblem(place, "polygon " + std::to_string(polygonIndex) + " of fixture " +
-                                                 std::to_string(fixtureIndex) + " " + problem + "; skipped");
-                    } else {
-                        auto shape = std::make_unique<b2PolygonShape>();
-                        shape->Set(vertices.data(), static_cast<int32>(vertices.size()));
-                        appendFixture(*body, last, *def, std::move(shape));
+                        // Pixels to metres here; the content scale and the piece's scale follow per load,
+                        // in this order and in single precision.
+                        piece.points.emplace_back(p->x / ptmRatio, p->y / ptmRatio);
                     }
                     ++polygonIndex;
                 }
@@ -194,27 +188,88 @@ bool GB2ShapeCache::addShapesWithFile(const std::string& file, float scaleX, flo
                 const engine::Value* position = circle ? findKey(circle->asValueMap(), "position") : nullptr;
                 const std::optional<engine::Vec2> centre =
                     position ? engine::pointFromString(position->asString()) : std::nullopt;
-                const float r = radius ? (radius->asFloat() / m_ptmRatio) / contentScale : 0.0f;
-                if (!centre || !(r > 0.0f)) {
-                    reportProblem(place, "CIRCLE fixture " + std::to_string(fixtureIndex) +
+                PreparedPiece& piece = body.pieces.emplace_back();
+                piece.def = *def;
+                piece.isCircle = true;
+                piece.fixtureIndex = fixtureIndex;
+                piece.radius = radius ? radius->asFloat() / ptmRatio : 0.0f;
+                if (centre) {
+                    piece.points.emplace_back(centre->x / ptmRatio, centre->y / ptmRatio);
+                }
+            } else {
+                addProblem("Unknown fixtureType '" + type + "' of fixture " + std::to_string(fixtureIndex) +
+                           "; skipped");
+            }
+            ++fixtureIndex;
+        }
+    }
+}
+
+bool GB2ShapeCache::addShapesWithFile(const std::string& file, float scaleX, float scaleY) {
+    const PreparedFile* prepared = readBodyFile(file);
+    if (!prepared) {
+        return false;
+    }
+    if (!prepared->problem.empty()) {
+        engine::logPrint(engine::LogPriority::Error, kLogTag, "%s", prepared->problem.c_str());
+        return false;
+    }
+    m_ptmRatio = prepared->ptmRatio;
+    engine::log("%s", prepared->ptmLine.c_str());
+
+    const float contentScale = engine::Director::getInstance()->getContentScaleFactor();
+    std::vector<b2Vec2> vertices;
+    for (const PreparedBody& source : prepared->bodies) {
+        const Place place{file, source.name};
+        if (!source.problem.empty()) {
+            reportProblem(place, source.problem);
+            continue;
+        }
+        auto body = std::make_unique<BodyDef>();
+        body->anchorPoint = source.anchorPoint;
+        FixtureDef* last = nullptr;
+        for (const PreparedPiece& piece : source.pieces) {
+            if (!piece.problem.empty()) {
+                reportProblem(place, piece.problem);
+            } else if (piece.isCircle) {
+                const float r = piece.radius / contentScale;
+                if (piece.points.empty() || !(r > 0.0f)) {
+                    reportProblem(place, "CIRCLE fixture " + std::to_string(piece.fixtureIndex) +
                                              " needs a positive \"radius\" and a \"position\"; skipped");
                 } else {
                     // Circles keep their size whatever the piece's scale.
                     auto shape = std::make_unique<b2CircleShape>();
                     shape->m_radius = r;
-                    shape->m_p.Set((centre->x / m_ptmRatio) / contentScale,
-                                   (centre->y / m_ptmRatio) / contentScale);
-                    appendFixture(*body, last, *def, std::move(shape));
+                    shape->m_p.Set(piece.points[0].x / contentScale, piece.points[0].y / contentScale);
+                    appendFixture(*body, last, piece.def, std::move(shape));
                 }
             } else {
-                reportProblem(place, "Unknown fixtureType '" + type + "' of fixture " +
-                                         std::to_string(fixtureIndex) + "; skipped");
+                vertices.clear();
+                for (const b2Vec2& point : piece.points) {
+                    vertices.emplace_back((point.x / contentScale) * scaleX,
+                                          (point.y / contentScale) * scaleY);
+                }
+                const std::string problem = polygonProblem(vertices);
+                if (!problem.empty()) {
+                    reportProblem(place, "polygon " + std::to_string(piece.polygonIndex) + " of fixture " +
+                                             std::to_string(piece.fixtureIndex) + " " + problem +
+                                             "; skipped");
+                } else {
+                    auto shape = std::make_unique<b2PolygonShape>();
+                    shape->Set(vertices.data(), static_cast<int32>(vertices.size()));
+                    appendFixture(*body, last, piece.def, std::move(shape));
+                }
             }
-            ++fixtureIndex;
         }
-        m_shapeObjects[name] = std::move(body);
+        forgetLastFound();
+        m_shapeObjects[source.name] = std::move(body);
     }
     return true;
+}
+
+void GB2ShapeCache::forgetLastFound() {
+    m_lastFoundName = nullptr;
+    m_lastFound = nullptr;
 }
 
 const BodyDef* GB2ShapeCache::findOrReport(const std::string& name) const {
@@ -248,8 +303,17 @@ engine::Vec2 GB2ShapeCache::anchorPointForShape(const std::string& name) const {
 }
 
 const BodyDef* GB2ShapeCache::getBodyDef(const std::string& name) const {
+    // Every body is made with two look-ups of its name, fixtures and anchor, one after the other.
+    if (m_lastFoundName && *m_lastFoundName == name) {
+        return m_lastFound;
+    }
     const auto found = m_shapeObjects.find(name);
-    return found == m_shapeObjects.end() ? nullptr : found->second.get();
+    if (found == m_shapeObjects.end()) {
+        return nullptr;
+    }
+    m_lastFoundName = &found->first;
+    m_lastFound = found->second.get();
+    return m_lastFound;
 }
 
 std::vector<std::string> GB2ShapeCache::getBodyNames() const {

@@ -71,22 +71,48 @@ public:
 
 private:
     GB2ShapeCache() = default;
+    /// Drops the remembered last look-up; every change of the cached bodies calls it.
+    void forgetLastFound();
     /// The cached body `name`; null, logged the first time since `reset`, when there is none.
     const BodyDef* findOrReport(const std::string& name) const;
 
-    // A body file as it was last parsed.
-    struct ParsedFile {
+    // One fixture of a prepared body file: what a load makes of it whatever the scale.
+    struct PreparedPiece {
+        std::string problem;  // a content error, logged on every load; the piece is skipped
+        b2FixtureDef def;     // without a shape
+        bool isCircle = false;
+        std::vector<b2Vec2> points;  // polygon points, or the circle's centre, in pixels ÷ ptm ratio
+        float radius = 0.0f;         // pixels ÷ ptm ratio
+        int fixtureIndex = 0;
+        int polygonIndex = 0;
+    };
+    struct PreparedBody {
+        std::string name;
+        std::string problem;  // logged on every load; the body is skipped
+        engine::Vec2 anchorPoint;
+        std::vector<PreparedPiece> pieces;
+    };
+    // A body file as it was last parsed, its point strings already read: a stage load only scales.
+    struct PreparedFile {
         std::vector<std::uint8_t> bytes;
-        engine::ValueMap root;
+        std::string problem;  // the file is no body file (logged on every load)
+        float ptmRatio = 0.0f;
+        std::string ptmLine;  // the debug line every load writes
+        std::vector<PreparedBody> bodies;
     };
 
-    /// The parsed root of the body file `file`: parsed again only when its bytes differ from those of the
-    /// last parse, since every stage load reads the same files with new scales. Null (logged) when the
-    /// file cannot be read or parsed.
-    const engine::ValueMap* readBodyFile(const std::string& file);
+    /// The prepared body file `file`: parsed again only when its bytes differ from those of the last
+    /// parse, since every stage load reads the same files with new scales. Null (logged) when the file
+    /// cannot be read or parsed.
+    const PreparedFile* readBodyFile(const std::string& file);
+    /// What `root`, the parsed body file `file`, holds, with its content errors.
+    static void prepare(const std::string& file, const engine::ValueMap& root, PreparedFile& prepared);
 
     std::map<std::string, std::unique_ptr<BodyDef>> m_shapeObjects;
-    std::map<std::string, ParsedFile> m_parsedFiles;  // by full path; kept by `reset`
+    std::map<std::string, PreparedFile> m_parsedFiles;  // by full path; kept by `reset`
     mutable std::set<std::string> m_reportedNames;
+    // The body found by the last look-up and its name, the key in m_shapeObjects.
+    mutable const std::string* m_lastFoundName = nullptr;
+    mutable const BodyDef* m_lastFound = nullptr;
     float m_ptmRatio = 0.0f;
 };

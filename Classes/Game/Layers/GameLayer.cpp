@@ -1,10 +1,12 @@
 #include "Game/Layers/GameLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <box2d/box2d.h>
 
@@ -43,10 +45,9 @@ constexpr float kCellMargin = 3.0f;
 constexpr float kTapSlop = 3.0f;
 
 // One log line for a stage object the board skips.
-void skipObject(const std::string& file, const std::string& group, std::size_t index,
-                const std::string& why) {
+void skipObject(const std::string& file, const char* group, std::size_t index, const std::string& why) {
     engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: group '%s' object %zu: %s; skipped",
-                     file.c_str(), group.c_str(), index, why.c_str());
+                     file.c_str(), group, index, why.c_str());
 }
 
 engine::Node* pictureOf(b2Body* body) {
@@ -66,6 +67,54 @@ void fitToObject(engine::Node& node, float x, float y, float width, float height
     node.setPosition(x + fitted.width / 2.0f, y + fitted.height / 2.0f);
 }
 
+// "main_enemy_N" + suffix for the piece types N = 1 to 5 (index 0 unused): made once, not per piece.
+std::array<std::string, 6> enemyNames(const char* suffix) {
+    std::array<std::string, 6> names;
+    for (int type = 1; type <= 5; ++type) {
+        names[static_cast<std::size_t>(type)] = "main_enemy_" + std::to_string(type) + suffix;
+    }
+    return names;
+}
+
+const std::string& enemyFrameName(int type) {
+    static const std::array<std::string, 6> names = enemyNames(".png");
+    return names[static_cast<std::size_t>(type)];
+}
+
+const std::string& enemyBodyFile(int type) {
+    static const std::array<std::string, 6> names = enemyNames("_body.plist");
+    return names[static_cast<std::size_t>(type)];
+}
+
+const std::string& playerBodyFile() {
+    static const std::string name = "main_player_body.plist";
+    return name;
+}
+
+// A stage object's name as a whole number, as strtol reads it; the names are short digit strings, which
+// take a short way.
+bool readWholeNumber(const std::string& text, int& out) {
+    const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t digits = text.size() - start;
+    if (digits >= 1 && digits <= 9 &&
+        std::all_of(text.begin() + static_cast<long>(start), text.end(),
+                    [](char c) { return c >= '0' && c <= '9'; })) {
+        int value = 0;
+        for (std::size_t i = start; i < text.size(); ++i) {
+            value = value * 10 + (text[i] - '0');
+        }
+        out = start == 1 ? -value : value;
+        return true;
+    }
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0') {
+        return false;
+    }
+    out = static_cast<int>(parsed);
+    return true;
+}
+
 }  // namespace
 
 // One object of the stage file as the board reads it, y already moved by the board offset.
@@ -75,45 +124,30 @@ struct GameLayer::StageObject {
     float width = 0.0f;
     float height = 0.0f;
     int name = 0;
-    const engine::ValueMap* values = nullptr;
+    const engine::MapObject* source = nullptr;
 
-    // Reads an object of `group`; false (logged) when a key the board reads is missing or malformed.
-    static bool read(const engine::ValueMap& values, float offsetY, bool needsName, const std::string& file,
-                     const std::string& group, std::size_t index, StageObject& object) {
+    // Reads an object of `group`; false (logged) when its size or its name cannot be used.
+    static bool read(const engine::MapObject& source, float offsetY, bool needsName, const std::string& file,
+                     const char* group, std::size_t index, StageObject& object) {
         auto problem = [&](const std::string& what) {
             skipObject(file, group, index, what);
             return false;
         };
-        // Each key is looked up once: every object of every stage load comes through here.
-        static const char* const kKeys[] = {"x", "y", "width", "height"};
-        float numbers[4] = {};
-        for (std::size_t i = 0; i < 4; ++i) {
-            const auto found = values.find(kKeys[i]);
-            if (found == values.end()) {
-                return problem(std::string("no \"") + kKeys[i] + "\"");
-            }
-            numbers[i] = found->second.asFloat();
-        }
-        object.x = numbers[0];
-        object.y = numbers[1] + offsetY;
-        object.width = numbers[2];
-        object.height = numbers[3];
-        object.values = &values;
+        object.x = source.x;
+        object.y = source.y + offsetY;
+        object.width = source.width;
+        object.height = source.height;
+        object.source = &source;
         if (!(object.width > 0.0f) || !(object.height > 0.0f)) {
             // A template cannot be fitted to an empty rectangle; only the goal group reads such sizes.
-            if (group != "goal") {
+            if (std::strcmp(group, "goal") != 0) {
                 return problem("its width and height must be positive");
             }
         }
         if (needsName) {
-            const auto name = values.find("name");
-            const std::string text = name == values.end() ? std::string() : name->second.asString();
-            char* end = nullptr;
-            const long parsed = std::strtol(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0') {
-                return problem("its \"name\" '" + text + "' is not a whole number");
+            if (!readWholeNumber(source.name, object.name)) {
+                return problem("its \"name\" '" + source.name + "' is not a whole number");
             }
-            object.name = static_cast<int>(parsed);
         }
         return true;
     }
@@ -246,10 +280,10 @@ bool GameLayer::initMap() {
 }
 
 void GameLayer::loadGoals(const engine::TMXTiledMap& map, const std::string& file) {
-    const engine::ValueVector& objects = map.getObjectGroup("goal")->getObjects();
+    const std::vector<engine::MapObject>& objects = map.getObjectGroup("goal")->getMapObjects();
     for (std::size_t i = 0; i < objects.size(); ++i) {
         StageObject object;
-        if (!StageObject::read(objects[i].asValueMap(), m_boardOffsetY, true, file, "goal", i, object)) {
+        if (!StageObject::read(objects[i], m_boardOffsetY, true, file, "goal", i, object)) {
             continue;
         }
         if (object.name == 1) {
@@ -282,11 +316,13 @@ void GameLayer::loadBodyFileOnce(const std::string& bodyFile, float scaleX, floa
 }
 
 bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& file) {
-    const engine::ValueVector& objects = map.getObjectGroup("enemy")->getObjects();
+    const std::vector<engine::MapObject>& objects = map.getObjectGroup("enemy")->getMapObjects();
+    m_enemies.reserve(objects.size());
+    m_pieces.reserve(objects.size());
     int counter = kTagFirstEnemy;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         StageObject object;
-        if (!StageObject::read(objects[i].asValueMap(), m_boardOffsetY, true, file, "enemy", i, object)) {
+        if (!StageObject::read(objects[i], m_boardOffsetY, true, file, "enemy", i, object)) {
             continue;
         }
         const int type = object.name;
@@ -302,7 +338,7 @@ bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& f
             fitToObject(*model, object.x, object.y, object.width, object.height);
             const float bodyLength =
                 (m_bodyExtraHeight + object.height) / model->getBoundingBox().size.height;
-            loadBodyFileOnce("main_player_body.plist", model->getScaleX(), bodyLength);
+            loadBodyFileOnce(playerBodyFile(), model->getScaleX(), bodyLength);
             auto player = std::make_unique<PlayerBodySprite>();
             if (!player->init(model->getPosition(), model->getScaleX(), model->getScaleY())) {
                 continue;
@@ -311,8 +347,8 @@ bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& f
             m_player = std::move(player);
             continue;
         }
-        const auto upndown = object.values->find("upndown");
-        if (upndown == object.values->end()) {
+        const engine::Value* upndown = object.source->findProperty("upndown");
+        if (!upndown) {
             skipObject(file, "enemy", i, "no \"upndown\"");
             continue;
         }
@@ -320,8 +356,7 @@ bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& f
             skipObject(file, "enemy", i, "no car type " + std::to_string(type) + " (1 to 5)");
             continue;
         }
-        const std::string frameName = "main_enemy_" + std::to_string(type) + ".png";
-        EnemySprite* model = EnemySprite::create(frameName, upndown->second.asBool());
+        EnemySprite* model = EnemySprite::create(enemyFrameName(type), upndown->asBool());
         if (!model) {
             continue;
         }
@@ -329,7 +364,7 @@ bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& f
         const float bodyLength = type <= 2 ? (m_bodyExtraHeight + object.height) / unscaled.height
                                            : (m_bodyExtraWidth + object.width) / unscaled.width;
         fitToObject(*model, object.x, object.y, object.width, object.height);
-        const std::string bodyFile = "main_enemy_" + std::to_string(type) + "_body.plist";
+        const std::string& bodyFile = enemyBodyFile(type);
         if (type <= 2) {
             loadBodyFileOnce(bodyFile, model->getScaleX(), bodyLength);
         } else if (type <= 4) {
@@ -362,30 +397,28 @@ void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& fi
                          "%s: no object group 'block': the board has no walls", file.c_str());
         return;
     }
-    const engine::ValueVector& objects = group->getObjects();
+    const std::vector<engine::MapObject>& objects = group->getMapObjects();
+    m_blocks.reserve(objects.size());
+    m_pieces.reserve(m_pieces.size() + objects.size());
     bool isFirst = true;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         StageObject object;
-        if (!StageObject::read(objects[i].asValueMap(), m_boardOffsetY, false, file, "block", i, object)) {
+        if (!StageObject::read(objects[i], m_boardOffsetY, false, file, "block", i, object)) {
             continue;
         }
-        const auto visible = object.values->find("visible");
-        if (visible == object.values->end()) {
-            skipObject(file, "block", i, "no \"visible\"");
-            continue;
-        }
-        engine::Sprite* model = engine::Sprite::createWithSpriteFrameName("main_enemy_5.png");
+        engine::Sprite* model = engine::Sprite::createWithSpriteFrameName(enemyFrameName(5));
         if (!model) {
             continue;
         }
         fitToObject(*model, object.x, object.y, object.width, object.height);
-        const bool isVisible = visible->second.asBool();
+        // The "visible" property, or the object's own visibility when it has none.
+        const bool isVisible = object.source->visible;
         model->setVisible(isVisible);
         if (isFirst) {
             // Blocks load this file again even after a type-5 enemy did, with their own scale.
-            GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile("main_enemy_5_body.plist",
-                                                                    model->getScaleX(), model->getScaleY());
-            m_loadedBodyFiles.insert("main_enemy_5_body.plist");
+            GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile(enemyBodyFile(5), model->getScaleX(),
+                                                                    model->getScaleY());
+            m_loadedBodyFiles.insert(enemyBodyFile(5));
             isFirst = false;
         }
         auto block = std::make_unique<EnemyBodySprite>();
@@ -400,11 +433,12 @@ void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& fi
 }
 
 void GameLayer::loadCells(const engine::TMXTiledMap& map, const std::string& file) {
-    const engine::ValueVector& objects = map.getObjectGroup("grid")->getObjects();
+    const std::vector<engine::MapObject>& objects = map.getObjectGroup("grid")->getMapObjects();
+    m_cells.reserve(objects.size());
     int counter = kTagFirstEnemy + static_cast<int>(m_enemies.size());
     for (std::size_t i = 0; i < objects.size(); ++i) {
         StageObject object;
-        if (!StageObject::read(objects[i].asValueMap(), m_boardOffsetY, true, file, "grid", i, object)) {
+        if (!StageObject::read(objects[i], m_boardOffsetY, true, file, "grid", i, object)) {
             continue;
         }
         CellSprite* cell = CellSprite::create();

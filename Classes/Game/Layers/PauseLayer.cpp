@@ -251,17 +251,12 @@ void PauseLayer::addHintPieces(float boardOffsetY) {
                          file.c_str());
         return;
     }
-    for (const engine::Value& value : enemies->getObjects()) {
-        const engine::ValueMap& object = value.asValueMap();
-        auto field = [&object](const char* key) {
-            const auto found = object.find(key);
-            return found != object.end() ? found->second : engine::Value();
-        };
-        const float x = field("x").asFloat();
-        const float y = field("y").asFloat() + boardOffsetY;
-        const float width = field("width").asFloat();
-        const float height = field("height").asFloat();
-        const int type = field("name").asInt();
+    for (const engine::MapObject& object : enemies->getMapObjects()) {
+        const float x = object.x;
+        const float y = object.y + boardOffsetY;
+        const float width = object.width;
+        const float height = object.height;
+        const int type = engine::Value(object.name).asInt();
 
         char frame[32];
         if (type == 0) {

@@ -13,7 +13,7 @@ CellSprite* CellSprite::create() {
 }
 
 bool CellSprite::init() {
-    static const char* const kFrameName = "main_enemy_5.png";
+    static const std::string kFrameName = "main_enemy_5.png";
     engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kFrameName);
     if (!frame || !Sprite::init()) {
         return false;

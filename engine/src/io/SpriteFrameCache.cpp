@@ -224,12 +224,24 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& atlas, cons
 
 void SpriteFrameCache::addSpriteFrame(RefPtr<SpriteFrame> frame, const std::string& name) {
     assert(frame && "addSpriteFrame needs a frame");
+    forgetLastFound();
     m_frames[name] = std::move(frame);
 }
 
+void SpriteFrameCache::forgetLastFound() {
+    m_lastFoundName = nullptr;
+    m_lastFound = nullptr;
+}
+
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    if (m_lastFoundName && *m_lastFoundName == name) {
+        return m_lastFound;
+    }
     auto it = m_frames.find(name);
-    if (it == m_frames.end()) {
+    if (it != m_frames.end()) {
+        m_lastFoundName = &it->first;
+        m_lastFound = it->second.get();
+    } else {
         if (const auto alias = m_aliases.find(name); alias != m_aliases.end()) {
             it = m_frames.find(alias->second);
         }
@@ -254,6 +266,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     if (it == m_framesOfFile.end()) {
         return;
     }
+    forgetLastFound();
     for (const auto& [name, frame] : it->second) {
         const auto current = m_frames.find(name);
         if (current != m_frames.end() && current->second.get() == frame) {
@@ -267,10 +280,12 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    forgetLastFound();
     m_frames.erase(name);
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
+    forgetLastFound();
     m_frames.clear();
     m_aliases.clear();
     m_framesOfFile.clear();

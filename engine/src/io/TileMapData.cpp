@@ -40,6 +40,27 @@ float parseFloat(const char* text, char** end) {
     return text[0] == '-' ? -static_cast<float>(whole) : static_cast<float>(whole);
 }
 
+// strtoll in base 10, with a short way for up to nine digits and an optional minus: the ids of every
+// object of a map.
+long long parseInteger(const char* text, char** end) {
+    const char* at = text[0] == '-' ? text + 1 : text;
+    long long whole = 0;
+    int digits = 0;
+    while (digits < 10 && at[digits] >= '0' && at[digits] <= '9') {
+        whole = whole * 10 + (at[digits] - '0');
+        ++digits;
+    }
+    if (digits == 0 || digits > 9) {
+        return std::strtoll(text, end, 10);
+    }
+    *end = const_cast<char*>(at + digits);
+    return text[0] == '-' ? -whole : whole;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) {
@@ -103,9 +124,10 @@ public:
     MapReader(std::string fileName, std::string fullPath)
         : m_fileName(std::move(fileName)), m_fullPath(std::move(fullPath)) {}
 
-    bool read(const std::string& text, TileMapData& map) {
+    // Parses `text` in place (pugixml writes into it), as pugixml's own file loading does.
+    bool read(std::vector<std::uint8_t>& text, TileMapData& map) {
         pugi::xml_document document;
-        const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+        const pugi::xml_parse_result parsed = document.load_buffer_inplace(text.data(), text.size());
         if (!parsed) {
             return fail(std::string("XML error: ") + parsed.description() + " at byte " +
                         std::to_string(parsed.offset));
@@ -165,13 +187,21 @@ private:
         if (!value) {
             return required ? fail("<" + std::string(node.name()) + "> lacks '" + attribute + "'") : true;
         }
-        const std::string text = trimmed(value.value());
+        // Parsed in place, blanks allowed around the number, as for the floats.
+        const char* text = value.value();
+        while (isBlank(*text)) {
+            ++text;
+        }
         char* end = nullptr;
         errno = 0;
-        const long long number = std::strtoll(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || errno == ERANGE || number < INT_MIN || number > INT_MAX) {
-            return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" + text +
-                        "' is not an integer");
+        const long long number = parseInteger(text, &end);
+        const char* rest = end;
+        while (isBlank(*rest)) {
+            ++rest;
+        }
+        if (end == text || *rest != '\0' || errno == ERANGE || number < INT_MIN || number > INT_MAX) {
+            return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" +
+                        trimmed(value.value()) + "' is not an integer");
         }
         out = static_cast<int>(number);
         return true;
@@ -192,7 +222,7 @@ private:
         char* end = nullptr;
         const float number = parseFloat(text, &end);
         const char* rest = end;
-        while (*rest == ' ' || *rest == '\t' || *rest == '\r' || *rest == '\n') {
+        while (isBlank(*rest)) {
             ++rest;
         }
         if (end == text || *rest != '\0') {
@@ -204,13 +234,30 @@ private:
     }
 
     bool readProperties(const pugi::xml_node& node, ValueMap& properties) {
-        for (pugi::xml_node property : node.children("property")) {
-            const pugi::xml_attribute name = property.attribute("name");
+        for (pugi::xml_node property = node.first_child(); property; property = property.next_sibling()) {
+            if (std::strcmp(property.name(), "property") != 0) {
+                continue;
+            }
+            // One pass over the attributes, the first of each name as pugixml would find it.
+            pugi::xml_attribute name;
+            pugi::xml_attribute value;
+            for (pugi::xml_attribute attribute = property.first_attribute(); attribute;
+                 attribute = attribute.next_attribute()) {
+                const char* key = attribute.name();
+                if (!name && std::strcmp(key, "name") == 0) {
+                    name = attribute;
+                } else if (!value && std::strcmp(key, "value") == 0) {
+                    value = attribute;
+                }
+            }
             if (!name) {
                 return fail("<property> lacks 'name'");
             }
-            const pugi::xml_attribute value = property.attribute("value");
-            properties[name.value()] = Value(std::string(value ? value.value() : property.text().get()));
+            Value text(std::string(value ? value.value() : property.text().get()));
+            const auto [at, isNew] = properties.try_emplace(name.value(), std::move(text));
+            if (!isNew) {
+                at->second = std::move(text);
+            }
         }
         return true;
     }
@@ -500,7 +547,16 @@ private:
             properties && !readProperties(properties, group.properties)) {
             return false;
         }
-        for (pugi::xml_node objectNode : node.children("object")) {
+        std::size_t children = 0;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            ++children;
+        }
+        group.objects.reserve(children);
+        for (pugi::xml_node objectNode = node.first_child(); objectNode;
+             objectNode = objectNode.next_sibling()) {
+            if (std::strcmp(objectNode.name(), "object") != 0) {
+                continue;
+            }
             // One pass over the object's attributes rather than a search by name for each one: stages
             // hold many objects of about a dozen attributes.
             ObjectAttributes found;
@@ -508,7 +564,8 @@ private:
                  attribute = attribute.next_attribute()) {
                 found.take(attribute);
             }
-            TileObjectData object;
+            // Made in place: a failure fails the whole map, so a half-read object never stays.
+            TileObjectData& object = group.objects.emplace_back();
             object.name = found.name.as_string();
             object.type = found.type ? found.type.as_string() : found.className.as_string();
             object.visible = found.visible.as_int(1) != 0;
@@ -521,11 +578,14 @@ private:
                 return false;
             }
             object.gid = static_cast<std::uint32_t>(found.gid.as_ullong(0));
-            if (const pugi::xml_node properties = objectNode.child("properties");
-                properties && !readProperties(properties, object.properties)) {
+            // Tiled writes the properties as an object's first child, when it has any.
+            pugi::xml_node properties = objectNode.first_child();
+            if (properties && std::strcmp(properties.name(), "properties") != 0) {
+                properties = objectNode.child("properties");
+            }
+            if (properties && !readProperties(properties, object.properties)) {
                 return false;
             }
-            group.objects.push_back(std::move(object));
         }
         return true;
     }
@@ -558,13 +618,13 @@ const TileLayerData* TileMapData::findLayer(const std::string& name) const {
 LoadResult<TileMapData> TileMapData::loadFile(const std::string& name) {
     FileUtils& files = FileUtils::getInstance();
     const std::string path = files.fullPathForFilename(name);
-    const auto data = path.empty() ? std::nullopt : files.getDataFromFile(path);
+    auto data = path.empty() ? std::nullopt : files.getDataFromFile(path);
     if (!data) {
         return LoadResult<TileMapData>::failure(name + ": file not found or unreadable");
     }
     TileMapData map;
     MapReader reader(name, path);
-    if (!reader.read(std::string(data->begin(), data->end()), map)) {
+    if (!reader.read(*data, map)) {
         return LoadResult<TileMapData>::failure(reader.error());
     }
     return LoadResult<TileMapData>::success(std::move(map));
@@ -573,33 +633,122 @@ LoadResult<TileMapData> TileMapData::loadFile(const std::string& name) {
 LoadResult<TileMapData> TileMapData::parse(const std::string& text, const std::string& fileName) {
     TileMapData map;
     MapReader reader(fileName, FileUtils::getInstance().fullPathForFilename(fileName));
-    if (!reader.read(text, map)) {
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    if (!reader.read(bytes, map)) {
         return LoadResult<TileMapData>::failure(reader.error());
     }
     return LoadResult<TileMapData>::success(std::move(map));
 }
 
-ValueMap tileObjectToValueMap(const TileObjectData& object, int mapPixelHeight, float contentScaleFactor) {
+const Value* MapObject::findProperty(const std::string& key) const {
+    const auto found = properties.find(key);
+    return found == properties.end() ? nullptr : &found->second;
+}
+
+MapObject tileObjectToMapObject(TileObjectData&& object, int mapPixelHeight, float contentScaleFactor) {
     const float c = contentScaleFactor > 0.0f ? contentScaleFactor : 1.0f;
+    MapObject converted;
+    converted.id = object.id;
+    converted.name = std::move(object.name);
+    converted.type = std::move(object.type);
+    converted.x = object.x / c;
+    converted.y = (static_cast<float>(mapPixelHeight) - object.y - object.height) / c;
+    converted.width = object.width / c;
+    converted.height = object.height / c;
+    converted.rotation = object.rotation;
+    converted.visible = object.visible;
+    converted.isTile = object.gid != 0;
+    converted.gid = static_cast<int>(object.gid & kTileGidMask);
+    converted.properties = std::move(object.properties);
+    // A custom property of a field's name wins, as it does in the object's value map.
+    for (const auto& [key, value] : converted.properties) {
+        switch (key.empty() ? '\0' : key[0]) {
+            case 'x':
+                if (key.size() == 1) {
+                    converted.x = value.asFloat();
+                }
+                break;
+            case 'y':
+                if (key.size() == 1) {
+                    converted.y = value.asFloat();
+                }
+                break;
+            case 'w':
+                if (key == "width") {
+                    converted.width = value.asFloat();
+                }
+                break;
+            case 'h':
+                if (key == "height") {
+                    converted.height = value.asFloat();
+                }
+                break;
+            case 'n':
+                if (key == "name") {
+                    converted.name = value.asString();
+                }
+                break;
+            case 't':
+                if (key == "type") {
+                    converted.type = value.asString();
+                }
+                break;
+            case 'i':
+                if (key == "id") {
+                    converted.id = value.asInt();
+                }
+                break;
+            case 'r':
+                if (key == "rotation") {
+                    converted.rotation = value.asFloat();
+                }
+                break;
+            case 'v':
+                if (key == "visible") {
+                    converted.visible = value.asBool();
+                }
+                break;
+            case 'g':
+                if (key == "gid") {
+                    converted.isTile = true;
+                    converted.gid = value.asInt();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return converted;
+}
+
+MapObject tileObjectToMapObject(const TileObjectData& object, int mapPixelHeight, float contentScaleFactor) {
+    return tileObjectToMapObject(TileObjectData(object), mapPixelHeight, contentScaleFactor);
+}
+
+ValueMap mapObjectToValueMap(const MapObject& object) {
     ValueMap map;
     // The fixed keys go in in their sorted order, each at the end: no search, no default value first.
     auto add = [&map](const char* key, Value value) { map.emplace_hint(map.end(), key, std::move(value)); };
-    if (object.gid != 0) {
-        add("gid", Value(static_cast<int>(object.gid & kTileGidMask)));
+    if (object.isTile) {
+        add("gid", Value(object.gid));
     }
-    add("height", Value(object.height / c));
+    add("height", Value(object.height));
     add("id", Value(object.id));
     add("name", Value(object.name));
     add("rotation", Value(object.rotation));
     add("type", Value(object.type));
     add("visible", Value(object.visible));
-    add("width", Value(object.width / c));
-    add("x", Value(object.x / c));
-    add("y", Value((static_cast<float>(mapPixelHeight) - object.y - object.height) / c));
+    add("width", Value(object.width));
+    add("x", Value(object.x));
+    add("y", Value(object.y));
     for (const auto& [key, value] : object.properties) {
         map.insert_or_assign(key, value);
     }
     return map;
+}
+
+ValueMap tileObjectToValueMap(const TileObjectData& object, int mapPixelHeight, float contentScaleFactor) {
+    return mapObjectToValueMap(tileObjectToMapObject(object, mapPixelHeight, contentScaleFactor));
 }
 
 ValueVector objectGroupToValueVector(const ObjectGroupData& group, int mapPixelHeight,

@@ -16,6 +16,12 @@ namespace {
 // Exact values at multiples of 90 degrees keep bounding boxes of turned pieces free of rounding, which
 // matters for the inclusive rectangle tests of the board.
 void sinCosDegrees(float degrees, double& sine, double& cosine) {
+    if (degrees == 0.0f) {
+        // Most nodes are not turned; the same values as the table below gives for no turn.
+        sine = 0.0;
+        cosine = 1.0;
+        return;
+    }
     const double turns = degrees / 90.0;
     if (turns == std::floor(turns)) {
         static constexpr double kSin[4] = {0.0, 1.0, 0.0, -1.0};
@@ -38,9 +44,7 @@ std::uint64_t Node::getTreeRevision() {
     return g_treeRevision;
 }
 
-Node::Node() {
-    applyPauseState();
-}
+Node::Node() = default;
 
 Node::~Node() {
     assert(!m_isRunning && "a running node is owned by its parent and cannot die");
@@ -52,12 +56,15 @@ Node::~Node() {
     }
     m_children.clear();
     if (Director* director = Director::peekInstance()) {
-        // Services may already be gone while the director itself is being torn down.
-        if (Scheduler* scheduler = director->getScheduler()) {
+        // Services may already be gone while the director itself is being torn down. Only a node that
+        // scheduled or ran something is known to the scheduler and the action manager.
+        Scheduler* scheduler = m_usesServices ? director->getScheduler() : nullptr;
+        if (scheduler) {
             scheduler->unscheduleAllForTarget(this);
             scheduler->resumeTarget(this);
         }
-        if (ActionManager* actions = director->getActionManager()) {
+        ActionManager* actions = m_usesServices ? director->getActionManager() : nullptr;
+        if (actions) {
             actions->removeAllActionsFromTarget(this);
             actions->resumeTarget(this);
         }
@@ -326,8 +333,10 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
-    getActionManager()->removeAllActionsFromTarget(this);
-    getScheduler()->unscheduleAllForTarget(this);
+    if (m_usesServices) {
+        getActionManager()->removeAllActionsFromTarget(this);
+        getScheduler()->unscheduleAllForTarget(this);
+    }
     getEventDispatcher()->removeEventListenersForTarget(this);
     for (Node* child : getChildren()) {
         child->cleanup();
@@ -344,7 +353,17 @@ void Node::resume() {
     applyPauseState();
 }
 
+void Node::useServices() {
+    if (!m_usesServices) {
+        m_usesServices = true;
+        applyPauseState();
+    }
+}
+
 void Node::applyPauseState() {
+    if (!m_usesServices) {
+        return;
+    }
     const bool isActive = m_isRunning && !m_isPaused;
     Scheduler* scheduler = getScheduler();
     ActionManager* actions = getActionManager();
@@ -360,6 +379,7 @@ void Node::applyPauseState() {
 Action* Node::runAction(Action* action) {
     assert(action && "runAction of null");
     if (action) {
+        useServices();
         getActionManager()->addAction(action, this);
     }
     return action;
@@ -388,6 +408,7 @@ std::size_t Node::getNumberOfRunningActions() const {
 }
 
 void Node::scheduleUpdate() {
+    useServices();
     getScheduler()->scheduleUpdate(
         [this](float dt) {
             RefPtr<Node> keep(this);
@@ -403,6 +424,7 @@ void Node::unscheduleUpdate() {
 void Node::scheduleKeyed(std::function<void(float)> callback, float intervalSeconds, unsigned repeat,
                          float delaySeconds, const std::string& key) {
     assert(callback && "schedule of an empty function");
+    useServices();
     getScheduler()->schedule(
         [this, callback = std::move(callback)](float dt) {
             // The callback may remove this node from the tree; it must live until the call returns.

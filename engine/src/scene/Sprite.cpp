@@ -1,6 +1,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <array>
+#include <unordered_set>
 
 #include "engine/app/Director.h"
 #include "engine/io/SpriteFrameCache.h"
@@ -9,7 +10,29 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
-namespace {}  // namespace
+namespace {
+
+// Frame names are few and sprites many, and animations change a sprite's name every frame: each name is
+// kept once for the process and sprites point at it; null for no name. Main thread only, like the frame
+// cache.
+const std::string* internedName(const std::string& name) {
+    if (name.empty()) {
+        return nullptr;
+    }
+    static std::unordered_set<std::string> names;
+    // Pieces of one kind come one after another: the name of the last sprite is the likeliest.
+    static const std::string* last = nullptr;
+    if (last && *last == name) {
+        return last;
+    }
+    const auto found = names.find(name);
+    last = &*(found != names.end() ? found : names.insert(name).first);
+    return last;
+}
+
+const std::string kNoName;
+
+}  // namespace
 
 Sprite* Sprite::create() {
     auto* sprite = new Sprite();
@@ -30,7 +53,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
     Sprite* sprite = frame ? createWithSpriteFrame(frame) : nullptr;
     if (sprite) {
-        sprite->m_frameName = frameName;
+        sprite->m_frameName = internedName(frameName);
     }
     return sprite;
 }
@@ -74,7 +97,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     m_frame = RefPtr<SpriteFrame>(frame);
-    m_frameName.clear();
+    m_frameName = nullptr;
     if (frame) {
         setContentSize(frame->getOriginalSizeInPixels() / Director::getInstance()->getContentScaleFactor());
     }
@@ -82,7 +105,11 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::setSpriteFrame(SpriteFrame* frame, const std::string& frameName) {
     setSpriteFrame(frame);
-    m_frameName = frameName;
+    m_frameName = internedName(frameName);
+}
+
+const std::string& Sprite::getSpriteFrameName() const {
+    return m_frameName ? *m_frameName : kNoName;
 }
 
 bool Sprite::setSpriteFrame(const std::string& frameName) {
@@ -117,8 +144,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world) {
 
 void Sprite::describe(ValueMap& description) const {
     Node::describe(description);
-    if (!m_frameName.empty()) {
-        description["frame"] = m_frameName;
+    if (m_frameName) {
+        description["frame"] = *m_frameName;
     } else if (const Texture* texture = getTexture()) {
         description["texture"] = texture->getName();
     }

@@ -48,7 +48,7 @@ bool TMXTiledMap::initWithTMXFile(const std::string& tmxFile) {
         logPrint(LogPriority::Error, "tmx", "%s", loaded.error().c_str());
         return false;
     }
-    const TileMapData& data = loaded.value();
+    TileMapData data = std::move(loaded).value();
     if (data.orientation != "orthogonal") {
         logPrint(LogPriority::Warn, "tmx", "%s: %s maps are drawn as orthogonal ones", tmxFile.c_str(),
                  data.orientation.c_str());
@@ -56,7 +56,7 @@ bool TMXTiledMap::initWithTMXFile(const std::string& tmxFile) {
     m_fileName = tmxFile;
     m_mapSize = Size(static_cast<float>(data.width), static_cast<float>(data.height));
     m_tileSize = Size(static_cast<float>(data.tileWidth), static_cast<float>(data.tileHeight));
-    m_properties = data.properties;
+    m_properties = std::move(data.properties);
     const float scale = Director::getInstance()->getContentScaleFactor();
     setContentSize(Size(m_mapSize.width * m_tileSize.width, m_mapSize.height * m_tileSize.height) / scale);
 
@@ -85,9 +85,14 @@ bool TMXTiledMap::initWithTMXFile(const std::string& tmxFile) {
         addChild(node, z++);
         m_layers.push_back(node);
     }
-    for (const ObjectGroupData& group : data.objectGroups) {
-        m_objectGroups.push_back(TMXObjectGroup::create(
-            group.name, objectGroupToValueVector(group, data.pixelHeight(), scale), group.properties));
+    for (ObjectGroupData& group : data.objectGroups) {
+        std::vector<MapObject> objects;
+        objects.reserve(group.objects.size());
+        for (TileObjectData& object : group.objects) {
+            objects.push_back(tileObjectToMapObject(std::move(object), data.pixelHeight(), scale));
+        }
+        m_objectGroups.push_back(
+            TMXObjectGroup::create(std::move(group.name), std::move(objects), std::move(group.properties)));
     }
     return true;
 }

@@ -77,6 +77,35 @@ TEST_F(SpriteFrameCacheTest, RemovingAFileForgetsOnlyItsFrames) {
     EXPECT_EQ(cache.size(), 0u);
 }
 
+// The cache remembers its last look-up; every change of the frames must be seen by the next one.
+TEST_F(SpriteFrameCacheTest, LookUpsRightAfterAChangeSeeTheChange) {
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("atlas.plist"));
+    SpriteFrame* first = cache.getSpriteFrameByName("car.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache.getSpriteFrameByName("car.png"), first);
+
+    RefPtr<SpriteFrame> replacement = SpriteFrame::createWithTexture(RefPtr<Texture>(first->getTexture()));
+    cache.addSpriteFrame(replacement, "car.png");
+    EXPECT_EQ(cache.getSpriteFrameByName("car.png"), replacement.get()) << "replaced under the same name";
+
+    cache.removeSpriteFrameByName("car.png");
+    LogCapture log;
+    EXPECT_EQ(cache.getSpriteFrameByName("car.png"), nullptr) << "removed by name";
+
+    cache.removeSpriteFramesFromFile("atlas.plist");
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("atlas.plist"));
+    ASSERT_NE(cache.getSpriteFrameByName("car.png"), nullptr);
+    cache.removeSpriteFramesFromFile("atlas.plist");
+    EXPECT_EQ(cache.getSpriteFrameByName("car.png"), nullptr) << "removed with its atlas";
+
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("atlas.plist"));
+    ASSERT_NE(cache.getSpriteFrameByName("car.png"), nullptr);
+    cache.removeSpriteFrames();
+    EXPECT_EQ(cache.getSpriteFrameByName("car.png"), nullptr) << "all removed";
+    EXPECT_EQ(log.count("frame 'car.png' not found"), 3);
+}
+
 TEST_F(SpriteFrameCacheTest, RemovingAnAtlasKeepsFramesAnotherAtlasReplaced) {
     auto files = std::make_shared<MemoryFileSystem>();
     files->addFile("/mem/a.png", std::string("x"));

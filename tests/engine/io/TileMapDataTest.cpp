@@ -119,6 +119,102 @@ TEST_F(TileMapDataTest, ObjectsConvertToPointsWithYUpFromTheMapBottom) {
     EXPECT_FLOAT_EQ(blocks[0].asValueMap().at("y").asFloat(), 464.0f);
 }
 
+// The typed objects the game reads carry exactly what their value maps carry.
+TEST_F(TileMapDataTest, MapObjectsHoldWhatTheirValueMapsHold) {
+    const LoadResult<TileMapData> result = TileMapData::loadFile("map.tmx");
+    ASSERT_TRUE(result.ok()) << result.error();
+    const TileMapData& map = result.value();
+    int compared = 0;
+    for (const ObjectGroupData& group : map.objectGroups) {
+        for (const TileObjectData& object : group.objects) {
+            const MapObject typed = tileObjectToMapObject(object, map.pixelHeight(), 2.0f);
+            const ValueMap values = tileObjectToValueMap(object, map.pixelHeight(), 2.0f);
+            EXPECT_EQ(mapObjectToValueMap(typed), values) << group.name;
+            EXPECT_EQ(typed.x, values.at("x").asFloat());
+            EXPECT_EQ(typed.y, values.at("y").asFloat());
+            EXPECT_EQ(typed.width, values.at("width").asFloat());
+            EXPECT_EQ(typed.height, values.at("height").asFloat());
+            EXPECT_EQ(typed.name, values.at("name").asString());
+            EXPECT_EQ(typed.type, values.at("type").asString());
+            EXPECT_EQ(typed.id, values.at("id").asInt());
+            EXPECT_EQ(typed.rotation, values.at("rotation").asFloat());
+            EXPECT_EQ(typed.visible, values.at("visible").asBool());
+            EXPECT_EQ(typed.properties, object.properties);
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 4);
+
+    const MapObject goal =
+        tileObjectToMapObject(map.findObjectGroup("goal")->objects[0], map.pixelHeight(), 2.0f);
+    EXPECT_EQ(goal.x, 32.0f);
+    EXPECT_EQ(goal.y, 368.0f);
+    EXPECT_EQ(goal.width, 32.0f);
+    EXPECT_EQ(goal.height, 64.0f);
+    EXPECT_FALSE(goal.isTile);
+    EXPECT_EQ(goal.findProperty("upndown"), nullptr);
+    const std::vector<TileObjectData>& cars = map.findObjectGroup("enemy")->objects;
+    const MapObject car = tileObjectToMapObject(cars[0], map.pixelHeight(), 2.0f);
+    ASSERT_NE(car.findProperty("upndown"), nullptr);
+    EXPECT_FALSE(car.findProperty("upndown")->asBool());
+    EXPECT_EQ(car.rotation, 90.0f);
+    const MapObject player = tileObjectToMapObject(cars[1], map.pixelHeight(), 2.0f);
+    EXPECT_TRUE(player.findProperty("upndown")->asBool());
+    EXPECT_FALSE(player.visible) << "the object's own visibility without a property";
+    const MapObject block =
+        tileObjectToMapObject(map.findObjectGroup("block")->objects[0], map.pixelHeight(), 2.0f);
+    EXPECT_FALSE(block.visible) << "the custom property wins over the object's visibility";
+}
+
+// A custom property named like a field replaces it, converted as the value map's reader converts text,
+// and the value map still holds the property's text.
+TEST(TileObjectConversionTest, ACustomPropertyOfAFieldsNameWins) {
+    TileObjectData object;
+    object.id = 4;
+    object.name = "3";
+    object.type = "car";
+    object.x = 64;
+    object.y = 96;
+    object.width = 64;
+    object.height = 128;
+    using Check = bool (*)(const MapObject&);
+    const std::tuple<const char*, const char*, Check> cases[] = {
+        {"x", "12", [](const MapObject& o) { return o.x == 12.0f && o.y == 368.0f; }},
+        {"y", "-3.5", [](const MapObject& o) { return o.y == -3.5f; }},
+        {"width", "2.5", [](const MapObject& o) { return o.width == 2.5f && o.y == 368.0f; }},
+        {"height", "abc", [](const MapObject& o) { return o.height == 0.0f && o.y == 368.0f; }},
+        {"name", "0", [](const MapObject& o) { return o.name == "0"; }},
+        {"type", "wall", [](const MapObject& o) { return o.type == "wall"; }},
+        {"id", "9", [](const MapObject& o) { return o.id == 9; }},
+        {"rotation", "45", [](const MapObject& o) { return o.rotation == 45.0f; }},
+        {"visible", "0", [](const MapObject& o) { return !o.visible; }},
+        {"visible", "false", [](const MapObject& o) { return !o.visible; }},
+        {"visible", "", [](const MapObject& o) { return !o.visible; }},
+        {"visible", "no", [](const MapObject& o) { return o.visible; }},
+        {"gid", "5", [](const MapObject& o) { return o.isTile && o.gid == 5; }},
+        {"upndown", "true", [](const MapObject& o) { return o.x == 32.0f && o.name == "3" && o.visible; }},
+    };
+    for (const auto& [key, text, check] : cases) {
+        TileObjectData withProperty = object;
+        withProperty.properties[key] = Value(std::string(text));
+        const MapObject typed = tileObjectToMapObject(withProperty, 960, 2.0f);
+        EXPECT_TRUE(check(typed)) << key << " = '" << text << "'";
+        const ValueMap values = tileObjectToValueMap(withProperty, 960, 2.0f);
+        EXPECT_EQ(values.at(key), Value(std::string(text))) << key;
+        EXPECT_EQ(mapObjectToValueMap(typed), values) << key;
+    }
+}
+
+TEST(TileObjectConversionTest, TileObjectsKeepTheirIdWithoutFlags) {
+    TileObjectData object;
+    object.gid = 2 | kTileFlippedHorizontally;
+    const MapObject typed = tileObjectToMapObject(object, 64, 2.0f);
+    EXPECT_TRUE(typed.isTile);
+    EXPECT_EQ(typed.gid, 2);
+    EXPECT_EQ(mapObjectToValueMap(typed).at("gid"), Value(2));
+    EXPECT_EQ(mapObjectToValueMap(tileObjectToMapObject(TileObjectData{}, 64, 2.0f)).count("gid"), 0u);
+}
+
 TEST(TileObjectConversionTest, FollowsTheFormulaForEveryScale) {
     TileObjectData object;
     object.x = 64;
@@ -275,6 +371,30 @@ TEST(TileMapNumberTest, ObjectNumbersReadAsStrtofReadsThem) {
         const std::string object =
             std::string(R"(<objectgroup name="g"><object id="1" x=")") + text + R"(" y="0"/></objectgroup>)";
         EXPECT_FALSE(TileMapData::parse(mapWith(object), "numbers.tmx").ok()) << "'" << text << "'";
+    }
+}
+
+// Whole numbers of up to nine digits take a short way past strtoll; every spelling must still read as
+// strtoll reads it, and what does not fit an int is refused.
+TEST(TileMapNumberTest, ObjectIdsReadAsStrtollReadsThem) {
+    const char* const accepted[] = {"0",          "7",          "-7",          "123456789",    "-123456789",
+                                    "1234567890", "2147483647", "-2147483648", "0012",         "-0",
+                                    " 5",         "6 ",         "+8",          "0000000000042"};
+    for (const char* text : accepted) {
+        const std::string object =
+            std::string(R"(<objectgroup name="g"><object id=")") + text + R"(" x="0" y="0"/></objectgroup>)";
+        const LoadResult<TileMapData> result = TileMapData::parse(mapWith(object), "ids.tmx");
+        ASSERT_TRUE(result.ok()) << text << ": " << result.error();
+        EXPECT_EQ(result.value().objectGroups.at(0).objects.at(0).id, std::strtoll(text, nullptr, 10))
+            << text;
+    }
+    for (const char* text :
+         {"", "-", "2147483648", "-2147483649", "99999999999999999999", "1.5", "5x", "x5"}) {
+        const std::string object =
+            std::string(R"(<objectgroup name="g"><object id=")") + text + R"(" x="0" y="0"/></objectgroup>)";
+        const LoadResult<TileMapData> result = TileMapData::parse(mapWith(object), "ids.tmx");
+        ASSERT_FALSE(result.ok()) << "'" << text << "'";
+        EXPECT_NE(result.error().find("is not an integer"), std::string::npos) << result.error();
     }
 }
 

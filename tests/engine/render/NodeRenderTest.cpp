@@ -25,6 +25,30 @@ TEST_F(NodeRenderTest, SpriteTakesTheOriginalSizeInPoints) {
     EXPECT_EQ(turned->getSpriteFrameName(), "turned.png");
 }
 
+// A sprite keeps the name it was asked for by, whatever becomes of the frame cache, and loses it when
+// given a frame without one.
+TEST_F(NodeRenderTest, SpriteFrameNamesFollowHowTheFrameWasGiven) {
+    RefPtr<Sprite> sprite(Sprite::createWithSpriteFrameName("trim.png"));
+    ASSERT_TRUE(sprite);
+    RefPtr<SpriteFrame> turned(SpriteFrameCache::getInstance().getSpriteFrameByName("turned.png"));
+    ASSERT_TRUE(turned);
+    SpriteFrameCache::getInstance().removeSpriteFrames();
+    EXPECT_EQ(sprite->getSpriteFrameName(), "trim.png");
+    ValueMap description;
+    sprite->describe(description);
+    EXPECT_EQ(description.at("frame").asString(), "trim.png");
+
+    sprite->setSpriteFrame(turned.get(), "a name of more than fifteen characters.png");
+    EXPECT_EQ(sprite->getSpriteFrameName(), "a name of more than fifteen characters.png");
+    sprite->setSpriteFrame(turned.get());
+    EXPECT_EQ(sprite->getSpriteFrameName(), "");
+    sprite->setSpriteFrame(turned.get(), "");
+    EXPECT_EQ(sprite->getSpriteFrameName(), "");
+    description.clear();
+    sprite->describe(description);
+    EXPECT_EQ(description.count("frame"), 0u);
+}
+
 TEST_F(NodeRenderTest, MissingFrameFailsCreationWithALogLineNamingIt) {
     LogCapture log;
     EXPECT_EQ(Sprite::createWithSpriteFrameName("no_such_frame.png"), nullptr);

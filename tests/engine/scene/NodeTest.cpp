@@ -299,6 +299,52 @@ TEST_F(NodeTest, RemovalWithoutCleanupKeepsWorkForReentry) {
     EXPECT_EQ(calls, 3);
 }
 
+// A node is known to the scheduler and the action manager only from its first callback or action on;
+// whatever state it is in then, that work waits until the node runs and is not paused.
+TEST_F(NodeTest, FirstWorkWaitsUntilTheNodeRunsUnpaused) {
+    struct Case {
+        const char* name;
+        void (*before)(Scene& scene, Node& node);  // the node's state when its first work starts
+        void (*start)(Scene& scene, Node& node);   // what lets it run
+    };
+    const Case cases[] = {
+        {"never added", [](Scene&, Node&) {}, [](Scene& scene, Node& node) { scene.addChild(&node); }},
+        {"paused while running",
+         [](Scene& scene, Node& node) {
+             scene.addChild(&node);
+             node.pause();
+         },
+         [](Scene&, Node& node) { node.resume(); }},
+        {"paused before it was added", [](Scene&, Node& node) { node.pause(); },
+         [](Scene& scene, Node& node) {
+             scene.addChild(&node);
+             node.resume();
+         }},
+        {"removed after running",
+         [](Scene& scene, Node& node) {
+             scene.addChild(&node);
+             node.removeFromParentAndCleanup(true);
+         },
+         [](Scene& scene, Node& node) { scene.addChild(&node); }},
+    };
+    Scene* scene = runScene();
+    for (const Case& c : cases) {
+        RefPtr<Node> node(Node::create());
+        c.before(*scene, *node);
+        int calls = 0;
+        node->schedule([&](float) { ++calls; }, "tick");
+        node->runAction(MoveBy::create(1.0f, Vec2{60, 0}));
+        harness.step(3);
+        EXPECT_EQ(calls, 0) << c.name;
+        EXPECT_FLOAT_EQ(node->getPositionX(), 0.0f) << c.name;
+        c.start(*scene, *node);
+        harness.step(2);
+        EXPECT_EQ(calls, 2) << c.name;
+        EXPECT_GT(node->getPositionX(), 0.0f) << c.name;
+        node->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(NodeTest, PausingANodeStopsOnlyThatNode) {
     Scene* scene = runScene();
     Node* parent = Node::create();

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -56,8 +57,15 @@ public:
 
 private:
     SpriteFrameCache() = default;
+    /// Drops the remembered last look-up; every change of the frames calls it.
+    void forgetLastFound();
 
-    std::map<std::string, RefPtr<SpriteFrame>> m_frames;
+    // Looked up by name for every sprite made; hashing beats the compares of an ordered map.
+    std::unordered_map<std::string, RefPtr<SpriteFrame>> m_frames;
+    // The frame found by the last look-up by its own name (pieces of a kind are made one after another),
+    // and that name, the key in m_frames.
+    mutable const std::string* m_lastFoundName = nullptr;
+    mutable SpriteFrame* m_lastFound = nullptr;
     std::map<std::string, std::string> m_aliases;
     // Which frames each atlas added, so that removing an atlas leaves frames another atlas replaced.
     std::map<std::string, std::vector<std::pair<std::string, const SpriteFrame*>>> m_framesOfFile;

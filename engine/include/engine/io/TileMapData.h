@@ -99,10 +99,38 @@ struct TileMapData {
     static LoadResult<TileMapData> parse(const std::string& text, const std::string& fileName);
 };
 
-/// One object as a value map in points with y up from the bottom of the map: "x" = file x ÷ c,
-/// "y" = (map height in pixels − file y − file height) ÷ c, "width" and "height" ÷ c, with c the content
-/// scale factor; also "name", "type", "id", "rotation", "visible", and every custom property as text
-/// (a custom property of the same name as one of these wins).
+/// An object of a map as the game reads it: in points with y up from the bottom of the map, x = file x ÷ c,
+/// y = (map height in pixels − file y − file height) ÷ c, width and height ÷ c, with c the content scale
+/// factor. A custom property named like one of the fields ("x", "name", "visible", …) overrides that field,
+/// its text converted as `Value` converts text ("0", "false" and "" are false).
+struct MapObject {
+    int id = 0;
+    std::string name;
+    std::string type;
+    float x = 0.0f;         ///< left edge, in points
+    float y = 0.0f;         ///< bottom edge, in points, upward from the bottom of the map
+    float width = 0.0f;     ///< in points
+    float height = 0.0f;    ///< in points
+    float rotation = 0.0f;  ///< degrees, clockwise
+    bool visible = true;
+    bool isTile = false;  ///< the object shows a tile (a "gid" other than 0)
+    int gid = 0;          ///< the tile's global id without its flag bits; 0 when not a tile
+    ValueMap properties;  ///< custom properties as text
+
+    /// The custom property `key` (text), or null when the object has none of that name.
+    const Value* findProperty(const std::string& key) const;
+};
+
+/// `object` converted to points with y up, as `MapObject` describes; its text is moved into the result.
+MapObject tileObjectToMapObject(TileObjectData&& object, int mapPixelHeight, float contentScaleFactor);
+/// The same from a copy of `object`.
+MapObject tileObjectToMapObject(const TileObjectData& object, int mapPixelHeight, float contentScaleFactor);
+/// A map object as a value map: "x", "y", "width", "height", "name", "type", "id", "rotation", "visible",
+/// "gid" for tile objects, and every custom property as text (a custom property wins over the field of
+/// the same name).
+ValueMap mapObjectToValueMap(const MapObject& object);
+/// One object as a value map in points with y up from the bottom of the map (`tileObjectToMapObject`, then
+/// `mapObjectToValueMap`).
 ValueMap tileObjectToValueMap(const TileObjectData& object, int mapPixelHeight, float contentScaleFactor);
 /// Every object of `group`, in file order, as `tileObjectToValueMap` gives it.
 ValueVector objectGroupToValueVector(const ObjectGroupData& group, int mapPixelHeight,

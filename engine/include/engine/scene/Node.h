@@ -254,7 +254,11 @@ private:
 
     void insertChild(Node* child, int localZOrder);
     void detachChild(std::size_t index, bool cleanup);
+    /// Tells the scheduler and the action manager whether this node's callbacks and actions run (not
+    /// running or paused: they wait); nothing until the node first uses them.
     void applyPauseState();
+    /// From now on this node is known to the scheduler and the action manager.
+    void useServices();
     void scheduleKeyed(std::function<void(float)> callback, float intervalSeconds, unsigned repeat,
                        float delaySeconds, const std::string& key);
 
@@ -276,6 +280,9 @@ private:
     bool m_isRunning = false;
     bool m_hasFinishedEntering = false;
     bool m_isPaused = false;
+    // Set by the first callback scheduled or action run: most nodes never use either, and registering
+    // every node's paused state would cost two set entries per node.
+    bool m_usesServices = false;
 };
 
 }  // namespace engine

@@ -42,7 +42,7 @@ public:
     /// The frame shown, or null.
     SpriteFrame* getSpriteFrame() const { return m_frame.get(); }
     /// The name the shown frame was asked for by, empty when it was given as an object.
-    const std::string& getSpriteFrameName() const { return m_frameName; }
+    const std::string& getSpriteFrameName() const;
     /// True when `frame` is the one shown.
     bool isFrameDisplayed(const SpriteFrame* frame) const { return m_frame.get() == frame; }
     /// The texture drawn from, or null.
@@ -68,7 +68,7 @@ protected:
 
 private:
     RefPtr<SpriteFrame> m_frame;
-    std::string m_frameName;
+    const std::string* m_frameName = nullptr;  // interned, null for none
     bool m_isFlippedX = false;
     bool m_isFlippedY = false;
 };

@@ -12,7 +12,7 @@
 namespace engine {
 
 /// A Tiled map as a node: its tile layers are children drawn in file order at the map's origin, and its
-/// object groups are kept as value maps in points for the game to read. The content size is the map's
+/// object groups are kept as objects in points for the game to read. The content size is the map's
 /// size in points (pixels divided by the director's content scale factor); anchor (0, 0).
 class TMXTiledMap : public Node {
 public:

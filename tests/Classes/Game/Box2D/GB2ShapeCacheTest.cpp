@@ -124,6 +124,33 @@ TEST_F(GB2ShapeCacheTest, LoadingAFileAgainReplacesItsBodies) {
     EXPECT_TRUE(cache().getBodyNames().empty());
 }
 
+// A kept file is not parsed again, yet every load reports its content errors again and checks its
+// polygons at the load's own scale.
+TEST_F(GB2ShapeCacheTest, KeptFilesReportTheirProblemsOnEveryLoadAndCheckEachScale) {
+    for (int load = 0; load < 2; ++load) {
+        engine::LogCapture log;
+        cache().reset();
+        ASSERT_TRUE(cache().addShapesWithFile("bad.plist", 1.0f, 1.0f));
+        EXPECT_EQ(fixturesOf("bad").size(), 1u) << "load " << load;
+        EXPECT_EQ(log.count("bad.plist: body 'bad': polygon 0 of fixture 0 has 9 points"), 1)
+            << "load " << load;
+        EXPECT_EQ(log.count("bad.plist: body 'bad': polygon 1 of fixture 0 has collinear points"), 1)
+            << "load " << load;
+        EXPECT_EQ(log.count("ptmRatio = 32.000000"), 1) << "load " << load;
+    }
+    const std::pair<float, std::size_t> scales[] = {{1.0f, 2u}, {0.0001f, 1u}, {1.0f, 2u}};
+    for (const auto& [scale, fixtureCount] : scales) {
+        engine::LogCapture log;
+        cache().reset();
+        EXPECT_EQ(cache().getBodyDef("worked"), nullptr)
+            << "forgotten by the reset, even right after a look-up";
+        ASSERT_TRUE(cache().addShapesWithFile("worked.plist", scale, scale));
+        EXPECT_EQ(fixturesOf("worked").size(), fixtureCount) << "scale " << scale;
+        EXPECT_EQ(log.count("closer than Box2D's weld distance"), fixtureCount == 1u ? 1 : 0)
+            << "scale " << scale;
+    }
+}
+
 // The cache keeps what it parsed of a body file across resets; a file whose bytes changed must still
 // be read again.
 TEST_F(GB2ShapeCacheTest, AChangedBodyFileIsReadAgain) {
