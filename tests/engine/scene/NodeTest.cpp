@@ -139,6 +139,42 @@ TEST_F(NodeTest, BoundingBoxOfAnOddAngleHoldsTheTurnedCorners) {
     EXPECT_NEAR(box.size.width, 2 * halfDiagonal, 1e-4);
 }
 
+// Unturned nodes take a short way to their box; it must give exactly what the transform gives.
+TEST_F(NodeTest, BoundingBoxOfAnUnturnedNodeEqualsItsTransformedContent) {
+    const struct {
+        const char* name;
+        Size content;
+        Vec2 anchor;
+        Vec2 position;
+        float scaleX;
+        float scaleY;
+    } cases[] = {
+        {"unscaled", {37, 23}, {0, 0}, {12.5f, -3.25f}, 1, 1},
+        {"anchored", {37, 23}, {0.5f, 0.5f}, {160.3f, 241.7f}, 1, 1},
+        {"odd anchor", {64, 128}, {0.3f, 0.8f}, {-11.1f, 99.9f}, 1, 1},
+        {"scaled", {64, 128}, {0.5f, 0.5f}, {48.0f, 368.25f}, 0.4873f, 1.3333334f},
+        {"fitted cell", {58, 58}, {0.5f, 0.5f}, {100.1f, 200.2f}, 32.0f / 58.0f, 32.0f / 58.0f},
+        {"mirrored", {40, 20}, {0.25f, 0.75f}, {7, 9}, -1.5f, 2},
+        {"flipped", {40, 20}, {0.5f, 0.5f}, {7, 9}, 2, -0.5f},
+        {"empty", {0, 0}, {0.5f, 0.5f}, {7, 9}, 3, 3},
+    };
+    for (const auto& c : cases) {
+        Node* node = Node::create();
+        node->setContentSize(c.content);
+        node->setAnchorPoint(c.anchor);
+        node->setPosition(c.position);
+        node->setScaleX(c.scaleX);
+        node->setScaleY(c.scaleY);
+        const Rect expected =
+            node->getNodeToParentTransform().apply(Rect{0.0f, 0.0f, c.content.width, c.content.height});
+        const Rect box = node->getBoundingBox();
+        EXPECT_EQ(box.origin.x, expected.origin.x) << c.name;
+        EXPECT_EQ(box.origin.y, expected.origin.y) << c.name;
+        EXPECT_EQ(box.size.width, expected.size.width) << c.name;
+        EXPECT_EQ(box.size.height, expected.size.height) << c.name;
+    }
+}
+
 TEST_F(NodeTest, RotationIsClockwise) {
     Node* node = Node::create();
     node->setRotation(90);
