@@ -348,6 +348,34 @@ TEST(TileMapObjectTest, AttributesAreReadInAnyOrder) {
     EXPECT_EQ(read[3].type, "car") << "type wins over class";
 }
 
+// The reader keeps the first of a repeated attribute, as pugixml's search by name finds it; absent text
+// is empty, absent numbers keep their defaults, and a bad id names the attribute.
+TEST(TileMapObjectTest, TheFirstOfARepeatedAttributeCounts) {
+    const std::string objects =
+        R"(<objectgroup name="g">)"
+        R"(<object id="1" x="4" x="5" name="first" name="second" visible="1" visible="0"/>)"
+        R"(<object/>)"
+        R"(</objectgroup>)";
+    const LoadResult<TileMapData> result = TileMapData::parse(mapWith(objects), "repeated.tmx");
+    ASSERT_TRUE(result.ok()) << result.error();
+    const std::vector<TileObjectData>& read = result.value().objectGroups.at(0).objects;
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].x, 4.0f);
+    EXPECT_EQ(read[0].name, "first");
+    EXPECT_TRUE(read[0].visible);
+    EXPECT_EQ(read[1].id, 0);
+    EXPECT_EQ(read[1].name, "");
+    EXPECT_EQ(read[1].type, "");
+    EXPECT_EQ(read[1].x, 0.0f);
+    EXPECT_EQ(read[1].width, 0.0f);
+    EXPECT_TRUE(read[1].visible);
+
+    const LoadResult<TileMapData> bad =
+        TileMapData::parse(mapWith(R"(<objectgroup name="g"><object id=" 1x "/></objectgroup>)"), "bad.tmx");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().find("<object> 'id' = '1x' is not an integer"), std::string::npos) << bad.error();
+}
+
 // Whole numbers take a short way past strtof; every spelling must still read as strtof reads it.
 TEST(TileMapNumberTest, ObjectNumbersReadAsStrtofReadsThem) {
     const char* const accepted[] = {"0",    "7",  "-7",   "324",   "999999", "1000000", "-1234567",
