@@ -1,5 +1,6 @@
 #include "engine/io/TileMapData.h"
 
+#include "engine/io/FileSystem.h"
 #include "engine/io/FileUtils.h"
 #include "io/Base64.h"
 
@@ -337,7 +338,7 @@ private:
         if (path.empty()) {
             path = files.fullPathForFilename(tileset.source);
         }
-        const auto data = path.empty() ? std::nullopt : files.getDataFromFile(path);
+        const auto data = path.empty() ? std::nullopt : files.getFileSystem().read(path);
         if (!data) {
             return fail("tileset '" + tileset.source + "' not found");
         }
@@ -647,7 +648,7 @@ const TileLayerData* TileMapData::findLayer(const std::string& name) const {
 LoadResult<TileMapData> TileMapData::loadFile(const std::string& name) {
     FileUtils& files = FileUtils::getInstance();
     const std::string path = files.fullPathForFilename(name);
-    auto data = path.empty() ? std::nullopt : files.getDataFromFile(path);
+    auto data = path.empty() ? std::nullopt : files.getFileSystem().read(path);
     if (!data) {
         return LoadResult<TileMapData>::failure(name + ": file not found or unreadable");
     }

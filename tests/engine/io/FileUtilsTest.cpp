@@ -67,6 +67,27 @@ TEST_F(FileUtilsTest, NamesResolveOnTheFirstPathThatHoldsThem) {
     }
 }
 
+// The search paths are resolved once, so a later change of the asset root or of the paths must still
+// move every look-up with it.
+TEST_F(FileUtilsTest, LookUpsFollowALaterRootOrPathChange) {
+    m_files->addFile("/other/images/a.png", "other image a");
+    m_files->addFile("/other/only.txt", "only in other");
+    files().setSearchPaths({"images", "/elsewhere"});
+    EXPECT_EQ(files().fullPathForFilename("a.png"), "/assets/images/a.png");
+    EXPECT_EQ(files().fullPathForFilename("extra.txt"), "/elsewhere/extra.txt");
+    files().setAssetRoot("/other");
+    EXPECT_EQ(files().fullPathForFilename("a.png"), "/other/images/a.png");
+    EXPECT_EQ(files().fullPathForFilename("only.txt"), "/other/only.txt");
+    EXPECT_EQ(files().fullPathForFilename("extra.txt"), "/elsewhere/extra.txt");
+    EXPECT_EQ(files().fullPathForFilename("stage_001.tmx"), "");
+    files().addSearchPath("/assets/stages");
+    EXPECT_EQ(files().fullPathForFilename("stage_001.tmx"), "/assets/stages/stage_001.tmx");
+    files().setSearchPaths({"fonts"});
+    EXPECT_EQ(files().fullPathForFilename("a.png"), "");
+    files().setAssetRoot("/assets");
+    EXPECT_EQ(files().fullPathForFilename("a.png"), "/assets/fonts/a.png");
+}
+
 TEST_F(FileUtilsTest, NamesThatClimbOutOfTheAssetRootAreRefused) {
     files().setSearchPaths({"images"});
     const char* attempts[] = {
