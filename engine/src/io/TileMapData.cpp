@@ -269,24 +269,24 @@ private:
                 continue;
             }
             // One pass over the attributes, the first of each name as pugixml would find it.
-            pugi::xml_attribute name;
-            pugi::xml_attribute value;
+            const char* name = nullptr;
+            const char* value = nullptr;
             for (pugi::xml_attribute attribute = property.first_attribute(); attribute;
                  attribute = attribute.next_attribute()) {
                 const char* key = attribute.name();
-                if (!name && std::strcmp(key, "name") == 0) {
-                    name = attribute;
-                } else if (!value && std::strcmp(key, "value") == 0) {
-                    value = attribute;
+                if (key[0] == 'n' && !name && std::strcmp(key, "name") == 0) {
+                    name = attribute.value();
+                } else if (key[0] == 'v' && !value && std::strcmp(key, "value") == 0) {
+                    value = attribute.value();
                 }
             }
             if (!name) {
                 return fail("<property> lacks 'name'");
             }
-            Value text(std::string(value ? value.value() : property.text().get()));
-            const auto [at, isNew] = properties.try_emplace(name.value(), std::move(text));
+            std::string text = value ? value : property.text().get();
+            const auto [at, isNew] = properties.try_emplace(name, std::move(text));
             if (!isNew) {
-                at->second = std::move(text);
+                at->second = Value(std::move(text));
             }
         }
         return true;

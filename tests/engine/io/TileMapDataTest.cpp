@@ -376,6 +376,29 @@ TEST(TileMapObjectTest, TheFirstOfARepeatedAttributeCounts) {
     EXPECT_NE(bad.error().find("<object> 'id' = '1x' is not an integer"), std::string::npos) << bad.error();
 }
 
+// A property's attributes may come in any order beside ones the reader does not know; its text is the
+// "value" attribute, else the element's text; a name given twice keeps the later property.
+TEST(TileMapObjectTest, PropertiesAreReadWhateverTheirAttributeOrder) {
+    const std::string objects = R"(<objectgroup name="g"><object id="1"><properties>)"
+                                R"(<property type="bool" value="true" name="upndown"/>)"
+                                R"(<property name="visible" type="bool" value="0"/>)"
+                                R"(<property value="" name="empty"/>)"
+                                R"(<property name="note" note="x">some text</property>)"
+                                R"(<property name="twice" value="first"/>)"
+                                R"(<property name="twice" value="second" value="third"/>)"
+                                R"(<comment/>)"
+                                R"(</properties></object></objectgroup>)";
+    const LoadResult<TileMapData> result = TileMapData::parse(mapWith(objects), "properties.tmx");
+    ASSERT_TRUE(result.ok()) << result.error();
+    const ValueMap& properties = result.value().objectGroups.at(0).objects.at(0).properties;
+    const ValueMap expected = {{"upndown", Value("true")},
+                               {"visible", Value("0")},
+                               {"empty", Value("")},
+                               {"note", Value("some text")},
+                               {"twice", Value("second")}};
+    EXPECT_EQ(properties, expected);
+}
+
 // Whole numbers take a short way past strtof; every spelling must still read as strtof reads it.
 TEST(TileMapNumberTest, ObjectNumbersReadAsStrtofReadsThem) {
     const char* const accepted[] = {"0",    "7",  "-7",   "324",   "999999", "1000000", "-1234567",
