@@ -42,7 +42,7 @@ float parseFloat(const char* text, char** end) {
 }
 
 // strtoll in base 10, with a short way for up to nine digits and an optional minus: the ids of every
-// object of a map.
+// object of a map. A number out of strtoll's range reads as no number (`*end` = `text`).
 long long parseInteger(const char* text, char** end) {
     const char* at = text[0] == '-' ? text + 1 : text;
     long long whole = 0;
@@ -52,7 +52,12 @@ long long parseInteger(const char* text, char** end) {
         ++digits;
     }
     if (digits == 0 || digits > 9) {
-        return std::strtoll(text, end, 10);
+        errno = 0;
+        const long long number = std::strtoll(text, end, 10);
+        if (errno == ERANGE) {
+            *end = const_cast<char*>(text);
+        }
+        return number;
     }
     *end = const_cast<char*>(at + digits);
     return text[0] == '-' ? -whole : whole;
@@ -218,13 +223,12 @@ private:
             ++text;
         }
         char* end = nullptr;
-        errno = 0;
         const long long number = parseInteger(text, &end);
         const char* rest = end;
         while (isBlank(*rest)) {
             ++rest;
         }
-        if (end == text || *rest != '\0' || errno == ERANGE || number < INT_MIN || number > INT_MAX) {
+        if (end == text || *rest != '\0' || number < INT_MIN || number > INT_MAX) {
             return notA(node, attribute, value, "an integer");
         }
         out = static_cast<int>(number);
