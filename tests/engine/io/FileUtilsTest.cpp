@@ -202,5 +202,61 @@ TEST(FileUtilsDiskTest, DiskReadsGiveEveryByteOfAFile) {
     std::filesystem::remove_all(folder);
 }
 
+// Whether a file still holds the bytes a loader kept: the disk compares piece by piece, the memory
+// file system through a whole read; both must answer alike, also across the disk's pieces.
+TEST(FileUtilsDiskTest, HoldsTellsTheSameBytesFromAnyDifference) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "disk-holds";
+    std::filesystem::create_directories(folder);
+    std::vector<std::uint8_t> file(10000);
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        file[i] = static_cast<std::uint8_t>(i * 13 + i / 97);
+    }
+    const std::string path = (folder / "body.plist").string();
+    const std::string emptyPath = (folder / "empty").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        std::ofstream empty(emptyPath, std::ios::binary);
+    }
+    auto changedAt = [&file](std::size_t index) {
+        std::vector<std::uint8_t> bytes = file;
+        bytes[index] ^= 1u;
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool expected;
+    } cases[] = {
+        {"the same", file, true},
+        {"first byte", changedAt(0), false},
+        {"in the second piece", changedAt(4096 + 5), false},
+        {"last byte", changedAt(file.size() - 1), false},
+        {"shorter", std::vector<std::uint8_t>(file.begin(), file.end() - 1), false},
+        {"a piece shorter", std::vector<std::uint8_t>(file.begin(), file.begin() + 4096), false},
+        {"longer",
+         [&file] {
+             std::vector<std::uint8_t> bytes = file;
+             bytes.push_back(0);
+             return bytes;
+         }(),
+         false},
+        {"nothing", {}, false},
+    };
+    DiskFileSystem disk;
+    MemoryFileSystem memory;
+    memory.addFile(path, file);
+    for (const auto& c : cases) {
+        EXPECT_EQ(disk.holds(path, c.bytes), c.expected) << c.name;
+        EXPECT_EQ(memory.holds(path, c.bytes), c.expected) << c.name;
+    }
+    EXPECT_TRUE(disk.holds(emptyPath, {}));
+    EXPECT_FALSE(disk.holds(emptyPath, {0}));
+    EXPECT_FALSE(disk.holds((folder / "missing").string(), {}));
+    EXPECT_FALSE(disk.holds(folder.string(), {})) << "a folder is no file";
+    EXPECT_FALSE(memory.holds((folder / "missing").string(), {}));
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace engine
