@@ -94,6 +94,11 @@ std::optional<std::vector<std::uint8_t>> RecordingFileSystem::read(const std::st
     return DiskFileSystem::read(path);
 }
 
+bool RecordingFileSystem::holds(const std::string& path, const std::vector<std::uint8_t>& bytes) const {
+    m_reads.push_back(path);
+    return DiskFileSystem::holds(path, bytes);
+}
+
 std::vector<std::string> filesReadBy(const std::function<void()>& work, const std::string& suffix) {
     auto recorder = std::make_shared<RecordingFileSystem>();
     engine::FileUtils::getInstance().setFileSystem(recorder);

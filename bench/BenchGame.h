@@ -56,10 +56,12 @@ private:
     bool m_isLaunched = false;
 };
 
-/// The real disk, noting the path of every file read, in order.
+/// The real disk, noting the path of every file read, in order: read whole, or compared with bytes
+/// a loader kept.
 class RecordingFileSystem : public engine::DiskFileSystem {
 public:
     std::optional<std::vector<std::uint8_t>> read(const std::string& path) const override;
+    bool holds(const std::string& path, const std::vector<std::uint8_t>& bytes) const override;
     /// Paths read so far (repeats included).
     const std::vector<std::string>& reads() const { return m_reads; }
 

@@ -1,10 +1,13 @@
 #include "Game/Box2D/EnemyBodySprite.h"
 
+#include "Game/Box2D/PieceNames.h"
+
 bool EnemyBodySprite::init(engine::Vec2 position, int type, bool isUpDown, float scaleX, float scaleY) {
     m_type = type;
     m_isUpDown = isUpDown;
-    m_name = "main_enemy_" + std::to_string(type);
-    return initSprite(m_name + ".png", position, scaleX, scaleY);
+    const EnemyPieceNames& names = enemyPieceNames(type);
+    m_name = names.body;
+    return initSprite(names.frame, position, scaleX, scaleY);
 }
 
 void EnemyBodySprite::createBody(int kind) {

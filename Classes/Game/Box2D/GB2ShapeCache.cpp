@@ -89,13 +89,14 @@ void GB2ShapeCache::reset() {
 const GB2ShapeCache::PreparedFile* GB2ShapeCache::readBodyFile(const std::string& file) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     const std::string path = files.fullPathForFilename(file);
+    // The file is read on every load; its kept parse serves as long as the bytes are the same.
+    const auto cached = path.empty() ? m_parsedFiles.end() : m_parsedFiles.find(path);
+    if (cached != m_parsedFiles.end() && files.getFileSystem().holds(path, cached->second.bytes)) {
+        return &cached->second;
+    }
     std::optional<std::vector<std::uint8_t>> bytes;
     if (!path.empty()) {
         bytes = files.getFileSystem().read(path);
-    }
-    const auto cached = bytes ? m_parsedFiles.find(path) : m_parsedFiles.end();
-    if (cached != m_parsedFiles.end() && cached->second.bytes == *bytes) {
-        return &cached->second;
     }
     engine::LoadResult<engine::ValueMap> read = engine::PropertyList::readFile(file);
     if (!read) {

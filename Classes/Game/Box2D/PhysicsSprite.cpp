@@ -60,7 +60,8 @@ bool PhysicsSprite::initSprite(const std::string& frameName, engine::Vec2 positi
 void PhysicsSprite::makeBody(int kind, const std::string& name) {
     setBodyType(kind);
     LoadBody(name);
-    m_body->SetTransform(m_body->GetPosition(), 0.0f);
+    // No SetTransform to the body's position with angle 0: the body was just made there with angle 0,
+    // and setting the same transform again only re-tests every fixture against the broad phase.
     m_body->SetFixedRotation(true);
     m_body->SetBullet(true);
 }

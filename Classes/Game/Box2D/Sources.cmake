@@ -4,5 +4,6 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GB2ShapeCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PhysicsDebugLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PhysicsSprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PieceNames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerBodySprite.cpp
 )

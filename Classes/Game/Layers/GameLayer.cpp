@@ -1,7 +1,6 @@
 #include "Game/Layers/GameLayer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "Game/Box2D/EnemyBodySprite.h"
 #include "Game/Box2D/GB2ShapeCache.h"
 #include "Game/Box2D/PhysicsScale.h"
+#include "Game/Box2D/PieceNames.h"
 #include "Game/Box2D/PlayerBodySprite.h"
 #include "Game/Pieces/CellSprite.h"
 #include "Game/Pieces/EnemySprite.h"
@@ -65,25 +65,6 @@ void fitToObject(engine::Node& node, float x, float y, float width, float height
     node.setScaleY(height / node.getBoundingBox().size.height);
     const engine::Size fitted = node.getBoundingBox().size;
     node.setPosition(x + fitted.width / 2.0f, y + fitted.height / 2.0f);
-}
-
-// "main_enemy_N" + suffix for the piece types N = 1 to 5 (index 0 unused): made once, not per piece.
-std::array<std::string, 6> enemyNames(const char* suffix) {
-    std::array<std::string, 6> names;
-    for (int type = 1; type <= 5; ++type) {
-        names[static_cast<std::size_t>(type)] = "main_enemy_" + std::to_string(type) + suffix;
-    }
-    return names;
-}
-
-const std::string& enemyFrameName(int type) {
-    static const std::array<std::string, 6> names = enemyNames(".png");
-    return names[static_cast<std::size_t>(type)];
-}
-
-const std::string& enemyBodyFile(int type) {
-    static const std::array<std::string, 6> names = enemyNames("_body.plist");
-    return names[static_cast<std::size_t>(type)];
 }
 
 const std::string& playerBodyFile() {
@@ -356,7 +337,7 @@ bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& f
             skipObject(file, "enemy", i, "no car type " + std::to_string(type) + " (1 to 5)");
             continue;
         }
-        EnemySprite* model = EnemySprite::create(enemyFrameName(type), upndown->asBool());
+        EnemySprite* model = EnemySprite::create(enemyPieceNames(type).frame, upndown->asBool());
         if (!model) {
             continue;
         }
@@ -364,7 +345,7 @@ bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& f
         const float bodyLength = type <= 2 ? (m_bodyExtraHeight + object.height) / unscaled.height
                                            : (m_bodyExtraWidth + object.width) / unscaled.width;
         fitToObject(*model, object.x, object.y, object.width, object.height);
-        const std::string& bodyFile = enemyBodyFile(type);
+        const std::string& bodyFile = enemyPieceNames(type).bodyFile;
         if (type <= 2) {
             loadBodyFileOnce(bodyFile, model->getScaleX(), bodyLength);
         } else if (type <= 4) {
@@ -406,7 +387,7 @@ void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& fi
         if (!StageObject::read(objects[i], m_boardOffsetY, false, file, "block", i, object)) {
             continue;
         }
-        engine::Sprite* model = engine::Sprite::createWithSpriteFrameName(enemyFrameName(5));
+        engine::Sprite* model = engine::Sprite::createWithSpriteFrameName(enemyPieceNames(5).frame);
         if (!model) {
             continue;
         }
@@ -416,9 +397,9 @@ void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& fi
         model->setVisible(isVisible);
         if (isFirst) {
             // Blocks load this file again even after a type-5 enemy did, with their own scale.
-            GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile(enemyBodyFile(5), model->getScaleX(),
-                                                                    model->getScaleY());
-            m_loadedBodyFiles.insert(enemyBodyFile(5));
+            GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile(enemyPieceNames(5).bodyFile,
+                                                                    model->getScaleX(), model->getScaleY());
+            m_loadedBodyFiles.insert(enemyPieceNames(5).bodyFile);
             isFirst = false;
         }
         auto block = std::make_unique<EnemyBodySprite>();

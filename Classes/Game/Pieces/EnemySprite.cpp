@@ -4,7 +4,7 @@
 
 EnemySprite* EnemySprite::create(std::string frameName, bool isUpDown) {
     auto* sprite = new EnemySprite();
-    if (!sprite->init(frameName, isUpDown)) {
+    if (!sprite->init(std::move(frameName), isUpDown)) {
         sprite->release();
         return nullptr;
     }
@@ -12,13 +12,13 @@ EnemySprite* EnemySprite::create(std::string frameName, bool isUpDown) {
     return sprite;
 }
 
-bool EnemySprite::init(const std::string& frameName, bool isUpDown) {
+bool EnemySprite::init(std::string frameName, bool isUpDown) {
     engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
     if (!frame || !Sprite::init()) {
         return false;
     }
     setSpriteFrame(frame, frameName);
-    setName(frameName);
+    setName(std::move(frameName));
     m_isUpDown = isUpDown;
     return true;
 }

@@ -13,7 +13,7 @@ public:
     static EnemySprite* create(std::string frameName, bool isUpDown);
 
     using Sprite::init;
-    bool init(const std::string& frameName, bool isUpDown);
+    bool init(std::string frameName, bool isUpDown);
 
     /// True for a car that moves along the vertical axis.
     virtual bool getIsUpDown() const { return m_isUpDown; }

@@ -1,6 +1,7 @@
 #include "engine/base/Value.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <sstream>
 
@@ -62,7 +63,17 @@ bool Value::asBool() const {
         case Type::Double:
             return m_double != 0.0;
         case Type::String:
-            return !(m_string.empty() || m_string == "0" || m_string == "false");
+            // Only "", "0" and "false" are false; compared by length first, as every stage object asks.
+            switch (m_string.size()) {
+                case 0:
+                    return false;
+                case 1:
+                    return m_string[0] != '0';
+                case 5:
+                    return std::memcmp(m_string.data(), "false", 5) != 0;
+                default:
+                    return true;
+            }
         default:
             return false;
     }

@@ -5,8 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace engine {
+
+bool FileSystem::holds(const std::string& path, const std::vector<std::uint8_t>& bytes) const {
+    const auto data = read(path);
+    return data && *data == bytes;
+}
 
 bool DiskFileSystem::isFile(const std::string& path) const {
     struct stat info {};
@@ -47,6 +53,34 @@ std::optional<std::vector<std::uint8_t>> DiskFileSystem::read(const std::string&
     ::close(fd);
     bytes.resize(filled);
     return bytes;
+}
+
+bool DiskFileSystem::holds(const std::string& path, const std::vector<std::uint8_t>& bytes) const {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    // Read to the end whatever the size said, as read() does; a piece that differs or runs past the
+    // bytes ends the comparison.
+    std::uint8_t piece[4096];
+    std::size_t compared = 0;
+    while (same) {
+        const ssize_t got = ::read(fd, piece, sizeof piece);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            same = got == 0 && compared == bytes.size();
+            break;
+        }
+        const auto length = static_cast<std::size_t>(got);
+        same = length <= bytes.size() - compared && std::memcmp(piece, bytes.data() + compared, length) == 0;
+        compared += length;
+    }
+    ::close(fd);
+    return same;
 }
 
 void MemoryFileSystem::addFile(const std::string& path, std::vector<std::uint8_t> bytes) {

@@ -53,6 +53,7 @@ void FileUtils::setAssetRoot(const std::string& directory) {
         pathnames::isAbsolute(directory) ? directory : pathnames::join(currentDirectory(), directory);
     // An absolute path never fails to normalise: ".." above "/" stays at "/".
     m_assetRoot = withTrailingSlash(*pathnames::normalize(absolute));
+    resolveSearchFolders();
 }
 
 std::string FileUtils::getAssetRoot() const {
@@ -63,10 +64,19 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     m_searchPaths = paths;
     // The empty entry stands for the asset root, so a later change of the root moves it too.
     m_searchPaths.push_back("");
+    resolveSearchFolders();
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
     m_searchPaths.push_back(path);
+    m_searchFolders.push_back(resolveSearchPath(path));
+}
+
+void FileUtils::resolveSearchFolders() {
+    m_searchFolders.clear();
+    for (const std::string& path : m_searchPaths) {
+        m_searchFolders.push_back(resolveSearchPath(path));
+    }
 }
 
 std::string FileUtils::resolveSearchPath(const std::string& path) const {
@@ -106,8 +116,8 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (!relative || relative->empty()) {
         return {};
     }
-    for (const std::string& path : m_searchPaths) {
-        std::string candidate = resolveSearchPath(path) + *relative;
+    for (const std::string& folder : m_searchFolders) {
+        std::string candidate = folder + *relative;
         if (m_fileSystem->isFile(candidate)) {
             return candidate;
         }

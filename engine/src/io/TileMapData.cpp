@@ -1,5 +1,6 @@
 #include "engine/io/TileMapData.h"
 
+#include "engine/io/FileSystem.h"
 #include "engine/io/FileUtils.h"
 #include "io/Base64.h"
 
@@ -41,7 +42,7 @@ float parseFloat(const char* text, char** end) {
 }
 
 // strtoll in base 10, with a short way for up to nine digits and an optional minus: the ids of every
-// object of a map.
+// object of a map. A number out of strtoll's range reads as no number (`*end` = `text`).
 long long parseInteger(const char* text, char** end) {
     const char* at = text[0] == '-' ? text + 1 : text;
     long long whole = 0;
@@ -51,7 +52,12 @@ long long parseInteger(const char* text, char** end) {
         ++digits;
     }
     if (digits == 0 || digits > 9) {
-        return std::strtoll(text, end, 10);
+        errno = 0;
+        const long long number = std::strtoll(text, end, 10);
+        if (errno == ERANGE) {
+            *end = const_cast<char*>(text);
+        }
+        return number;
     }
     *end = const_cast<char*>(at + digits);
     return text[0] == '-' ? -whole : whole;
@@ -69,55 +75,78 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// The attributes of an <object> that the reader knows, the first of each name as pugixml would find it.
+// The attributes of an <object> that the reader knows, the first of each name as pugixml would find it:
+// the texts of those read as text or numbers (null when absent), the others for pugixml's conversions.
 struct ObjectAttributes {
-    pugi::xml_attribute id, name, type, className, x, y, width, height, rotation, visible, gid;
+    const char* id = nullptr;
+    const char* name = nullptr;
+    const char* type = nullptr;
+    const char* className = nullptr;
+    const char* x = nullptr;
+    const char* y = nullptr;
+    const char* width = nullptr;
+    const char* height = nullptr;
+    const char* rotation = nullptr;
+    pugi::xml_attribute visible, gid;
 
     void take(const pugi::xml_attribute& attribute) {
         const char* key = attribute.name();
-        pugi::xml_attribute* slot = nullptr;
         switch (key[0]) {
             case 'c':
-                slot = std::strcmp(key, "class") == 0 ? &className : nullptr;
+                keep(className, key, "class", attribute);
                 break;
             case 'g':
-                slot = std::strcmp(key, "gid") == 0 ? &gid : nullptr;
+                if (!gid && std::strcmp(key, "gid") == 0) {
+                    gid = attribute;
+                }
                 break;
             case 'h':
-                slot = std::strcmp(key, "height") == 0 ? &height : nullptr;
+                keep(height, key, "height", attribute);
                 break;
             case 'i':
-                slot = std::strcmp(key, "id") == 0 ? &id : nullptr;
+                keep(id, key, "id", attribute);
                 break;
             case 'n':
-                slot = std::strcmp(key, "name") == 0 ? &name : nullptr;
+                keep(name, key, "name", attribute);
                 break;
             case 'r':
-                slot = std::strcmp(key, "rotation") == 0 ? &rotation : nullptr;
+                keep(rotation, key, "rotation", attribute);
                 break;
             case 't':
-                slot = std::strcmp(key, "type") == 0 ? &type : nullptr;
+                keep(type, key, "type", attribute);
                 break;
             case 'v':
-                slot = std::strcmp(key, "visible") == 0 ? &visible : nullptr;
+                if (!visible && std::strcmp(key, "visible") == 0) {
+                    visible = attribute;
+                }
                 break;
             case 'w':
-                slot = std::strcmp(key, "width") == 0 ? &width : nullptr;
+                keep(width, key, "width", attribute);
                 break;
             case 'x':
-                slot = key[1] == '\0' ? &x : nullptr;
+                keep(x, key, "x", attribute);
                 break;
             case 'y':
-                slot = key[1] == '\0' ? &y : nullptr;
+                keep(y, key, "y", attribute);
                 break;
             default:
                 break;
         }
-        if (slot && !*slot) {
-            *slot = attribute;
+    }
+
+    static void keep(const char*& slot, const char* key, const char* expected,
+                     const pugi::xml_attribute& attribute) {
+        if (!slot && std::strcmp(key, expected) == 0) {
+            slot = attribute.value();
         }
     }
 };
+
+// The text of `node`'s attribute `name`, or null when it has none.
+const char* attributeText(const pugi::xml_node& node, const char* name) {
+    const pugi::xml_attribute attribute = node.attribute(name);
+    return attribute ? attribute.value() : nullptr;
+}
 
 class MapReader {
 public:
@@ -178,59 +207,64 @@ private:
     }
 
     bool readInt(const pugi::xml_node& node, const char* attribute, int& out, bool required = true) {
-        return readInt(node, attribute, node.attribute(attribute), out, required);
+        return readInt(node, attribute, attributeText(node, attribute), out, required);
     }
 
-    // The same with the attribute already found (`value` is empty when the node has none).
-    bool readInt(const pugi::xml_node& node, const char* attribute, const pugi::xml_attribute& value,
-                 int& out, bool required) {
+    // The same with the attribute's text already found (null when the node has none). Short, so that
+    // it goes inline into the object loop; the failures are out of line.
+    bool readInt(const pugi::xml_node& node, const char* attribute, const char* value, int& out,
+                 bool required) {
         if (!value) {
-            return required ? fail("<" + std::string(node.name()) + "> lacks '" + attribute + "'") : true;
+            return required ? lacks(node, attribute) : true;
         }
         // Parsed in place, blanks allowed around the number, as for the floats.
-        const char* text = value.value();
+        const char* text = value;
         while (isBlank(*text)) {
             ++text;
         }
         char* end = nullptr;
-        errno = 0;
         const long long number = parseInteger(text, &end);
         const char* rest = end;
         while (isBlank(*rest)) {
             ++rest;
         }
-        if (end == text || *rest != '\0' || errno == ERANGE || number < INT_MIN || number > INT_MAX) {
-            return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" +
-                        trimmed(value.value()) + "' is not an integer");
+        if (end == text || *rest != '\0' || number < INT_MIN || number > INT_MAX) {
+            return notA(node, attribute, value, "an integer");
         }
         out = static_cast<int>(number);
         return true;
     }
 
     bool readFloat(const pugi::xml_node& node, const char* attribute, float& out) {
-        return readFloat(node, attribute, node.attribute(attribute), out);
+        return readFloat(node, attribute, attributeText(node, attribute), out);
     }
 
-    // The same with the attribute already found (`value` is empty when the node has none).
-    bool readFloat(const pugi::xml_node& node, const char* attribute, const pugi::xml_attribute& value,
-                   float& out) {
+    // The same with the attribute's text already found (null when the node has none).
+    bool readFloat(const pugi::xml_node& node, const char* attribute, const char* value, float& out) {
         if (!value) {
             return true;
         }
         // Parsed in place: maps hold thousands of these, and strtof skips leading blanks itself.
-        const char* text = value.value();
         char* end = nullptr;
-        const float number = parseFloat(text, &end);
+        const float number = parseFloat(value, &end);
         const char* rest = end;
         while (isBlank(*rest)) {
             ++rest;
         }
-        if (end == text || *rest != '\0') {
-            return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" + trimmed(text) +
-                        "' is not a number");
+        if (end == value || *rest != '\0') {
+            return notA(node, attribute, value, "a number");
         }
         out = number;
         return true;
+    }
+
+    bool lacks(const pugi::xml_node& node, const char* attribute) {
+        return fail("<" + std::string(node.name()) + "> lacks '" + attribute + "'");
+    }
+
+    bool notA(const pugi::xml_node& node, const char* attribute, const char* value, const char* what) {
+        return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" + trimmed(value) +
+                    "' is not " + what);
     }
 
     bool readProperties(const pugi::xml_node& node, ValueMap& properties) {
@@ -239,24 +273,24 @@ private:
                 continue;
             }
             // One pass over the attributes, the first of each name as pugixml would find it.
-            pugi::xml_attribute name;
-            pugi::xml_attribute value;
+            const char* name = nullptr;
+            const char* value = nullptr;
             for (pugi::xml_attribute attribute = property.first_attribute(); attribute;
                  attribute = attribute.next_attribute()) {
                 const char* key = attribute.name();
-                if (!name && std::strcmp(key, "name") == 0) {
-                    name = attribute;
-                } else if (!value && std::strcmp(key, "value") == 0) {
-                    value = attribute;
+                if (key[0] == 'n' && !name && std::strcmp(key, "name") == 0) {
+                    name = attribute.value();
+                } else if (key[0] == 'v' && !value && std::strcmp(key, "value") == 0) {
+                    value = attribute.value();
                 }
             }
             if (!name) {
                 return fail("<property> lacks 'name'");
             }
-            Value text(std::string(value ? value.value() : property.text().get()));
-            const auto [at, isNew] = properties.try_emplace(name.value(), std::move(text));
+            std::string text = value ? value : property.text().get();
+            const auto [at, isNew] = properties.try_emplace(name, std::move(text));
             if (!isNew) {
-                at->second = std::move(text);
+                at->second = Value(std::move(text));
             }
         }
         return true;
@@ -308,7 +342,7 @@ private:
         if (path.empty()) {
             path = files.fullPathForFilename(tileset.source);
         }
-        const auto data = path.empty() ? std::nullopt : files.getDataFromFile(path);
+        const auto data = path.empty() ? std::nullopt : files.getFileSystem().read(path);
         if (!data) {
             return fail("tileset '" + tileset.source + "' not found");
         }
@@ -566,8 +600,8 @@ private:
             }
             // Made in place: a failure fails the whole map, so a half-read object never stays.
             TileObjectData& object = group.objects.emplace_back();
-            object.name = found.name.as_string();
-            object.type = found.type ? found.type.as_string() : found.className.as_string();
+            object.name = found.name ? found.name : "";
+            object.type = found.type ? found.type : found.className ? found.className : "";
             object.visible = found.visible.as_int(1) != 0;
             if (!readInt(objectNode, "id", found.id, object.id, false) ||
                 !readFloat(objectNode, "x", found.x, object.x) ||
@@ -618,7 +652,7 @@ const TileLayerData* TileMapData::findLayer(const std::string& name) const {
 LoadResult<TileMapData> TileMapData::loadFile(const std::string& name) {
     FileUtils& files = FileUtils::getInstance();
     const std::string path = files.fullPathForFilename(name);
-    auto data = path.empty() ? std::nullopt : files.getDataFromFile(path);
+    auto data = path.empty() ? std::nullopt : files.getFileSystem().read(path);
     if (!data) {
         return LoadResult<TileMapData>::failure(name + ": file not found or unreadable");
     }

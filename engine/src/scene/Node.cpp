@@ -249,7 +249,22 @@ void Node::setRotation(float degrees) {
 }
 
 Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().apply(Rect{0.0f, 0.0f, m_contentSize.width, m_contentSize.height});
+    if (m_rotation != 0.0f) {
+        return getNodeToParentTransform().apply(Rect{0.0f, 0.0f, m_contentSize.width, m_contentSize.height});
+    }
+    // Unturned, as most nodes are: the transform's corners without its zero terms, the same numbers
+    // in the same precision (the edges in double from the anchor, the far ones in float).
+    const float left =
+        static_cast<float>(m_position.x - static_cast<double>(m_scaleX) *
+                                              (static_cast<double>(m_anchorPoint.x) * m_contentSize.width));
+    const float bottom =
+        static_cast<float>(m_position.y - static_cast<double>(m_scaleY) *
+                                              (static_cast<double>(m_anchorPoint.y) * m_contentSize.height));
+    const float right = m_scaleX * m_contentSize.width + left;
+    const float top = m_scaleY * m_contentSize.height + bottom;
+    const float minX = std::min(left, right);
+    const float minY = std::min(bottom, top);
+    return {minX, minY, std::max(left, right) - minX, std::max(bottom, top) - minY};
 }
 
 AffineTransform Node::getNodeToParentTransform() const {

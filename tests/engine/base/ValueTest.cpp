@@ -9,8 +9,8 @@ namespace {
 
 TEST(ValueTest, TextBooleansAreFalseOnlyForZeroFalseAndEmpty) {
     const std::pair<const char*, bool> cases[] = {
-        {"0", false},   {"false", false}, {"", false},     {"1", true},
-        {"true", true}, {"yes", true},    {"FALSE", true},
+        {"0", false},    {"false", false}, {"", false}, {"1", true},     {"true", true},   {"yes", true},
+        {"FALSE", true}, {"00", true},     {"x", true}, {"falsy", true}, {"false ", true}, {" 0", true},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(Value(text).asBool(), expected) << text;

@@ -67,6 +67,27 @@ TEST_F(FileUtilsTest, NamesResolveOnTheFirstPathThatHoldsThem) {
     }
 }
 
+// The search paths are resolved once, so a later change of the asset root or of the paths must still
+// move every look-up with it.
+TEST_F(FileUtilsTest, LookUpsFollowALaterRootOrPathChange) {
+    m_files->addFile("/other/images/a.png", "other image a");
+    m_files->addFile("/other/only.txt", "only in other");
+    files().setSearchPaths({"images", "/elsewhere"});
+    EXPECT_EQ(files().fullPathForFilename("a.png"), "/assets/images/a.png");
+    EXPECT_EQ(files().fullPathForFilename("extra.txt"), "/elsewhere/extra.txt");
+    files().setAssetRoot("/other");
+    EXPECT_EQ(files().fullPathForFilename("a.png"), "/other/images/a.png");
+    EXPECT_EQ(files().fullPathForFilename("only.txt"), "/other/only.txt");
+    EXPECT_EQ(files().fullPathForFilename("extra.txt"), "/elsewhere/extra.txt");
+    EXPECT_EQ(files().fullPathForFilename("stage_001.tmx"), "");
+    files().addSearchPath("/assets/stages");
+    EXPECT_EQ(files().fullPathForFilename("stage_001.tmx"), "/assets/stages/stage_001.tmx");
+    files().setSearchPaths({"fonts"});
+    EXPECT_EQ(files().fullPathForFilename("a.png"), "");
+    files().setAssetRoot("/assets");
+    EXPECT_EQ(files().fullPathForFilename("a.png"), "/assets/fonts/a.png");
+}
+
 TEST_F(FileUtilsTest, NamesThatClimbOutOfTheAssetRootAreRefused) {
     files().setSearchPaths({"images"});
     const char* attempts[] = {
@@ -178,6 +199,62 @@ TEST(FileUtilsDiskTest, DiskReadsGiveEveryByteOfAFile) {
     }
     EXPECT_FALSE(disk.read(folder.string()).has_value()) << "a folder is no file";
     EXPECT_FALSE(disk.read((folder / "missing").string()).has_value());
+    std::filesystem::remove_all(folder);
+}
+
+// Whether a file still holds the bytes a loader kept: the disk compares piece by piece, the memory
+// file system through a whole read; both must answer alike, also across the disk's pieces.
+TEST(FileUtilsDiskTest, HoldsTellsTheSameBytesFromAnyDifference) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "disk-holds";
+    std::filesystem::create_directories(folder);
+    std::vector<std::uint8_t> file(10000);
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        file[i] = static_cast<std::uint8_t>(i * 13 + i / 97);
+    }
+    const std::string path = (folder / "body.plist").string();
+    const std::string emptyPath = (folder / "empty").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        std::ofstream empty(emptyPath, std::ios::binary);
+    }
+    auto changedAt = [&file](std::size_t index) {
+        std::vector<std::uint8_t> bytes = file;
+        bytes[index] ^= 1u;
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool expected;
+    } cases[] = {
+        {"the same", file, true},
+        {"first byte", changedAt(0), false},
+        {"in the second piece", changedAt(4096 + 5), false},
+        {"last byte", changedAt(file.size() - 1), false},
+        {"shorter", std::vector<std::uint8_t>(file.begin(), file.end() - 1), false},
+        {"a piece shorter", std::vector<std::uint8_t>(file.begin(), file.begin() + 4096), false},
+        {"longer",
+         [&file] {
+             std::vector<std::uint8_t> bytes = file;
+             bytes.push_back(0);
+             return bytes;
+         }(),
+         false},
+        {"nothing", {}, false},
+    };
+    DiskFileSystem disk;
+    MemoryFileSystem memory;
+    memory.addFile(path, file);
+    for (const auto& c : cases) {
+        EXPECT_EQ(disk.holds(path, c.bytes), c.expected) << c.name;
+        EXPECT_EQ(memory.holds(path, c.bytes), c.expected) << c.name;
+    }
+    EXPECT_TRUE(disk.holds(emptyPath, {}));
+    EXPECT_FALSE(disk.holds(emptyPath, {0}));
+    EXPECT_FALSE(disk.holds((folder / "missing").string(), {}));
+    EXPECT_FALSE(disk.holds(folder.string(), {})) << "a folder is no file";
+    EXPECT_FALSE(memory.holds((folder / "missing").string(), {}));
     std::filesystem::remove_all(folder);
 }
 

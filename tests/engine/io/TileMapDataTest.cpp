@@ -348,6 +348,57 @@ TEST(TileMapObjectTest, AttributesAreReadInAnyOrder) {
     EXPECT_EQ(read[3].type, "car") << "type wins over class";
 }
 
+// The reader keeps the first of a repeated attribute, as pugixml's search by name finds it; absent text
+// is empty, absent numbers keep their defaults, and a bad id names the attribute.
+TEST(TileMapObjectTest, TheFirstOfARepeatedAttributeCounts) {
+    const std::string objects =
+        R"(<objectgroup name="g">)"
+        R"(<object id="1" x="4" x="5" name="first" name="second" visible="1" visible="0"/>)"
+        R"(<object/>)"
+        R"(</objectgroup>)";
+    const LoadResult<TileMapData> result = TileMapData::parse(mapWith(objects), "repeated.tmx");
+    ASSERT_TRUE(result.ok()) << result.error();
+    const std::vector<TileObjectData>& read = result.value().objectGroups.at(0).objects;
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].x, 4.0f);
+    EXPECT_EQ(read[0].name, "first");
+    EXPECT_TRUE(read[0].visible);
+    EXPECT_EQ(read[1].id, 0);
+    EXPECT_EQ(read[1].name, "");
+    EXPECT_EQ(read[1].type, "");
+    EXPECT_EQ(read[1].x, 0.0f);
+    EXPECT_EQ(read[1].width, 0.0f);
+    EXPECT_TRUE(read[1].visible);
+
+    const LoadResult<TileMapData> bad =
+        TileMapData::parse(mapWith(R"(<objectgroup name="g"><object id=" 1x "/></objectgroup>)"), "bad.tmx");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().find("<object> 'id' = '1x' is not an integer"), std::string::npos) << bad.error();
+}
+
+// A property's attributes may come in any order beside ones the reader does not know; its text is the
+// "value" attribute, else the element's text; a name given twice keeps the later property.
+TEST(TileMapObjectTest, PropertiesAreReadWhateverTheirAttributeOrder) {
+    const std::string objects = R"(<objectgroup name="g"><object id="1"><properties>)"
+                                R"(<property type="bool" value="true" name="upndown"/>)"
+                                R"(<property name="visible" type="bool" value="0"/>)"
+                                R"(<property value="" name="empty"/>)"
+                                R"(<property name="note" note="x">some text</property>)"
+                                R"(<property name="twice" value="first"/>)"
+                                R"(<property name="twice" value="second" value="third"/>)"
+                                R"(<comment/>)"
+                                R"(</properties></object></objectgroup>)";
+    const LoadResult<TileMapData> result = TileMapData::parse(mapWith(objects), "properties.tmx");
+    ASSERT_TRUE(result.ok()) << result.error();
+    const ValueMap& properties = result.value().objectGroups.at(0).objects.at(0).properties;
+    const ValueMap expected = {{"upndown", Value("true")},
+                               {"visible", Value("0")},
+                               {"empty", Value("")},
+                               {"note", Value("some text")},
+                               {"twice", Value("second")}};
+    EXPECT_EQ(properties, expected);
+}
+
 // Whole numbers take a short way past strtof; every spelling must still read as strtof reads it.
 TEST(TileMapNumberTest, ObjectNumbersReadAsStrtofReadsThem) {
     const char* const accepted[] = {"0",    "7",  "-7",   "324",   "999999", "1000000", "-1234567",

@@ -104,6 +104,18 @@ struct BoxCase {
     Rect expected;
 };
 
+// A node placed as `c` says.
+Node* placedNode(const BoxCase& c) {
+    Node* node = Node::create();
+    node->setContentSize(c.content);
+    node->setAnchorPoint(c.anchor);
+    node->setPosition(c.position);
+    node->setScaleX(c.scaleX);
+    node->setScaleY(c.scaleY);
+    node->setRotation(c.rotation);
+    return node;
+}
+
 TEST_F(NodeTest, BoundingBoxIncludesScaleAndRotation) {
     const std::vector<BoxCase> cases = {
         {"plain", {40, 20}, {0, 0}, {10, 5}, 1, 1, 0, {10, 5, 40, 20}},
@@ -116,14 +128,7 @@ TEST_F(NodeTest, BoundingBoxIncludesScaleAndRotation) {
         {"scale and turn", {40, 20}, {0.5f, 0.5f}, {0, 0}, 2, 1, -90, {-10, -40, 20, 80}},
     };
     for (const BoxCase& c : cases) {
-        Node* node = Node::create();
-        node->setContentSize(c.content);
-        node->setAnchorPoint(c.anchor);
-        node->setPosition(c.position);
-        node->setScaleX(c.scaleX);
-        node->setScaleY(c.scaleY);
-        node->setRotation(c.rotation);
-        EXPECT_EQ(node->getBoundingBox(), c.expected) << c.name;
+        EXPECT_EQ(placedNode(c)->getBoundingBox(), c.expected) << c.name;
     }
 }
 
@@ -137,6 +142,31 @@ TEST_F(NodeTest, BoundingBoxOfAnOddAngleHoldsTheTurnedCorners) {
     EXPECT_NEAR(box.getMinX(), -halfDiagonal, 1e-4);
     EXPECT_NEAR(box.getMaxY(), halfDiagonal, 1e-4);
     EXPECT_NEAR(box.size.width, 2 * halfDiagonal, 1e-4);
+}
+
+// Unturned nodes take a short way to their box; it must give exactly what the transform gives.
+TEST_F(NodeTest, BoundingBoxOfAnUnturnedNodeEqualsItsTransformedContent) {
+    // The expected box comes from the node's transform.
+    const BoxCase cases[] = {
+        {"unscaled", {37, 23}, {0, 0}, {12.5f, -3.25f}, 1, 1, 0, {}},
+        {"anchored", {37, 23}, {0.5f, 0.5f}, {160.3f, 241.7f}, 1, 1, 0, {}},
+        {"odd anchor", {64, 128}, {0.3f, 0.8f}, {-11.1f, 99.9f}, 1, 1, 0, {}},
+        {"scaled", {64, 128}, {0.5f, 0.5f}, {48.0f, 368.25f}, 0.4873f, 1.3333334f, 0, {}},
+        {"fitted cell", {58, 58}, {0.5f, 0.5f}, {100.1f, 200.2f}, 32.0f / 58.0f, 32.0f / 58.0f, 0, {}},
+        {"mirrored", {40, 20}, {0.25f, 0.75f}, {7, 9}, -1.5f, 2, 0, {}},
+        {"flipped", {40, 20}, {0.5f, 0.5f}, {7, 9}, 2, -0.5f, 0, {}},
+        {"empty", {0, 0}, {0.5f, 0.5f}, {7, 9}, 3, 3, 0, {}},
+    };
+    for (const BoxCase& c : cases) {
+        const Node* node = placedNode(c);
+        const Rect expected =
+            node->getNodeToParentTransform().apply(Rect{0.0f, 0.0f, c.content.width, c.content.height});
+        const Rect box = node->getBoundingBox();
+        EXPECT_EQ(box.origin.x, expected.origin.x) << c.name;
+        EXPECT_EQ(box.origin.y, expected.origin.y) << c.name;
+        EXPECT_EQ(box.size.width, expected.size.width) << c.name;
+        EXPECT_EQ(box.size.height, expected.size.height) << c.name;
+    }
 }
 
 TEST_F(NodeTest, RotationIsClockwise) {

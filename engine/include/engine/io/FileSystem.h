@@ -17,6 +17,9 @@ public:
     virtual bool isFile(const std::string& path) const = 0;
     /// The whole file, or nothing when it cannot be read.
     virtual std::optional<std::vector<std::uint8_t>> read(const std::string& path) const = 0;
+    /// True when the file at `path` can be read and holds exactly `bytes` (what a loader that keeps
+    /// a file's parse asks before reusing it). Reads the whole file; file systems may do it cheaper.
+    virtual bool holds(const std::string& path, const std::vector<std::uint8_t>& bytes) const;
 };
 
 /// The process's real file system.
@@ -24,6 +27,8 @@ class DiskFileSystem : public FileSystem {
 public:
     bool isFile(const std::string& path) const override;
     std::optional<std::vector<std::uint8_t>> read(const std::string& path) const override;
+    /// Compares the file piece by piece as it is read, without a buffer of its size.
+    bool holds(const std::string& path, const std::vector<std::uint8_t>& bytes) const override;
 };
 
 /// Files held in memory under absolute paths ("/assets/images/a.png").

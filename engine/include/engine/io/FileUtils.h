@@ -64,10 +64,15 @@ private:
     FileUtils();
 
     std::string resolveSearchPath(const std::string& path) const;
+    /// Resolves every search path again, after a change of the paths or of the asset root.
+    void resolveSearchFolders();
 
     std::shared_ptr<FileSystem> m_fileSystem;
     std::string m_assetRoot;
     std::vector<std::string> m_searchPaths;
+    /// `resolveSearchPath` of each search path, in order (empty for one that leaves the root): every
+    /// look-up of a name walks them.
+    std::vector<std::string> m_searchFolders;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -80,7 +81,7 @@ public:
     /// The tag.
     int getTag() const { return m_tag; }
     /// Name for finding the node with `getChildByName` (empty by default).
-    void setName(const std::string& name) { m_name = name; }
+    void setName(std::string name) { m_name = std::move(name); }
     /// The name.
     const std::string& getName() const { return m_name; }
     /// Changes the z-order; among siblings of equal z-order the node then counts as the newest.
