@@ -89,12 +89,12 @@ GameLayer* GameRun::openStage(int stage, bool start) {
     return m_scene->getGameLayer();
 }
 
-std::optional<std::vector<std::uint8_t>> RecordingFileSystem::read(const std::string& path) const {
+std::optional<engine::FileBytes> RecordingFileSystem::read(const std::string& path) const {
     m_reads.push_back(path);
     return DiskFileSystem::read(path);
 }
 
-bool RecordingFileSystem::holds(const std::string& path, const std::vector<std::uint8_t>& bytes) const {
+bool RecordingFileSystem::holds(const std::string& path, const engine::FileBytes& bytes) const {
     m_reads.push_back(path);
     return DiskFileSystem::holds(path, bytes);
 }

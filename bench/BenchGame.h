@@ -60,8 +60,8 @@ private:
 /// a loader kept.
 class RecordingFileSystem : public engine::DiskFileSystem {
 public:
-    std::optional<std::vector<std::uint8_t>> read(const std::string& path) const override;
-    bool holds(const std::string& path, const std::vector<std::uint8_t>& bytes) const override;
+    std::optional<engine::FileBytes> read(const std::string& path) const override;
+    bool holds(const std::string& path, const engine::FileBytes& bytes) const override;
     /// Paths read so far (repeats included).
     const std::vector<std::string>& reads() const { return m_reads; }
 

@@ -94,7 +94,7 @@ const GB2ShapeCache::PreparedFile* GB2ShapeCache::readBodyFile(const std::string
     if (cached != m_parsedFiles.end() && files.getFileSystem().holds(path, cached->second.bytes)) {
         return &cached->second;
     }
-    std::optional<std::vector<std::uint8_t>> bytes;
+    std::optional<engine::FileBytes> bytes;
     if (!path.empty()) {
         bytes = files.getFileSystem().read(path);
     }
@@ -106,7 +106,7 @@ const GB2ShapeCache::PreparedFile* GB2ShapeCache::readBodyFile(const std::string
     }
     PreparedFile& prepared = m_parsedFiles[path.empty() ? file : path];
     prepared = PreparedFile();
-    prepared.bytes = bytes ? std::move(*bytes) : std::vector<std::uint8_t>();
+    prepared.bytes = bytes ? std::move(*bytes) : engine::FileBytes();
     prepare(file, read.value(), prepared);
     return &prepared;
 }

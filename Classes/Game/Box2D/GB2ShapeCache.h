@@ -11,6 +11,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
+#include "engine/io/FileSystem.h"
 
 /// One fixture of a cached body: a Box2D fixture definition whose shape it owns, and the next one.
 struct FixtureDef {
@@ -94,7 +95,7 @@ private:
     };
     // A body file as it was last parsed, its point strings already read: a stage load only scales.
     struct PreparedFile {
-        std::vector<std::uint8_t> bytes;
+        engine::FileBytes bytes;
         std::string problem;  // the file is no body file (logged on every load)
         float ptmRatio = 0.0f;
         std::string ptmLine;  // the debug line every load writes

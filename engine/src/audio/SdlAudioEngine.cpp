@@ -21,7 +21,7 @@ constexpr int kEffectChannels = 16;
 struct SdlAudioEngine::Sounds {
     // SDL_mixer streams music from its bytes while it plays, so they live beside the music.
     struct Music {
-        std::vector<std::uint8_t> bytes;
+        FileBytes bytes;
         Mix_Music* music = nullptr;
     };
     std::map<std::string, Music> music;
@@ -30,7 +30,7 @@ struct SdlAudioEngine::Sounds {
     std::vector<unsigned> idOfChannel = std::vector<unsigned>(kEffectChannels, 0);
     unsigned nextId = 1;
 
-    std::optional<std::vector<std::uint8_t>> read(const std::string& file) {
+    std::optional<FileBytes> read(const std::string& file) {
         auto bytes = FileUtils::getInstance().getDataFromFile(file);
         if (!bytes) {
             logPrint(LogPriority::Warn, kTag, "%s: sound file not found on the search paths", file.c_str());

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-bool FileSystem::holds(const std::string& path, const std::vector<std::uint8_t>& bytes) const {
+bool FileSystem::holds(const std::string& path, const FileBytes& bytes) const {
     const auto data = read(path);
     return data && *data == bytes;
 }
@@ -19,7 +19,7 @@ bool DiskFileSystem::isFile(const std::string& path) const {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::optional<std::vector<std::uint8_t>> DiskFileSystem::read(const std::string& path) const {
+std::optional<FileBytes> DiskFileSystem::read(const std::string& path) const {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
@@ -31,7 +31,7 @@ std::optional<std::vector<std::uint8_t>> DiskFileSystem::read(const std::string&
     }
     // Whole reads into a buffer of the file's size and one byte more, so that the end shows without
     // another allocation; a file that grows meanwhile is still read to its end.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
+    FileBytes bytes(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
@@ -55,7 +55,7 @@ std::optional<std::vector<std::uint8_t>> DiskFileSystem::read(const std::string&
     return bytes;
 }
 
-bool DiskFileSystem::holds(const std::string& path, const std::vector<std::uint8_t>& bytes) const {
+bool DiskFileSystem::holds(const std::string& path, const FileBytes& bytes) const {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return false;
@@ -99,12 +99,12 @@ bool MemoryFileSystem::isFile(const std::string& path) const {
     return m_files.count(path) != 0;
 }
 
-std::optional<std::vector<std::uint8_t>> MemoryFileSystem::read(const std::string& path) const {
+std::optional<FileBytes> MemoryFileSystem::read(const std::string& path) const {
     const auto it = m_files.find(path);
     if (it == m_files.end()) {
         return std::nullopt;
     }
-    return it->second;
+    return FileBytes(it->second.begin(), it->second.end());
 }
 
 }  // namespace engine

@@ -146,7 +146,7 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return !fullPathForFilename(name).empty();
 }
 
-std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(const std::string& name) const {
+std::optional<FileBytes> FileUtils::getDataFromFile(const std::string& name) const {
     const std::string path = fullPathForFilename(name);
     if (path.empty()) {
         return std::nullopt;

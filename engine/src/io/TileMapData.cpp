@@ -154,7 +154,7 @@ public:
         : m_fileName(std::move(fileName)), m_fullPath(std::move(fullPath)) {}
 
     // Parses `text` in place (pugixml writes into it), as pugixml's own file loading does.
-    bool read(std::vector<std::uint8_t>& text, TileMapData& map) {
+    bool read(FileBytes& text, TileMapData& map) {
         pugi::xml_document document;
         const pugi::xml_parse_result parsed = document.load_buffer_inplace(text.data(), text.size());
         if (!parsed) {
@@ -667,7 +667,7 @@ LoadResult<TileMapData> TileMapData::loadFile(const std::string& name) {
 LoadResult<TileMapData> TileMapData::parse(const std::string& text, const std::string& fileName) {
     TileMapData map;
     MapReader reader(fileName, FileUtils::getInstance().fullPathForFilename(fileName));
-    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    FileBytes bytes(text.begin(), text.end());
     if (!reader.read(bytes, map)) {
         return LoadResult<TileMapData>::failure(reader.error());
     }

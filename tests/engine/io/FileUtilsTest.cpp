@@ -195,7 +195,7 @@ TEST(FileUtilsDiskTest, DiskReadsGiveEveryByteOfAFile) {
         }
         const auto read = disk.read(path);
         ASSERT_TRUE(read.has_value()) << c.name;
-        EXPECT_EQ(*read, c.bytes) << c.name;
+        EXPECT_EQ(std::vector<std::uint8_t>(read->begin(), read->end()), c.bytes) << c.name;
     }
     EXPECT_FALSE(disk.read(folder.string()).has_value()) << "a folder is no file";
     EXPECT_FALSE(disk.read((folder / "missing").string()).has_value());
@@ -247,8 +247,9 @@ TEST(FileUtilsDiskTest, HoldsTellsTheSameBytesFromAnyDifference) {
     MemoryFileSystem memory;
     memory.addFile(path, file);
     for (const auto& c : cases) {
-        EXPECT_EQ(disk.holds(path, c.bytes), c.expected) << c.name;
-        EXPECT_EQ(memory.holds(path, c.bytes), c.expected) << c.name;
+        const FileBytes bytes(c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ(disk.holds(path, bytes), c.expected) << c.name;
+        EXPECT_EQ(memory.holds(path, bytes), c.expected) << c.name;
     }
     EXPECT_TRUE(disk.holds(emptyPath, {}));
     EXPECT_FALSE(disk.holds(emptyPath, {0}));

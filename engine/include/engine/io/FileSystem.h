@@ -2,11 +2,38 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+/// An allocator that leaves the elements of a resize without a value uninitialised: a buffer sized for
+/// a read is overwritten by the read at once, and zeroing it first would touch every byte twice.
+template <typename T>
+class UninitialisedAllocator : public std::allocator<T> {
+public:
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+
+    template <typename U>
+    void construct(U* place) noexcept {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+
+/// The bytes of a file. A resize leaves new bytes uninitialised: write them before reading them.
+using FileBytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
 
 /// Where `FileUtils` gets its bytes from. The default reads the disk; tests and fuzzers install a
 /// `MemoryFileSystem` so that loaders run on files that exist only in memory.
@@ -16,19 +43,19 @@ public:
     /// True when `path` (absolute, normalised) names a regular file.
     virtual bool isFile(const std::string& path) const = 0;
     /// The whole file, or nothing when it cannot be read.
-    virtual std::optional<std::vector<std::uint8_t>> read(const std::string& path) const = 0;
+    virtual std::optional<FileBytes> read(const std::string& path) const = 0;
     /// True when the file at `path` can be read and holds exactly `bytes` (what a loader that keeps
     /// a file's parse asks before reusing it). Reads the whole file; file systems may do it cheaper.
-    virtual bool holds(const std::string& path, const std::vector<std::uint8_t>& bytes) const;
+    virtual bool holds(const std::string& path, const FileBytes& bytes) const;
 };
 
 /// The process's real file system.
 class DiskFileSystem : public FileSystem {
 public:
     bool isFile(const std::string& path) const override;
-    std::optional<std::vector<std::uint8_t>> read(const std::string& path) const override;
+    std::optional<FileBytes> read(const std::string& path) const override;
     /// Compares the file piece by piece as it is read, without a buffer of its size.
-    bool holds(const std::string& path, const std::vector<std::uint8_t>& bytes) const override;
+    bool holds(const std::string& path, const FileBytes& bytes) const override;
 };
 
 /// Files held in memory under absolute paths ("/assets/images/a.png").
@@ -42,7 +69,7 @@ public:
     void removeFile(const std::string& path);
 
     bool isFile(const std::string& path) const override;
-    std::optional<std::vector<std::uint8_t>> read(const std::string& path) const override;
+    std::optional<FileBytes> read(const std::string& path) const override;
 
 private:
     std::map<std::string, std::vector<std::uint8_t>> m_files;

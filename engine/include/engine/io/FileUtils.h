@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
+#include "engine/io/FileSystem.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,7 +11,6 @@
 
 namespace engine {
 
-class FileSystem;
 
 /// Finds asset files by name on an ordered list of search paths below one asset root, and reads them.
 ///
@@ -49,7 +49,7 @@ public:
     /// True when `fullPathForFilename(name)` finds a file.
     bool isFileExist(const std::string& name) const;
     /// The whole file found for `name` (a name or a full path), or nothing when it is missing or unreadable.
-    [[nodiscard]] std::optional<std::vector<std::uint8_t>> getDataFromFile(const std::string& name) const;
+    [[nodiscard]] std::optional<FileBytes> getDataFromFile(const std::string& name) const;
     /// The whole file as text; empty when it is missing or unreadable.
     std::string getStringFromFile(const std::string& name) const;
     /// The dictionary of the property list `name`; an empty map and one log line when it cannot be read.
