@@ -4,6 +4,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/FileUtils.h"
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 
@@ -14,6 +15,33 @@
 #include <stb_image.h>
 
 namespace engine {
+
+namespace {
+
+std::vector<TextureReleaseListener*>& releaseListeners() {
+    static std::vector<TextureReleaseListener*> listeners;
+    return listeners;
+}
+
+}  // namespace
+
+void Texture::addReleaseListener(TextureReleaseListener* listener) {
+    assert(listener && "a release listener must not be null");
+    releaseListeners().push_back(listener);
+}
+
+void Texture::removeReleaseListener(TextureReleaseListener* listener) {
+    auto& listeners = releaseListeners();
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+}
+
+Texture::~Texture() {
+    // A copy: a listener may remove itself while it hears of the release.
+    const auto listeners = releaseListeners();
+    for (TextureReleaseListener* listener : listeners) {
+        listener->textureReleased(*this);
+    }
+}
 
 RefPtr<Texture> Texture::createWithFile(const std::string& name, const std::string& fullPath) {
     return RefPtr<Texture>::adopt(new Texture(name, fullPath));

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -97,6 +99,27 @@ TEST_F(TextureTest, RemovingUnusedTexturesKeepsTheOnesStillHeld) {
     cache.removeAllTextures();
     EXPECT_EQ(Ref::liveCount(), alive);
     EXPECT_EQ(held->getReferenceCount(), 1u);
+}
+
+struct ReleaseRecorder : TextureReleaseListener {
+    void textureReleased(const Texture& texture) override { released.push_back(texture.getName()); }
+    std::vector<std::string> released;
+};
+
+TEST_F(TextureTest, ReleaseListenersHearOfEveryTextureThatGoesUntilRemoved) {
+    ReleaseRecorder recorder;
+    Texture::addReleaseListener(&recorder);
+    TextureCache& cache = TextureCache::getInstance();
+    RefPtr<Texture> held(cache.addImage("atlas.png"));
+    cache.addImage("font.png");
+    cache.removeUnusedTextures();
+    EXPECT_EQ(recorder.released, std::vector<std::string>{"font.png"});
+    cache.removeAllTextures();
+    held.reset();
+    EXPECT_EQ(recorder.released, (std::vector<std::string>{"font.png", "atlas.png"}));
+    Texture::removeReleaseListener(&recorder);
+    Texture::createWithPixels("gone", 1, 1, {0, 0, 0, 0});
+    EXPECT_EQ(recorder.released.size(), 2u);
 }
 
 }  // namespace

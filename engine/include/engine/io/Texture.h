@@ -9,6 +9,20 @@
 
 namespace engine {
 
+class Texture;
+
+/// Keeps data of its own for textures (a renderer's GPU copies) and drops it when a texture goes.
+/// A listener keys its data by the texture without holding a reference, so the texture cache can still
+/// free unused textures; registration and release happen on the main thread.
+class TextureReleaseListener {
+public:
+    /// Called from the texture's destructor: forget everything kept for `texture`.
+    virtual void textureReleased(const Texture& texture) = 0;
+
+protected:
+    ~TextureReleaseListener() = default;
+};
+
 /// An image known by name, independent of any renderer. The size comes from the PNG header, read on
 /// first request; the RGBA pixels are decoded only when a renderer asks for them with `pixels()`.
 class Texture : public Ref {
@@ -18,6 +32,13 @@ public:
     /// A texture from RGBA bytes in memory (`width` × `height` × 4 bytes, rows top to bottom).
     static RefPtr<Texture> createWithPixels(const std::string& name, int width, int height,
                                             std::vector<std::uint8_t> rgba);
+
+    ~Texture() override;
+
+    /// Registers `listener` to hear of every texture's release; it must be removed before it goes.
+    static void addReleaseListener(TextureReleaseListener* listener);
+    /// Stops telling `listener` of releases.
+    static void removeReleaseListener(TextureReleaseListener* listener);
 
     /// The name it was created with (the file name as the caller gave it).
     const std::string& getName() const { return m_name; }
@@ -36,7 +57,8 @@ public:
     /// RGBA bytes, rows top to bottom, decoded on the first call; empty (with one log line) when the
     /// file cannot be decoded. The bytes stay owned by the texture.
     const std::vector<std::uint8_t>& pixels() const;
-    /// Drops the decoded pixels (they are decoded again on the next `pixels()`); size stays known.
+    /// Drops the decoded pixels (they are decoded again on the next `pixels()`); size stays known. A renderer
+    /// that keeps its own copy calls this after uploading; a texture made from pixels keeps them.
     void releasePixels() const;
 
 private:
