@@ -13,6 +13,8 @@ enum ExitCode : int {
     ExitDataDir = 6,         ///< the settings folder cannot be created or written
     ExitStageLocked = 7,     ///< `--autoplay`'s first stage is not open on the store
     ExitAutoplayFailed = 8,  ///< `--autoplay` could not clear a stage or got stuck on a screen
+    /// `--autoplay` ended with progress that the settings file does not have (it could not be saved)
+    ExitProgressNotSaved = 9,
 };
 
 }  // namespace desktop
