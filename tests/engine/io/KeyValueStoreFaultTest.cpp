@@ -6,7 +6,10 @@
 
 #include "StoreFaults.h"
 #include "TempDirectory.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/HeadlessHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -335,6 +338,23 @@ TEST_F(KeyValueStoreFaultTest, ALockReleasedInsideTheBatchStillSavesItWhole) {
     EXPECT_FALSE(store->hasUnsavedChanges());
     store.reset();
     expectSound({1, 2, 3, 4});
+}
+
+TEST_F(KeyValueStoreFaultTest, AFailedSaveIsTriedAgainAtTheNextScreenChange) {
+    HeadlessHarness harness;
+    Director* director = Director::getInstance();
+    director->runWithScene(Scene::create());
+    ASSERT_TRUE(KeyValueStore::openInstance(m_folder.path()));
+    m_vfs.failWrites(SQLITE_FULL);
+    endStage(KeyValueStore::getInstance(), 4);
+    m_vfs.allowWrites();
+    harness.step(3);
+    EXPECT_TRUE(KeyValueStore::getInstance().hasUnsavedChanges()) << "frames alone do not touch the file";
+    director->replaceScene(Scene::create());
+    harness.step(1);
+    EXPECT_FALSE(KeyValueStore::getInstance().hasUnsavedChanges());
+    expectSound({1, 2, 3, 4});
+    KeyValueStore::closeInstance();
 }
 
 }  // namespace
