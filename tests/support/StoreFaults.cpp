@@ -19,9 +19,11 @@ struct FaultState {
     sqlite3_vfs* base = nullptr;
     sqlite3_vfs vfs{};
     std::atomic<int> failCode{SQLITE_OK};
+    int whileCode = SQLITE_OK;
     std::atomic<int> writesLeft{0};
     std::atomic<int> failedWrites{0};
     std::atomic<bool> isReadOnly{false};
+    std::function<bool()> isFailing;
 };
 FaultState* g_state = nullptr;
 
@@ -37,17 +39,22 @@ sqlite3_file* real(sqlite3_file* file) {
     return asFault(file)->real();
 }
 
-// True when this write is to fail.
-bool failsNow() {
-    if (g_state->failCode.load() == SQLITE_OK) {
-        return false;
+// The code this write fails with, or SQLITE_OK to let it through.
+int failureNow() {
+    if (g_state->isFailing && g_state->isFailing()) {
+        ++g_state->failedWrites;
+        return g_state->whileCode;
+    }
+    const int code = g_state->failCode.load();
+    if (code == SQLITE_OK) {
+        return SQLITE_OK;
     }
     if (g_state->writesLeft.load() > 0) {
         --g_state->writesLeft;
-        return false;
+        return SQLITE_OK;
     }
     ++g_state->failedWrites;
-    return true;
+    return code;
 }
 
 int faultClose(sqlite3_file* f) {
@@ -57,8 +64,8 @@ int faultRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
     return real(f)->pMethods->xRead(real(f), buffer, amount, offset);
 }
 int faultWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
-    if (failsNow()) {
-        return g_state->failCode.load();
+    if (const int failure = failureNow(); failure != SQLITE_OK) {
+        return failure;
     }
     return real(f)->pMethods->xWrite(real(f), buffer, amount, offset);
 }
@@ -208,6 +215,12 @@ void FaultVfs::failWrites(int code, int writesLeft) {
 
 void FaultVfs::allowWrites() {
     g_state->failCode = SQLITE_OK;
+}
+
+void FaultVfs::failWritesWhile(int code, std::function<bool()> isFailing) {
+    g_state->failCode = SQLITE_OK;
+    g_state->whileCode = code;
+    g_state->isFailing = std::move(isFailing);
 }
 
 void FaultVfs::openReadOnly(bool isReadOnly) {

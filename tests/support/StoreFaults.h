@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 // Faults that pass, for tests of the saved store: another process holding its database, and an SQLite
@@ -47,6 +48,8 @@ public:
     /// full), until `allowWrites()`.
     void failWrites(int code, int writesLeft = 0);
     void allowWrites();
+    /// Every write fails with `code` while `isFailing()` says so (asked at each write; empty: never).
+    void failWritesWhile(int code, std::function<bool()> isFailing);
     /// Databases opened from now on open read only.
     void openReadOnly(bool isReadOnly);
     /// Writes failed so far.

@@ -1,17 +1,24 @@
 // The host's autoplay run on a store whose file cannot take the progress: the stage line says so, the
 // run ends with its own exit code, and the file keeps the progress it had.
+#include <sqlite3.h>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Common/PrivateUserDefault.h"
 #include "DesktopHost.h"
 #include "ExitCode.h"
+#include "Game/Layers/GameLayer.h"
 #include "HostRunFixture.h"
+#include "Scenes/GameScene.h"
 #include "StoreFaults.h"
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/scene/Scene.h"
 
 namespace desktop {
 namespace {
@@ -84,6 +91,46 @@ TEST_F(UnsavedProgressTest, AnUnsavedStageIsToldOnItsLineAndInTheExitCode) {
             EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << c.name;
         }
     }
+}
+
+// True from a stage's clear until its game screen is replaced: the frames that save its end.
+bool isEndingAStage() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    for (engine::Node* child : running ? running->getChildren() : std::vector<engine::Node*>{}) {
+        if (auto* game = dynamic_cast<GameScene*>(child)) {
+            return game->getGameLayer() && game->getGameLayer()->getIsCleared();
+        }
+    }
+    return false;
+}
+
+TEST_F(UnsavedProgressTest, AStageEndOnAFullDiskIsSavedWholeAtTheScreenChange) {
+    HostOptions options = headless("full");
+    saveThreeStages(options);
+    options.autoplay = StageRange{4, 5};
+    storefaults::FaultVfs vfs;
+    bool isWatching = true;
+    vfs.failWritesWhile(SQLITE_FULL, [&] { return isWatching && isEndingAStage(); });
+    engine::LogCapture capture;
+    ::testing::internal::CaptureStderr();
+    int result = 0;
+    {
+        DesktopHost host(options);
+        result = host.run();
+        isWatching = false;
+    }
+    EXPECT_EQ(capture.count("cannot save"), 2) << "one line for each stage end's failure";
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_GT(vfs.failedWrites(), 0) << "the fault never struck";
+    EXPECT_EQ(result, ExitOk) << err;
+    EXPECT_EQ(err.find("progress not saved"), std::string::npos) << err;
+    ASSERT_TRUE(engine::KeyValueStore::openInstance(options.dataDir));
+    for (int stage = 1; stage <= 5; ++stage) {
+        EXPECT_TRUE(PrivateUserDefault::getIsUnlockedStage(stage)) << "stage " << stage;
+    }
+    EXPECT_EQ(PrivateUserDefault::getUnlockedStage(), 9);
+    EXPECT_EQ(PrivateUserDefault::getBestScore(1), 5);
+    engine::KeyValueStore::closeInstance();
 }
 
 }  // namespace
