@@ -19,6 +19,8 @@ constexpr int kBusyTimeoutMs = 5;
 // At launch a file that cannot be opened is tried this many times before the store runs in memory.
 constexpr int kOpenAttempts = 4;
 constexpr auto kOpenRetryDelay = std::chrono::milliseconds(25);
+// Text and blob values longer than this stay in the file unread: the game's own are a few bytes.
+constexpr int kMaxValueBytes = 1 << 20;
 
 std::unique_ptr<KeyValueStore>& instanceSlot() {
     static std::unique_ptr<KeyValueStore> instance;
@@ -81,7 +83,30 @@ FileState quickCheck(sqlite3* db, std::string& reason) {
     return FileState::Ready;
 }
 
-// Copies every entry of the file into the memory copy, which is emptied first.
+// True, with one log line, for a text or blob value too long to keep in memory; its size is read from
+// the record without reading the value.
+bool isOversized(sqlite3* file, sqlite3_stmt* select, sqlite3_int64 row, const char* key) {
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+    if (!type || (std::string(type) != "text" && std::string(type) != "blob")) {
+        return false;
+    }
+    sqlite3_blob* blob = nullptr;
+    int bytes = 0;
+    if (sqlite3_blob_open(file, "main", "entries", "value", row, 0, &blob) == SQLITE_OK) {
+        bytes = sqlite3_blob_bytes(blob);
+    }
+    sqlite3_blob_close(blob);
+    if (bytes <= kMaxValueBytes) {
+        return false;
+    }
+    logPrint(LogPriority::Error, kTag,
+             "'%s': a value of %d bytes, beyond the %d kept in memory; left in the file", key, bytes,
+             kMaxValueBytes);
+    return true;
+}
+
+// Copies every entry of the file into the memory copy, which is emptied first; values beyond the size
+// limit stay in the file only.
 FileState loadEntries(sqlite3* file, sqlite3* memory, std::string& reason) {
     execute(memory, "DELETE FROM entries");
     Statement table(prepare(file, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'entries'"));
@@ -92,17 +117,28 @@ FileState loadEntries(sqlite3* file, sqlite3* memory, std::string& reason) {
     if (found == SQLITE_DONE) {
         return FileState::Ready;  // a new file: the table comes with the first save
     }
-    Statement select(prepare(file, "SELECT key, value FROM entries"));
+    // typeof() leaves the value unread, so that a huge one costs nothing before its size is known.
+    Statement select(prepare(file, "SELECT rowid, key, typeof(value) FROM entries"));
+    Statement value(prepare(file, "SELECT value FROM entries WHERE rowid = ?1"));
     Statement insert(prepare(memory, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)"));
-    if (found != SQLITE_ROW || !select || !insert) {
+    if (found != SQLITE_ROW || !select || !value || !insert) {
         return failure(file, reason);
     }
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(select.get())) == SQLITE_ROW) {
-        sqlite3_bind_value(insert.get(), 1, sqlite3_column_value(select.get(), 0));
-        sqlite3_bind_value(insert.get(), 2, sqlite3_column_value(select.get(), 1));
-        sqlite3_step(insert.get());
-        sqlite3_reset(insert.get());
+        const sqlite3_int64 row = sqlite3_column_int64(select.get(), 0);
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
+        if (isOversized(file, select.get(), row, key ? key : "")) {
+            continue;
+        }
+        sqlite3_bind_int64(value.get(), 1, row);
+        if (sqlite3_step(value.get()) == SQLITE_ROW) {
+            sqlite3_bind_value(insert.get(), 1, sqlite3_column_value(select.get(), 1));
+            sqlite3_bind_value(insert.get(), 2, sqlite3_column_value(value.get(), 0));
+            sqlite3_step(insert.get());
+            sqlite3_reset(insert.get());
+        }
+        sqlite3_reset(value.get());
     }
     return result == SQLITE_DONE ? FileState::Ready : failure(file, reason);
 }
