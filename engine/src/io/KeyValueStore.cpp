@@ -442,12 +442,17 @@ void KeyValueStore::put(const std::string& key, const Value& value) {
     if (!value.isNull()) {
         bindValue(statement, 2, value);
     }
-    if (sqlite3_step(statement) != SQLITE_DONE) {
+    const bool isKept = sqlite3_step(statement) == SQLITE_DONE;
+    if (!isKept) {
+        // Not marked unsaved: the next save would take the missing row for a deletion.
         logPrint(LogPriority::Error, kTag, "%s: cannot keep '%s' in memory (%s)", m_filePath.c_str(),
                  key.c_str(), sqlite3_errmsg(m_memory));
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    if (!isKept) {
+        return;
+    }
     m_unsaved.insert(key);
 }
 
