@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -273,6 +274,40 @@ TEST_F(KeyValueStoreFaultTest, TooFewFileHandlesNeverCostTheProgress) {
         expectSound({1, 2, 3});
     }
     // Once handles are back, the next launch finds the progress and can save.
+    auto store = KeyValueStore::open(m_folder.path());
+    ASSERT_FALSE(store->isInMemoryOnly());
+    EXPECT_GE(store->getIntegerForKey(kUnlocked, 0), 7);
+}
+
+// A real full disk as the kernel gives it: in a child whose files may not grow past `limit` bytes, writes
+// beyond it fail (EFBIG, SIGXFSZ ignored); the child opens the store, saves three stage ends and closes.
+TEST_F(KeyValueStoreFaultTest, AFileSizeLimitNeverCostsTheProgress) {
+    const auto fileSize = static_cast<rlim_t>(std::filesystem::file_size(m_file));
+    for (const rlim_t limit : {rlim_t{1}, fileSize, fileSize + 4096}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit size{limit, limit};
+            if (setrlimit(RLIMIT_FSIZE, &size) != 0) {
+                _exit(2);
+            }
+            setLogToStderr(false);
+            auto store = KeyValueStore::open(m_folder.path());
+            if (!store) {
+                _exit(3);
+            }
+            for (int stage = 4; stage <= 6; ++stage) {
+                endStage(*store, stage);
+            }
+            store.reset();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "limit " << limit << ": " << status;
+        expectSound({1, 2, 3});
+    }
     auto store = KeyValueStore::open(m_folder.path());
     ASSERT_FALSE(store->isInMemoryOnly());
     EXPECT_GE(store->getIntegerForKey(kUnlocked, 0), 7);
