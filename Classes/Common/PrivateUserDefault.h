@@ -3,7 +3,8 @@
 #include <string>
 
 /// The game's saved settings, kept in the engine's key-value store under keys "Zentrova_" + name.
-/// Every write is flushed to disk before it returns. The store must be open
+/// Every write is flushed to disk before it returns; one the file cannot take (locked, full, read only)
+/// is kept by the store and saved at the next write or screen change. The store must be open
 /// (`engine::KeyValueStore::openInstance`) before any call.
 class PrivateUserDefault {
 public:

@@ -6,6 +6,7 @@
 #include "engine/app/View.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -203,6 +204,8 @@ void Director::mainLoop(float dt) {
     }
     if (m_nextScene) {
         switchToNextScene();
+        // A save that failed earlier (the file locked or the disk full for a moment) is tried again here.
+        KeyValueStore::retryInstanceSave();
     }
     AutoreleasePool::current().drain();
     if (m_renderer) {

@@ -6,11 +6,21 @@
 #include <cassert>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace engine {
 
 namespace {
 constexpr const char* kTag = "KeyValueStore";
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value)";
+// Another process's lock is waited for this long at most, so that a save never holds up a frame.
+constexpr int kBusyTimeoutMs = 5;
+// At launch a file that cannot be opened is tried this many times before the store runs in memory.
+constexpr int kOpenAttempts = 4;
+constexpr auto kOpenRetryDelay = std::chrono::milliseconds(25);
+// Text and blob values longer than this stay in the file unread: the game's own are a few bytes.
+constexpr int kMaxValueBytes = 1 << 20;
 
 std::unique_ptr<KeyValueStore>& instanceSlot() {
     static std::unique_ptr<KeyValueStore> instance;
@@ -26,37 +36,149 @@ sqlite3_stmt* prepare(sqlite3* db, const char* sql) {
     return statement;
 }
 
-// Opens the database and proves it is one: settings applied, table present, integrity check passed.
-// On failure returns null and leaves the reason in `reason`.
-sqlite3* openChecked(const std::string& path, std::string& reason) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        reason = db ? sqlite3_errmsg(db) : "cannot open";
-        sqlite3_close(db);
-        return nullptr;
+struct StatementCloser {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
+
+struct DatabaseCloser {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+
+bool execute(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Only these prove that the file is not a sound database; anything else (a lock, a full disk, a read-only
+// file, no file handles left) may pass, and the file must be kept as it is.
+bool isCorruption(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+enum class FileState { Ready, Corrupt, Unavailable };
+
+// Why `db`'s last call failed, and whether that proves corruption.
+FileState failure(sqlite3* db, std::string& reason) {
+    reason = db ? sqlite3_errmsg(db) : "out of memory";
+    return db && isCorruption(sqlite3_extended_errcode(db)) ? FileState::Corrupt : FileState::Unavailable;
+}
+
+// The integrity check, which reads every page: "ok" or proof of damage.
+FileState quickCheck(sqlite3* db, std::string& reason) {
+    Statement check(prepare(db, "PRAGMA quick_check"));
+    if (!check) {
+        return failure(db, reason);
     }
-    sqlite3_busy_timeout(db, 2000);
-    const char* setup =
-        "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value);";
-    char* message = nullptr;
-    if (sqlite3_exec(db, setup, nullptr, nullptr, &message) != SQLITE_OK) {
-        reason = message ? message : sqlite3_errmsg(db);
-        sqlite3_free(message);
-        sqlite3_close(db);
-        return nullptr;
+    const int result = sqlite3_step(check.get());
+    if (result != SQLITE_ROW) {
+        return failure(db, reason);
     }
-    sqlite3_stmt* check = prepare(db, "PRAGMA quick_check");
-    const bool healthy = check && sqlite3_step(check) == SQLITE_ROW &&
-                         std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-    if (!healthy) {
-        reason = check ? "integrity check failed" : sqlite3_errmsg(db);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    if (!text || std::string(text) != "ok") {
+        reason = "integrity check failed";
+        return FileState::Corrupt;
     }
-    sqlite3_finalize(check);
-    if (!healthy) {
-        sqlite3_close(db);
+    return FileState::Ready;
+}
+
+// True, with one log line, for a text or blob value too long to keep in memory; its size is read from
+// the record without reading the value.
+bool isOversized(sqlite3* file, sqlite3_stmt* select, sqlite3_int64 row, const char* key) {
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+    if (!type || (std::string(type) != "text" && std::string(type) != "blob")) {
+        return false;
+    }
+    sqlite3_blob* blob = nullptr;
+    int bytes = 0;
+    if (sqlite3_blob_open(file, "main", "entries", "value", row, 0, &blob) == SQLITE_OK) {
+        bytes = sqlite3_blob_bytes(blob);
+    }
+    sqlite3_blob_close(blob);
+    if (bytes <= kMaxValueBytes) {
+        return false;
+    }
+    logPrint(LogPriority::Error, kTag,
+             "'%s': a value of %d bytes, beyond the %d kept in memory; left in the file", key, bytes,
+             kMaxValueBytes);
+    return true;
+}
+
+// Copies every entry of the file into the memory copy, which is emptied first; values beyond the size
+// limit stay in the file only.
+FileState loadEntries(sqlite3* file, sqlite3* memory, std::string& reason) {
+    execute(memory, "DELETE FROM entries");
+    Statement table(prepare(file, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'entries'"));
+    if (!table) {
+        return failure(file, reason);
+    }
+    const int found = sqlite3_step(table.get());
+    if (found == SQLITE_DONE) {
+        return FileState::Ready;  // a new file: the table comes with the first save
+    }
+    // typeof() leaves the value unread, so that a huge one costs nothing before its size is known.
+    Statement select(prepare(file, "SELECT rowid, key, typeof(value) FROM entries"));
+    Statement value(prepare(file, "SELECT value FROM entries WHERE rowid = ?1"));
+    Statement insert(prepare(memory, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)"));
+    if (found != SQLITE_ROW || !select || !value || !insert) {
+        return failure(file, reason);
+    }
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(select.get())) == SQLITE_ROW) {
+        const sqlite3_int64 row = sqlite3_column_int64(select.get(), 0);
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
+        if (isOversized(file, select.get(), row, key ? key : "")) {
+            continue;
+        }
+        sqlite3_bind_int64(value.get(), 1, row);
+        if (sqlite3_step(value.get()) == SQLITE_ROW) {
+            sqlite3_bind_value(insert.get(), 1, sqlite3_column_value(select.get(), 1));
+            sqlite3_bind_value(insert.get(), 2, sqlite3_column_value(value.get(), 0));
+            sqlite3_step(insert.get());
+            sqlite3_reset(insert.get());
+        }
+        sqlite3_reset(value.get());
+    }
+    return result == SQLITE_DONE ? FileState::Ready : failure(file, reason);
+}
+
+// Opens the file and reads it into `memory`. WAL is asked for but not required: a file another
+// process reads in rollback mode is still read, and saved to once the reader is gone.
+FileState openFile(const std::string& path, sqlite3* memory, Database& out, std::string& reason) {
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+        reason = "not a file";
+        return FileState::Corrupt;
+    }
+    sqlite3* raw = nullptr;
+    const int opened =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Database db(raw);
+    if (opened != SQLITE_OK) {
+        return failure(db.get(), reason);
+    }
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    if (!execute(db.get(), "PRAGMA journal_mode=WAL") && isCorruption(sqlite3_extended_errcode(db.get()))) {
+        return failure(db.get(), reason);
+    }
+    execute(db.get(), "PRAGMA synchronous=FULL");
+    FileState state = quickCheck(db.get(), reason);
+    if (state == FileState::Ready) {
+        state = loadEntries(db.get(), memory, reason);
+    }
+    if (state == FileState::Ready) {
+        out = std::move(db);
+    }
+    return state;
+}
+
+Database openMemory() {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Database db(raw);
+    if (opened != SQLITE_OK || !execute(db.get(), kCreateTable)) {
         return nullptr;
     }
     return db;
@@ -81,22 +203,44 @@ bool moveAside(const std::string& path, std::string& movedTo) {
     }
     return true;
 }
+
+// Binds `value` as the store keeps it: booleans and ints as integers.
+void bindValue(sqlite3_stmt* statement, int index, const Value& value) {
+    switch (value.getType()) {
+        case Value::Type::Bool:
+        case Value::Type::Int:
+            sqlite3_bind_int64(statement, index, value.asInt());
+            break;
+        case Value::Type::Double:
+            sqlite3_bind_double(statement, index, value.asDouble());
+            break;
+        case Value::Type::String: {
+            const std::string text = value.asString();
+            sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default:
+            sqlite3_bind_null(statement, index);
+            break;
+    }
+}
+
+void bindKey(sqlite3_stmt* statement, const std::string& key) {
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
 }  // namespace
 
 struct KeyValueStore::Statements {
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
-    sqlite3_stmt* begin = nullptr;
-    sqlite3_stmt* commit = nullptr;
-    sqlite3_stmt* rollback = nullptr;
 
     ~Statements() {
-        for (sqlite3_stmt* statement : {select, upsert, remove, begin, commit, rollback}) {
+        for (sqlite3_stmt* statement : {select, upsert, remove}) {
             sqlite3_finalize(statement);
         }
     }
-    bool complete() const { return select && upsert && remove && begin && commit && rollback; }
+    bool complete() const { return select && upsert && remove; }
 };
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& directory) {
@@ -108,31 +252,51 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& directory)
         return nullptr;
     }
     const std::string path = (std::filesystem::path(directory) / kFileName).string();
-    std::string reason;
-    sqlite3* db = openChecked(path, reason);
-    if (!db) {
-        std::string movedTo;
-        if (!moveAside(path, movedTo)) {
-            logPrint(LogPriority::Error, kTag, "%s: unreadable (%s) and cannot be moved aside", path.c_str(),
-                     reason.c_str());
-            return nullptr;
-        }
-        logPrint(LogPriority::Error, kTag, "%s: unreadable (%s); moved to %s, starting a fresh store",
-                 path.c_str(), reason.c_str(), movedTo.c_str());
-        db = openChecked(path, reason);
-        if (!db) {
-            logPrint(LogPriority::Error, kTag, "%s: cannot start a fresh store (%s)", path.c_str(),
-                     reason.c_str());
-            return nullptr;
-        }
-    }
-    std::unique_ptr<KeyValueStore> store(new KeyValueStore(db, path));
-    if (!store->m_statements->complete()) {
-        logPrint(LogPriority::Error, kTag, "%s: cannot prepare statements (%s)", path.c_str(),
-                 sqlite3_errmsg(db));
+    Database memory = openMemory();
+    if (!memory) {
+        logPrint(LogPriority::Error, kTag, "%s: cannot make the copy in memory", path.c_str());
         return nullptr;
     }
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore(memory.release(), path));
+    if (!store->m_statements->complete()) {
+        logPrint(LogPriority::Error, kTag, "%s: cannot prepare statements (%s)", path.c_str(),
+                 sqlite3_errmsg(store->m_memory));
+        return nullptr;
+    }
+    store->attachFile();
     return store;
+}
+
+void KeyValueStore::attachFile() {
+    std::string reason;
+    bool isMovedAside = false;
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        if (attempt > 0) {
+            std::this_thread::sleep_for(kOpenRetryDelay);
+        }
+        Database file;
+        const FileState state = openFile(m_filePath, m_memory, file, reason);
+        if (state == FileState::Ready) {
+            m_file = file.release();
+            return;
+        }
+        if (state == FileState::Corrupt && !isMovedAside) {
+            std::string movedTo;
+            if (!moveAside(m_filePath, movedTo)) {
+                reason += ", and it cannot be moved aside";
+                break;
+            }
+            logPrint(LogPriority::Error, kTag, "%s: unreadable (%s); moved to %s, starting a fresh store",
+                     m_filePath.c_str(), reason.c_str(), movedTo.c_str());
+            isMovedAside = true;
+            attempt = -1;
+        }
+    }
+    execute(m_memory, "DELETE FROM entries");
+    logPrint(LogPriority::Error, kTag,
+             "%s: cannot be opened (%s); the file is left as it is and this session runs on the defaults "
+             "in memory, saving nothing",
+             m_filePath.c_str(), reason.c_str());
 }
 
 bool KeyValueStore::openInstance(const std::string& directory) {
@@ -144,6 +308,13 @@ void KeyValueStore::closeInstance() {
     instanceSlot().reset();
 }
 
+void KeyValueStore::retryInstanceSave() {
+    KeyValueStore* store = instanceSlot().get();
+    if (store && store->m_batchDepth == 0 && store->hasUnsavedChanges()) {
+        store->commit();
+    }
+}
+
 bool KeyValueStore::hasInstance() {
     return instanceSlot() != nullptr;
 }
@@ -153,21 +324,19 @@ KeyValueStore& KeyValueStore::getInstance() {
     return *instanceSlot();
 }
 
-KeyValueStore::KeyValueStore(sqlite3* db, std::string filePath)
-    : m_db(db), m_filePath(std::move(filePath)), m_statements(std::make_unique<Statements>()) {
-    m_statements->select = prepare(db, "SELECT value FROM entries WHERE key = ?1");
-    m_statements->upsert = prepare(db, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)");
-    m_statements->remove = prepare(db, "DELETE FROM entries WHERE key = ?1");
-    m_statements->begin = prepare(db, "BEGIN IMMEDIATE");
-    m_statements->commit = prepare(db, "COMMIT");
-    m_statements->rollback = prepare(db, "ROLLBACK");
+KeyValueStore::KeyValueStore(sqlite3* memory, std::string filePath)
+    : m_memory(memory), m_filePath(std::move(filePath)), m_statements(std::make_unique<Statements>()) {
+    m_statements->select = prepare(memory, "SELECT value FROM entries WHERE key = ?1");
+    m_statements->upsert = prepare(memory, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)");
+    m_statements->remove = prepare(memory, "DELETE FROM entries WHERE key = ?1");
 }
 
 KeyValueStore::~KeyValueStore() {
     m_batchDepth = 0;
     commit();
     m_statements.reset();
-    sqlite3_close(m_db);
+    sqlite3_close(m_file);
+    sqlite3_close(m_memory);
 }
 
 namespace {
@@ -189,8 +358,8 @@ bool withValue(sqlite3_stmt* statement, const std::string& key, Read read) {
 ValueMap KeyValueStore::getAllValues() const {
     ValueMap values;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT key, value FROM entries ORDER BY key", -1, &statement, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(m_memory, "SELECT key, value FROM entries ORDER BY key", -1, &statement,
+                           nullptr) != SQLITE_OK) {
         return values;
     }
     while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -267,40 +436,24 @@ void KeyValueStore::setStringForKey(const std::string& key, const std::string& v
 }
 
 void KeyValueStore::put(const std::string& key, const Value& value) {
-    if (!m_inTransaction) {
-        sqlite3_reset(m_statements->begin);
-        if (sqlite3_step(m_statements->begin) != SQLITE_DONE) {
-            logPrint(LogPriority::Error, kTag, "%s: cannot start a write (%s)", m_filePath.c_str(),
-                     sqlite3_errmsg(m_db));
-            return;
-        }
-        m_inTransaction = true;
-    }
     sqlite3_stmt* statement = value.isNull() ? m_statements->remove : m_statements->upsert;
     sqlite3_reset(statement);
-    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    switch (value.getType()) {
-        case Value::Type::Bool:
-        case Value::Type::Int:
-            sqlite3_bind_int64(statement, 2, value.asInt());
-            break;
-        case Value::Type::Double:
-            sqlite3_bind_double(statement, 2, value.asDouble());
-            break;
-        case Value::Type::String: {
-            const std::string text = value.asString();
-            sqlite3_bind_text(statement, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default:
-            break;
+    bindKey(statement, key);
+    if (!value.isNull()) {
+        bindValue(statement, 2, value);
     }
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-        logPrint(LogPriority::Error, kTag, "%s: cannot write '%s' (%s)", m_filePath.c_str(), key.c_str(),
-                 sqlite3_errmsg(m_db));
+    const bool isKept = sqlite3_step(statement) == SQLITE_DONE;
+    if (!isKept) {
+        // Not marked unsaved: the next save would take the missing row for a deletion.
+        logPrint(LogPriority::Error, kTag, "%s: cannot keep '%s' in memory (%s)", m_filePath.c_str(),
+                 key.c_str(), sqlite3_errmsg(m_memory));
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    if (!isKept) {
+        return;
+    }
+    m_unsaved.insert(key);
 }
 
 void KeyValueStore::deleteValueForKey(const std::string& key) {
@@ -315,21 +468,67 @@ bool KeyValueStore::flush() {
 }
 
 bool KeyValueStore::commit() {
-    if (!m_inTransaction) {
+    if (m_unsaved.empty()) {
         return true;
     }
-    sqlite3_reset(m_statements->commit);
-    const bool committed = sqlite3_step(m_statements->commit) == SQLITE_DONE;
-    sqlite3_reset(m_statements->commit);
-    if (!committed) {
-        logPrint(LogPriority::Error, kTag, "%s: commit failed (%s); the writes since the last flush are lost",
-                 m_filePath.c_str(), sqlite3_errmsg(m_db));
-        sqlite3_reset(m_statements->rollback);
-        sqlite3_step(m_statements->rollback);
-        sqlite3_reset(m_statements->rollback);
+    if (!m_file) {
+        return false;  // in memory only: said once at open
     }
-    m_inTransaction = false;
-    return committed;
+    std::string reason;
+    if (!writeUnsaved(reason)) {
+        if (!m_isSaveFailing) {
+            logPrint(LogPriority::Error, kTag,
+                     "%s: cannot save (%s); %zu changes are kept in memory and saved at the next write or "
+                     "screen change",
+                     m_filePath.c_str(), reason.c_str(), m_unsaved.size());
+            m_isSaveFailing = true;
+        }
+        return false;
+    }
+    if (m_isSaveFailing) {
+        logPrint(LogPriority::Info, kTag, "%s: saved again", m_filePath.c_str());
+        m_isSaveFailing = false;
+    }
+    m_unsaved.clear();
+    return true;
+}
+
+// Every unsaved key in one transaction, copied from memory as stored there; rolled back whole on failure.
+bool KeyValueStore::writeUnsaved(std::string& reason) {
+    const auto fail = [&] {
+        reason = sqlite3_errmsg(m_file);
+        if (!sqlite3_get_autocommit(m_file)) {
+            execute(m_file, "ROLLBACK");
+        }
+        return false;
+    };
+    if (!execute(m_file, "BEGIN IMMEDIATE") || !execute(m_file, kCreateTable)) {
+        return fail();
+    }
+    Statement upsert(prepare(m_file, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)"));
+    Statement remove(prepare(m_file, "DELETE FROM entries WHERE key = ?1"));
+    if (!upsert || !remove) {
+        return fail();
+    }
+    sqlite3_stmt* select = m_statements->select;
+    for (const std::string& key : m_unsaved) {
+        sqlite3_reset(select);
+        bindKey(select, key);
+        sqlite3_stmt* write = remove.get();
+        if (sqlite3_step(select) == SQLITE_ROW) {
+            write = upsert.get();
+            sqlite3_bind_value(write, 2, sqlite3_column_value(select, 0));
+        }
+        bindKey(write, key);
+        const bool written = sqlite3_step(write) == SQLITE_DONE;
+        sqlite3_reset(write);
+        sqlite3_reset(select);
+        if (!written) {
+            return fail();
+        }
+    }
+    sqlite3_clear_bindings(select);
+    return execute(m_file, "COMMIT") || fail();
 }
 
 KeyValueStore::Batch::Batch(KeyValueStore& store) : m_store(store) {

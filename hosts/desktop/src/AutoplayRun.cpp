@@ -13,6 +13,7 @@
 #include "autoplay/StagePlan.h"
 #include "engine/app/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
@@ -235,9 +236,10 @@ void AutoplayRun::updateResult(engine::Node& screen, long frame) {
         outcome.cleared =
             result->getIsSuccess() && m_player->getState() == autoplay::Autoplayer::State::Cleared;
         outcome.frames = frame - m_gameEnterFrame;
-        std::fprintf(stderr, "zentrova: stage %d %s in %d moves (optimal %d), %ld frames\n", outcome.stage,
+        const bool isSaved = !engine::KeyValueStore::getInstance().hasUnsavedChanges();
+        std::fprintf(stderr, "zentrova: stage %d %s in %d moves (optimal %d), %ld frames%s\n", outcome.stage,
                      outcome.cleared ? "cleared" : "not cleared", outcome.moves, outcome.optimal,
-                     outcome.frames);
+                     outcome.frames, isSaved ? "" : "; progress not saved");
         m_player.reset();
         if (!outcome.cleared) {
             fail("stage " + std::to_string(m_stage) + " was not cleared");

@@ -217,8 +217,9 @@ std::string usageText() {
            "  S screenshot; while a stand-in video shows, a click or any other key skips it;\n"
            "  hold Shift (or Ctrl) for a second finger mirrored through the window centre\n"
            "exit codes: 0 ok, 1 asset check failed, 2 bad option, 3 missing asset folder,\n"
-           "  4 bad input script, 5 renderer or screenshot failure, 6 settings folder not writable,\n"
-           "  7 autoplay's first stage not open on the store, 8 autoplay could not clear a stage\n"
+           "  4 bad input script, 5 renderer or screenshot failure, 6 settings folder cannot be created,\n"
+           "  7 autoplay's first stage not open on the store, 8 autoplay could not clear a stage,\n"
+           "  9 autoplay's progress could not be saved\n"
            "a headless run ends at 'quit', --frames or --seconds; without them one frame after the\n"
            "  script's last line, or after 5 s without a script; --autoplay ends after its last stage\n";
 }

@@ -715,7 +715,10 @@ int DesktopHost::finish(int exitCode) {
     for (const NativeExt::HostRequest& request : NativeExt::getDesktopHostRequests()) {
         m_report.addHostRequest(RecordedCall{request.name, request.arguments});
     }
-    engine::KeyValueStore::getInstance().flush();
+    if (!engine::KeyValueStore::getInstance().flush() && m_autoplay) {
+        fail("--autoplay: the progress could not be saved to the settings file");
+        exitCode = exitCode == ExitOk ? ExitProgressNotSaved : exitCode;
+    }
     if (!m_options.reportFile.empty() && !m_report.writeFile(m_options.reportFile)) {
         fail("report '" + m_options.reportFile + "' cannot be written");
         exitCode = exitCode == ExitOk ? ExitUsage : exitCode;

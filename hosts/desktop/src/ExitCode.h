@@ -10,9 +10,11 @@ enum ExitCode : int {
     ExitMissingAssets = 3,   ///< the asset folder does not exist
     ExitBadScript = 4,       ///< the input script could not be read or parsed
     ExitRendererFailed = 5,  ///< no renderer could be created, or a screenshot could not be written
-    ExitDataDir = 6,         ///< the settings folder cannot be created or written
+    ExitDataDir = 6,         ///< the settings folder cannot be created
     ExitStageLocked = 7,     ///< `--autoplay`'s first stage is not open on the store
     ExitAutoplayFailed = 8,  ///< `--autoplay` could not clear a stage or got stuck on a screen
+    /// `--autoplay` ended with progress that the settings file does not have (it could not be saved)
+    ExitProgressNotSaved = 9,
 };
 
 }  // namespace desktop

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -182,6 +184,43 @@ TEST(KeyValueStoreTest, AFolderInPlaceOfTheFileIsMovedAside) {
     EXPECT_EQ(capture.count("moved to"), 1);
     store->setBoolForKey("ok", true);
     EXPECT_TRUE(store->flush());
+}
+
+TEST(KeyValueStoreTest, AHugeValueStaysInTheFileUnread) {
+    TempDirectory folder;
+    const std::string huge(3 << 20, 'h');
+    {
+        auto store = KeyValueStore::open(folder.path());
+        ASSERT_NE(store, nullptr);
+        store->setStringForKey("foreign", huge);
+        store->setStringForKey("small", std::string(1 << 20, 's'));
+        store->setIntegerForKey("Zentrova_UnlockedStage", 9);
+        ASSERT_TRUE(store->flush());
+    }
+    LogCapture capture;
+    {
+        auto store = KeyValueStore::open(folder.path());
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(capture.count("'foreign': a value of 3145728 bytes"), 1);
+        EXPECT_FALSE(store->hasKey("foreign"));
+        EXPECT_EQ(store->getAllValues().count("foreign"), 0u);
+        EXPECT_EQ(store->getStringForKey("small").size(), std::size_t{1} << 20);
+        EXPECT_EQ(store->getIntegerForKey("Zentrova_UnlockedStage"), 9);
+        store->setIntegerForKey("Zentrova_UnlockedStage", 10);
+        ASSERT_TRUE(store->flush());
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((folder.path() + "/" + KeyValueStore::kFileName).c_str(), &db,
+                              SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* select = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT length(value) FROM entries WHERE key = 'foreign'", -1, &select,
+                                 nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(select, 0), static_cast<int>(huge.size())) << "the file keeps it";
+    sqlite3_finalize(select);
+    sqlite3_close(db);
 }
 
 TEST(KeyValueStoreTest, MissingFoldersAreCreated) {

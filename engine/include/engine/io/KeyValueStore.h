@@ -3,6 +3,7 @@
 #include "engine/base/Value.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
 struct sqlite3;
@@ -11,23 +12,33 @@ namespace engine {
 
 /// A persistent store of typed values by string key, in an SQLite file with synchronous FULL.
 ///
-/// Writes since the last `flush()` form one open transaction: `flush()` commits it, so after it returns
-/// every earlier write is on disk. Inside a `Batch`, flushes wait for the batch to end, which makes the
-/// batch's writes one atomic commit. Keys and values are always bound parameters, never SQL text.
-/// Use from one thread.
+/// Every value is read from the file once, at open, into a copy in memory that serves every read and
+/// takes every write at once, so that the game never reads a default because the file is busy (a text or
+/// blob value over 1 MiB stays in the file, unread, with one log line). The writes
+/// not yet saved are committed together by `flush()`, in one transaction: all of them or none. Inside a
+/// `Batch`, flushes wait for the batch to end. A commit that fails (another process holds the lock, the
+/// disk is full, the file is read only) keeps its writes for the next `flush()` or `retryInstanceSave()`
+/// and logs one line per failure episode; the main thread waits at most a few milliseconds for a lock.
+/// Keys and values are always bound parameters, never SQL text. Use from one thread.
 class KeyValueStore {
 public:
     /// Name of the database file inside the store's folder.
     static constexpr const char* kFileName = "keyvalue.sqlite";
 
-    /// Opens (or creates) the store in `directory`, creating missing folders. A file that is not a
-    /// readable database is moved aside with one log line and a fresh store is started. Null, with one
-    /// log line, only when the folder cannot be created or written.
+    /// Opens (or creates) the store in `directory`, creating missing folders. A file proven not to be a
+    /// sound database (SQLite reports it corrupt or not a database, its quick check fails, or it is not a
+    /// file) is moved aside with one log line and a fresh store is started. A file that cannot be opened
+    /// or read for any other reason is tried again for about a tenth of a second, then left untouched: the
+    /// store runs on its defaults in memory for the session, with one log line, and saves nothing. Null,
+    /// with one log line, only when the folder cannot be created.
     static std::unique_ptr<KeyValueStore> open(const std::string& directory);
     /// Opens the process-wide store used through `getInstance()` (the host calls this at start-up).
     [[nodiscard]] static bool openInstance(const std::string& directory);
     /// Flushes and closes the process-wide store.
     static void closeInstance();
+    /// Saves what an earlier flush of the process-wide store could not, if anything waits and no batch
+    /// is open; the director calls it at every screen change.
+    static void retryInstanceSave();
     /// True when the process-wide store is open.
     static bool hasInstance();
     /// The process-wide store; `openInstance` must have succeeded.
@@ -62,14 +73,20 @@ public:
     /// Removes the value of `key` (durable at the next `flush()`).
     void deleteValueForKey(const std::string& key);
 
-    /// Commits every write so far to disk; inside a batch, waits for the batch to end. False with one
-    /// log line when the commit fails.
+    /// Commits every write not yet saved to disk, in one transaction; inside a batch, waits for the batch
+    /// to end. False when they could not be saved: they stay waiting for the next try.
     bool flush();
+    /// True while writes wait in memory that the file does not have (a save failed, or the store runs
+    /// in memory only).
+    bool hasUnsavedChanges() const { return !m_unsaved.empty(); }
+    /// True when the file could not be opened: the store runs on its defaults in memory and saves nothing.
+    bool isInMemoryOnly() const { return m_file == nullptr; }
     /// Full path of the database file.
     const std::string& getFilePath() const { return m_filePath; }
 
     /// A scope whose writes reach the disk together or not at all: flushes inside it are deferred and
-    /// the whole batch is committed when the outermost batch ends.
+    /// the whole batch is committed when the outermost batch ends (or, when that fails, with a later
+    /// flush).
     class Batch {
     public:
         /// Starts a batch on `store` (batches nest).
@@ -86,14 +103,18 @@ public:
 private:
     struct Statements;
 
-    KeyValueStore(sqlite3* db, std::string filePath);
+    KeyValueStore(sqlite3* memory, std::string filePath);
+    void attachFile();
     void put(const std::string& key, const Value& value);
     bool commit();
+    bool writeUnsaved(std::string& reason);
 
-    sqlite3* m_db = nullptr;
+    sqlite3* m_memory = nullptr;  // the values of the session, every read and write
+    sqlite3* m_file = nullptr;    // the file they are saved to; null when it could not be opened
     std::string m_filePath;
     std::unique_ptr<Statements> m_statements;
-    bool m_inTransaction = false;
+    std::set<std::string> m_unsaved;  // keys written in memory and not yet committed to the file
+    bool m_isSaveFailing = false;     // a failure episode is on: its one line has been logged
     int m_batchDepth = 0;
 };
 
