@@ -62,6 +62,8 @@ for file in "${installed[@]}"; do
   grep -qx "./usr/$file" "$scratch/contents.txt" || fail "the package does not install /usr/$file"
 done
 strays=$(grep -v '/$' "$scratch/contents.txt" | grep -Ev "$allowed" || true)
+# Files of the source tree that are not the game's stay out.
+strays+=$(grep -E '\.(md|gitkeep)$' "$scratch/contents.txt" || true)
 [ -z "$strays" ] || fail "the package holds more than the game: $strays"
 depends=$(dpkg-deb -f "${debs[0]}" Depends)
 for library in libc6 libsdl2 libsdl2-mixer libasound2; do
