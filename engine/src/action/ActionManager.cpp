@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/action/Action.h"
+#include "engine/action/RepeatForever.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -111,6 +112,17 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
     }
     return static_cast<std::size_t>(std::count_if(element->actions.begin(), element->actions.end(),
                                                   [](const Running& r) { return !r.isRemoved; }));
+}
+
+std::size_t ActionManager::getNumberOfEndingActionsInTarget(const Node* target) const {
+    const Element* element = find(target);
+    if (!element) {
+        return 0;
+    }
+    return static_cast<std::size_t>(
+        std::count_if(element->actions.begin(), element->actions.end(), [](const Running& r) {
+            return !r.isRemoved && !dynamic_cast<const RepeatForever*>(r.action.get());
+        }));
 }
 
 void ActionManager::pauseTarget(const Node* target) {

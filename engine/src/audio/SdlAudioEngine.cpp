@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -84,17 +85,24 @@ struct SdlAudioEngine::Sounds {
     }
 };
 
-std::unique_ptr<SdlAudioEngine> SdlAudioEngine::create() {
+std::unique_ptr<SdlAudioEngine> SdlAudioEngine::create(std::string* whyNot) {
+    const auto failed = [whyNot](const std::string& reason) {
+        if (whyNot) {
+            *whyNot = reason;
+        } else {
+            logPrint(LogPriority::Error, kTag, "%s", reason.c_str());
+        }
+    };
     const bool startSubsystem = SDL_WasInit(SDL_INIT_AUDIO) == 0;
     if (startSubsystem && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logPrint(LogPriority::Error, kTag, "cannot start SDL audio (%s)", SDL_GetError());
+        failed(std::string("cannot start SDL audio (") + SDL_GetError() + ")");
         return nullptr;
     }
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
         logPrint(LogPriority::Warn, kTag, "mp3 support unavailable (%s)", Mix_GetError());
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logPrint(LogPriority::Error, kTag, "cannot open the audio device (%s)", Mix_GetError());
+        failed(std::string("cannot open the audio device (") + Mix_GetError() + ")");
         Mix_Quit();
         if (startSubsystem) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);

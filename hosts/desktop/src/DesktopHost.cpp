@@ -13,6 +13,7 @@
 
 #include "Common/GameApplication.h"
 #include "ExitCode.h"
+#include "FrameCheck.h"
 #include "Game/Box2D/PhysicsDebugLayer.h"
 #include "Game/Layers/GameLayer.h"
 #include "HostApplication.h"
@@ -20,6 +21,8 @@
 #include "Native/NativeInterface_Desktop.h"
 #include "RecordingAudioEngine.h"
 #include "Scenes/GameScene.h"
+#include "ScreenReady.h"
+#include "SoundDevice.h"
 #include "VideoAd/VideoAdUtil_Desktop.h"
 #include "VideoAdScreen.h"
 #include "WindowMapping.h"
@@ -27,7 +30,6 @@
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/audio/NullAudioEngine.h"
-#include "engine/audio/SdlAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
@@ -47,6 +49,8 @@ namespace fs = std::filesystem;
 
 // A headless run without any bound stops after this much virtual time.
 constexpr double kDefaultHeadlessSeconds = 5.0;
+// A screen whose animations never end is shot this long after it came in.
+constexpr double kScreenReadySeconds = 10.0;
 // The stages `--demo` plays.
 constexpr StageRange kDemoStages{1, 3};
 // Name of the physics debug layer the host adds to the board, and its z-order there (above everything).
@@ -135,6 +139,10 @@ int DesktopHost::setUp() {
         m_options.autoplay = kDemoStages;
     }
     m_isDebugDrawing = m_options.isDebugPhysics;
+    if (const std::string warning = frameWarning(m_options.frameWidth, m_options.frameHeight);
+        !warning.empty()) {
+        fail(warning);
+    }
     std::string assetDir = m_options.assetDir.empty() ? defaultAssetDir() : m_options.assetDir;
     std::error_code error;
     if (!fs::is_directory(assetDir, error)) {
@@ -234,7 +242,7 @@ int DesktopHost::setUp() {
 
     // Headless runs make no sound: the recording engine stands in for the device.
     if (!m_options.isHeadless) {
-        m_audioBackend = engine::SdlAudioEngine::create();
+        m_audioBackend = openSoundDevice();
     }
     if (!m_audioBackend) {
         m_audioBackend = std::make_unique<engine::NullAudioEngine>();
@@ -520,10 +528,35 @@ bool DesktopHost::writeShot(const std::string& file) {
     return true;
 }
 
+// S in the window: a new numbered picture in the pictures folder (or the shots folder), never over an
+// earlier one. Recorded by its name alone, so that a replay writes it into its own shots folder.
+void DesktopHost::saveScreenshot() {
+    const std::string folder = m_options.shotsDir.empty() ? defaultPicturesDir() : m_options.shotsDir;
+    const std::string path = nextFreeShotPath(folder);
+    if (path.empty()) {
+        fail("screenshot folder '" + folder + "' cannot be created");
+        return;
+    }
+    ScriptEvent shot;
+    shot.type = ScriptEventType::Shot;
+    shot.timeSeconds = currentTime();
+    shot.file = fs::path(path).filename().string();
+    recordEvent(shot);
+    if (!writeShot(fs::absolute(path).string())) {
+        m_hasShotFailed = true;
+        return;
+    }
+    std::printf("zentrova: screenshot saved to %s\n", path.c_str());
+    std::fflush(stdout);
+}
+
 bool DesktopHost::noticeSceneChange() {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (!running || running == m_lastScene.get() || dynamic_cast<engine::TransitionFade*>(running)) {
-        return true;
+        return shootSceneWhenReady(false);
+    }
+    if (!shootSceneWhenReady(true)) {
+        return false;
     }
     // Held so that a later scene cannot be mistaken for this one by reusing its address.
     m_lastScene = engine::RefPtr<engine::Scene>(running);
@@ -534,7 +567,27 @@ bool DesktopHost::noticeSceneChange() {
     }
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%03d-", ++m_sceneShots);
-    if (!writeShot(prefix + name + ".png")) {
+    m_sceneShotFile = prefix + name + ".png";
+    m_sceneShotFrame = m_frame;
+    return shootSceneWhenReady(false);
+}
+
+// A screen's shot waits until its intro has played; a screen that never settles is taken after a while,
+// and one that is going away (or a run that ends) is taken as it is.
+bool DesktopHost::shootSceneWhenReady(bool isEnding) {
+    if (m_sceneShotFile.empty()) {
+        return true;
+    }
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    const bool isShown = running && running == m_lastScene.get();
+    const bool isWaitedOut =
+        m_frame - m_sceneShotFrame >= frameForTime(kScreenReadySeconds, 1.0 / m_frameSeconds);
+    if (!isEnding && isShown && !isWaitedOut && !isScreenReady(*running)) {
+        return true;
+    }
+    const std::string file = std::move(m_sceneShotFile);
+    m_sceneShotFile.clear();
+    if (!writeShot(file)) {
         m_hasShotFailed = true;
         return false;
     }
@@ -635,14 +688,9 @@ void DesktopHost::handleWindowEvent(const SDL_Event& event) {
                 case SDLK_f:
                     setBackground(false);
                     break;
-                case SDLK_s: {
-                    char name[32];
-                    std::snprintf(name, sizeof name, "shot-%03d.png", ++m_manualShots);
-                    key.type = ScriptEventType::Shot;
-                    key.file = name;
-                    dispatch(key);
+                case SDLK_s:
+                    saveScreenshot();
                     break;
-                }
                 case SDLK_d:
                     m_isDebugDrawing = !m_isDebugDrawing;
                     syncPhysicsDebugLayer();
@@ -698,6 +746,9 @@ void DesktopHost::touchEnded(int id, engine::Vec2 point) {
 }
 
 int DesktopHost::finish(int exitCode) {
+    if (!shootSceneWhenReady(true)) {
+        exitCode = exitCode == ExitOk ? ExitRendererFailed : exitCode;
+    }
     m_recorder.close();
     if (m_autoplay) {
         m_report.setExtra("stages", m_autoplay->stagesValue());

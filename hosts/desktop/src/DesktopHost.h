@@ -66,6 +66,8 @@ private:
     bool drawFrame();
     bool writeShot(const std::string& file);
     bool noticeSceneChange();
+    bool shootSceneWhenReady(bool isEnding);
+    void saveScreenshot();
     void handleWindowEvent(const SDL_Event& event);
     engine::Vec2 windowToFramePixels(int x, int y) const;
     void deliverTouch(ScriptEventType type, const std::vector<int>& ids,
@@ -97,7 +99,8 @@ private:
     double m_frameSeconds = 1.0 / 60.0;
     long m_frame = 0;
     int m_sceneShots = 0;
-    int m_manualShots = 0;
+    std::string m_sceneShotFile;  // the running screen's shot, waiting for the screen to be ready
+    long m_sceneShotFrame = 0;    // frame at which that screen came in
     bool m_isQuitting = false;
     bool m_hasShotFailed = false;
     bool m_isSecondFingerDown = false;

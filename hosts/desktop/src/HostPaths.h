@@ -6,8 +6,15 @@ namespace desktop {
 
 /// The settings folder when none is given: $XDG_DATA_HOME/zentrova, else ~/.local/share/zentrova.
 std::string defaultDataDir();
-/// The asset folder when none is given: the source tree's when run from a build tree, else the installed
-/// one beside the program (../share/zentrova/assets).
+/// The asset folder when none is given: the installed one beside the program (the data folder of its
+/// prefix, found from the program's own place, so the prefix can move), else the source tree's when run
+/// from a build tree.
 std::string defaultAssetDir();
+/// The folder for the window's screenshots: the XDG pictures folder ($XDG_PICTURES_DIR of
+/// $XDG_CONFIG_HOME/user-dirs.dirs, else of the environment), else ~/Pictures.
+std::string defaultPicturesDir();
+/// A path `folder`/zentrova-NNN.png that names no file yet, NNN one above the highest already there, so
+/// pictures keep their order across runs; the folder is made if needed. Empty when it cannot be made.
+std::string nextFreeShotPath(const std::string& folder);
 
 }  // namespace desktop

@@ -234,6 +234,16 @@ TEST_F(ActionTest, RepeatForeverCarriesLeftOverTimeIntoTheNextRound) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
 
+TEST_F(ActionTest, EndlessRepeatsAreNotCountedAsEnding) {
+    ActionManager* manager = Director::getInstance()->getActionManager();
+    node->runAction(RepeatForever::create(MoveBy::create(0.5f, Vec2{10, 0})));
+    node->runAction(Sequence::create(DelayTime::create(0.25f), FadeOut::create(0.25f)));
+    EXPECT_EQ(manager->getNumberOfEndingActionsInTarget(node), 1u);
+    harness.advance(0.6);
+    EXPECT_EQ(manager->getNumberOfEndingActionsInTarget(node), 0u);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(node), 1u);
+}
+
 TEST_F(ActionTest, StoppedActionsNeverRunAgain) {
     int calls = 0;
     Action* action =

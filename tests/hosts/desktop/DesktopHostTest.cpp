@@ -1,5 +1,7 @@
 #include "DesktopHost.h"
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -44,6 +46,65 @@ TEST_F(DesktopHostTest, ScreenshotsAreTakenAtTheArtResolution) {
         };
         EXPECT_EQ(be32(16), expected.first) << frame.first << "x" << frame.second;
         EXPECT_EQ(be32(20), expected.second) << frame.first << "x" << frame.second;
+    }
+}
+
+TEST_F(DesktopHostTest, EachScreensShotWaitsUntilTheScreenIsReady) {
+    // START is enabled 5.45 s after launch, when the title's intro has played; it is tapped at 7 s.
+    const fs::path script = m_folder / "start.txt";
+    std::ofstream(script) << "7.0 down 0 360 962\n7.05 up 0 360 962\n";
+    HostOptions options = headless("ready");
+    options.scriptFile = script.string();
+    options.seconds = 9.0;
+    options.shotsAt.push_back(TimedShot{6.9, "ready.png"});
+    DesktopHost host(options);
+    ASSERT_EQ(host.run(), ExitOk);
+    ASSERT_EQ(nlohmann::json::parse(host.getReport().toJson())["scenes"],
+              nlohmann::json({"TitleScene", "SelectScene"}));
+    const std::string ready = readFile(fs::path(options.shotsDir) / "ready.png");
+    ASSERT_FALSE(ready.empty());
+    EXPECT_EQ(readFile(fs::path(options.shotsDir) / "001-TitleScene.png"), ready);
+}
+
+TEST_F(DesktopHostTest, WindowShotsGoToThePicturesFolderOrShotsFolderAndNeverOverwrite) {
+    ScopedEnvironment video("SDL_VIDEODRIVER", "dummy");
+    ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
+    ScopedEnvironment config("XDG_CONFIG_HOME", (m_folder / "config").string());
+    fs::create_directories(m_folder / "config");
+    std::ofstream(m_folder / "config" / "user-dirs.dirs")
+        << "XDG_PICTURES_DIR=\"" << (m_folder / "pictures").string() << "\"\n";
+    for (const bool hasShotsDir : {false, true}) {
+        HostOptions options = headless(hasShotsDir ? "shots" : "pictures");
+        options.isHeadless = false;
+        options.frames = 5;
+        const fs::path folder = hasShotsDir ? fs::path(options.shotsDir) : m_folder / "pictures";
+        if (!hasShotsDir) {
+            options.shotsDir.clear();
+        }
+        fs::create_directories(folder);
+        std::ofstream(folder / "zentrova-001.png") << "an earlier run's";
+        // The S key twice, waiting in SDL's queue for the window's first frame.
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+        for (int i = 0; i < 2; ++i) {
+            SDL_Event key{};
+            key.type = SDL_KEYDOWN;
+            key.key.keysym.sym = SDLK_s;
+            ASSERT_EQ(SDL_PushEvent(&key), 1);
+        }
+        testing::internal::CaptureStdout();
+        {
+            DesktopHost host(options);
+            EXPECT_EQ(host.run(), ExitOk);
+        }
+        const std::string printed = testing::internal::GetCapturedStdout();
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        EXPECT_EQ(readFile(folder / "zentrova-001.png"), "an earlier run's");
+        for (const char* name : {"zentrova-002.png", "zentrova-003.png"}) {
+            EXPECT_EQ(readFile(folder / name).substr(1, 3), "PNG") << name;
+            EXPECT_NE(printed.find("zentrova: screenshot saved to " + (folder / name).string() + "\n"),
+                      std::string::npos)
+                << printed;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -86,6 +87,47 @@ TEST(ProgramTest, BadScriptLineIsNamedWithItsNumberAndReason) {
     std::filesystem::remove_all(desktop::tempPath("zentrova_program_data"));
 }
 
+// The lines of `output` that hold `part`.
+int linesWith(const std::string& output, const std::string& part) {
+    int count = 0;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        const std::size_t end = std::min(output.find('\n', start), output.size());
+        count += output.substr(start, end - start).find(part) != std::string::npos ? 1 : 0;
+        start = end + 1;
+    }
+    return count;
+}
+
+TEST(ProgramTest, NoSoundDeviceGivesOneLineAndNothingFromTheSoundLibraries) {
+    const std::string arguments = "--assets '" ZENTROVA_ASSET_DIR "' --frames 3 --data-dir '" +
+                                  desktop::tempPath("zentrova_sound_data") + "'";
+    for (const char* environment : {"SDL_AUDIODRIVER=alsa AUDIODEV=zentrova-no-such-device",
+                                    "SDL_AUDIODRIVER=zentrova-no-such-driver"}) {
+        const Outcome outcome = runProgram(arguments, std::string("SDL_VIDEODRIVER=dummy ") + environment);
+        SCOPED_TRACE(std::string(environment) + "\n" + outcome.output);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(linesWith(outcome.output, "zentrova: sound is off, no sound device was found"), 1);
+        EXPECT_EQ(linesWith(outcome.output, "sound"), 1);
+        EXPECT_EQ(linesWith(outcome.output, "ALSA lib"), 0);
+        EXPECT_EQ(linesWith(outcome.output, "SdlAudioEngine"), 0);
+    }
+    std::filesystem::remove_all(desktop::tempPath("zentrova_sound_data"));
+}
+
+TEST(ProgramTest, ALandscapeFrameGivesOneWarningLine) {
+    const std::string arguments = "--headless --frames 1 --assets '" ZENTROVA_ASSET_DIR "' --data-dir '" +
+                                  desktop::tempPath("zentrova_frame_data") + "'";
+    const Outcome landscape = runProgram(arguments + " --frame 1280x720");
+    EXPECT_EQ(landscape.exitCode, 0) << landscape.output;
+    EXPECT_EQ(linesWith(landscape.output, "warning"), 1) << landscape.output;
+    EXPECT_EQ(linesWith(landscape.output, "zentrova: warning: the game is portrait"), 1) << landscape.output;
+    const Outcome portrait = runProgram(arguments + " --frame 720x1280");
+    EXPECT_EQ(portrait.exitCode, 0) << portrait.output;
+    EXPECT_EQ(linesWith(portrait.output, "warning"), 0) << portrait.output;
+    std::filesystem::remove_all(desktop::tempPath("zentrova_frame_data"));
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -95,9 +137,10 @@ TEST(ProgramTest, WindowCodeUnderTheDummyDriverDrawsWhatHeadlessDraws) {
     const std::string base = desktop::tempPath("zentrova_window_program") + "/";
     std::filesystem::remove_all(base);
     const std::string common = "--assets '" ZENTROVA_ASSET_DIR "' --frames 40 --shot-at 0.5 half.png";
-    const Outcome window =
-        runProgram(common + " --data-dir '" + base + "wdata' --shots-dir '" + base + "window'",
-                   "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    // Recording makes the window step whole frames, as headless runs do, so both meet the same states.
+    const Outcome window = runProgram(common + " --data-dir '" + base + "wdata' --shots-dir '" + base +
+                                          "window' --record '" + base + "window.txt'",
+                                      "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
     ASSERT_EQ(window.exitCode, 0) << window.output;
     EXPECT_NE(window.output.find("window renderer"), std::string::npos) << "the window code did not run";
     const Outcome headless =

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "artkit/AppIcon.h"
 #include "artkit/BitmapFontBuilder.h"
 #include "artkit/FontLocator.h"
 #include "artkit/LotGeometry.h"
@@ -159,7 +160,7 @@ bool generateAll(const GeneratorOptions& options) {
             return false;
         }
     }
-    return true;
+    return options.iconDir.empty() || writeAppIcons(options.iconDir);
 }
 
 }  // namespace artkit

@@ -8,12 +8,14 @@
 namespace {
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: artkit --out DIR [--mp3-sources DIR] [--frames DIR] [--font-dir DIR]...\n"
-                 "  --out DIR          asset root to write (images/, fonts/, sounds/, *.lproj/)\n"
-                 "  --mp3-sources DIR  where to put the WAV sources of the MP3 sounds for encoding\n"
-                 "  --frames DIR       also write every frame as its own PNG there, to look at\n"
-                 "  --font-dir DIR     extra folder to look for the DejaVu fonts in\n");
+    std::fprintf(
+        stderr,
+        "usage: artkit --out DIR [--mp3-sources DIR] [--frames DIR] [--icons DIR] [--font-dir DIR]...\n"
+        "  --out DIR          asset root to write (images/, fonts/, sounds/, *.lproj/)\n"
+        "  --mp3-sources DIR  where to put the WAV sources of the MP3 sounds for encoding\n"
+        "  --frames DIR       also write every frame as its own PNG there, to look at\n"
+        "  --icons DIR        also write the desktop icons there (hicolor/SIZE/apps/zentrova.png)\n"
+        "  --font-dir DIR     extra folder to look for the DejaVu fonts in\n");
 }
 
 }  // namespace
@@ -28,6 +30,8 @@ int main(int argc, char** argv) {
             options.mp3SourceDir = argv[++i];
         } else if (std::strcmp(argv[i], "--frames") == 0 && hasValue) {
             options.framesDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--icons") == 0 && hasValue) {
+            options.iconDir = argv[++i];
         } else if (std::strcmp(argv[i], "--font-dir") == 0 && hasValue) {
             options.fontDirs.emplace_back(argv[++i]);
         } else {

@@ -42,6 +42,8 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     /// Number of actions running (or waiting for their first step) on `target`.
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    /// Number of those that end on their own: all but endless repeats.
+    std::size_t getNumberOfEndingActionsInTarget(const Node* target) const;
 
     /// Stops stepping `target`'s actions until `resumeTarget` (also those added later).
     void pauseTarget(const Node* target);

@@ -13,9 +13,9 @@ namespace engine {
 /// by SDL2_mixer and is ignored; pan and gain are applied per channel.
 class SdlAudioEngine : public AudioEngine {
 public:
-    /// Opens the audio device (SDL's audio subsystem is started if needed). Null, with one log line,
-    /// when no device can be opened.
-    static std::unique_ptr<SdlAudioEngine> create();
+    /// Opens the audio device (SDL's audio subsystem is started if needed). Null when no device can be
+    /// opened, with one log line, or with the reason in `*whyNot` instead when it is given.
+    static std::unique_ptr<SdlAudioEngine> create(std::string* whyNot = nullptr);
     /// Stops everything, frees loaded sounds and closes the device.
     ~SdlAudioEngine() override;
     SdlAudioEngine(const SdlAudioEngine&) = delete;

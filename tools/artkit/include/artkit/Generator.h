@@ -13,6 +13,8 @@ struct GeneratorOptions {
     std::string mp3SourceDir;
     /// When set, every frame is also written there as its own PNG, to look at.
     std::string framesDir;
+    /// When set, the desktop icons are written there in the hicolor theme layout.
+    std::string iconDir;
     /// Folders searched for the DejaVu fonts before the system's font folders.
     std::vector<std::string> fontDirs;
 };

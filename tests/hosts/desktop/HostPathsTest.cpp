@@ -1,0 +1,78 @@
+#include "HostPaths.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HostRunFixture.h"
+
+namespace desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+using HostPathsTest = HostRunFixture;
+
+TEST_F(HostPathsTest, PicturesFolderFollowsTheUserDirsFileElseTheEnvironmentElseHome) {
+    struct Case {
+        const char* name;
+        const char* userDirsLine;  // null: no user-dirs.dirs file
+        std::optional<std::string> environment;
+        std::string expected;  // below HOME unless absolute
+    };
+    const Case cases[] = {
+        {"home-relative entry", "XDG_PICTURES_DIR=\"$HOME/Bilder\"", std::nullopt, "Bilder"},
+        {"absolute entry", "XDG_PICTURES_DIR=\"/srv/pictures\"", "/elsewhere", "/srv/pictures"},
+        {"file without the entry", "XDG_MUSIC_DIR=\"$HOME/Music\"", "/from/environment", "/from/environment"},
+        {"no file, environment", nullptr, "/from/environment", "/from/environment"},
+        {"nothing", nullptr, std::nullopt, "Pictures"},
+    };
+    const fs::path home = m_folder / "home";
+    ScopedEnvironment homeVariable("HOME", home.string());
+    ScopedEnvironment configVariable("XDG_CONFIG_HOME", (m_folder / "config").string());
+    for (const Case& c : cases) {
+        fs::remove_all(m_folder / "config");
+        if (c.userDirsLine) {
+            fs::create_directories(m_folder / "config");
+            std::ofstream(m_folder / "config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                                  << c.userDirsLine << "\n";
+        }
+        ScopedEnvironment picturesVariable("XDG_PICTURES_DIR", c.environment);
+        const std::string expected = c.expected.front() == '/' ? c.expected : (home / c.expected).string();
+        EXPECT_EQ(defaultPicturesDir(), expected) << c.name;
+    }
+}
+
+TEST_F(HostPathsTest, ShotPathsNeverNameAnExistingFileAndKeepTheirOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> existing;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"new folder", {}, "zentrova-001.png"},
+        {"after the highest",
+         {"zentrova-001.png", "zentrova-007.png", "zentrova-003.png"},
+         "zentrova-008.png"},
+        {"other files ignored",
+         {"shot-001.png", "zentrova-abc.png", "zentrova-002.txt", "notes.txt"},
+         "zentrova-001.png"},
+        {"past three digits", {"zentrova-999.png"}, "zentrova-1000.png"},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = m_folder / "shots" / c.name;
+        for (const std::string& file : c.existing) {
+            fs::create_directories(folder);
+            std::ofstream(folder / file) << "earlier";
+        }
+        EXPECT_EQ(nextFreeShotPath(folder.string()), (folder / c.expected).string()) << c.name;
+        EXPECT_TRUE(fs::is_directory(folder)) << c.name;
+    }
+    EXPECT_EQ(nextFreeShotPath("/proc/zentrova/shots"), "");
+}
+
+}  // namespace
+}  // namespace desktop

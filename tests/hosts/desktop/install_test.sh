@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Installs the game into a scratch prefix and moves it, plays the installed program's demo from '/',
+# and makes the .deb and checks what it installs where.
+#   install_test.sh BUILD_DIR SCRATCH_DIR
+set -euo pipefail
+build=$(realpath "$1")
+scratch=$(realpath -m "$2")
+rm -rf "$scratch"
+mkdir -p "$scratch"
+fail() { echo "install test: $*" >&2; exit 1; }
+
+# What a player gets, below a prefix and below /usr in the package.
+installed=(
+  bin/zentrova
+  share/zentrova/images/main_gameimage.png
+  share/zentrova/stages/stage_001.tmx
+  share/zentrova/sounds/BGM_main.mp3
+  share/applications/zentrova.desktop
+  share/icons/hicolor/256x256/apps/zentrova.png
+  share/icons/hicolor/512x512/apps/zentrova.png
+  share/man/man6/zentrova.6.gz
+)
+# Every file of the package lies below one of these.
+allowed='^\./usr/(bin/zentrova|share/zentrova/.*|share/applications/zentrova\.desktop|share/icons/hicolor/[0-9]+x[0-9]+/apps/zentrova\.png|share/man/man6/zentrova\.6\.gz)$'
+
+cmake --install "$build" --prefix "$scratch/prefix" --component game >/dev/null
+for file in "${installed[@]}"; do
+  [ -f "$scratch/prefix/$file" ] || fail "$file was not installed"
+done
+
+# The installed tree can move: the program finds its assets from its own folder.
+mv "$scratch/prefix" "$scratch/moved"
+run() { # program, arguments...
+  local program=$1
+  shift
+  (cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME="$scratch/home" \
+    XDG_DATA_HOME="$scratch/xdg" "$program" "$@")
+}
+checked=$(run "$scratch/moved/bin/zentrova" --check-assets) || fail "the installed assets do not check: $checked"
+case "$checked" in
+  *"checked $scratch/moved/share/zentrova: "*"; 0 problems"*) ;;
+  *) fail "the installed program did not check its installed assets: $checked" ;;
+esac
+run "$scratch/moved/bin/zentrova" --headless --demo --report "$scratch/report.json" 2>"$scratch/demo.log" ||
+  fail "the installed demo failed: $(cat "$scratch/demo.log")"
+jq -e '.totals.stages == 3 and .totals.cleared == 3' "$scratch/report.json" >/dev/null ||
+  fail "the demo's report does not show three cleared stages: $(jq -c .totals "$scratch/report.json")"
+[ -n "$(ls -A "$scratch/xdg/zentrova" 2>/dev/null)" ] || fail "nothing was saved in \$XDG_DATA_HOME/zentrova"
+[ ! -e "$scratch/home/.local" ] || fail "something was saved below HOME although XDG_DATA_HOME is set"
+
+warnings=$(zcat "$scratch/moved/share/man/man6/zentrova.6.gz" | groff -man -Tutf8 -ww -z 2>&1)
+[ -z "$warnings" ] || fail "the manual page has roff warnings: $warnings"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$scratch/moved/share/applications/zentrova.desktop" || fail "bad desktop entry"
+fi
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null
+debs=("$scratch"/package/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb"
+dpkg-deb -c "${debs[0]}" | awk '{ print $6 }' >"$scratch/contents.txt"
+for file in "${installed[@]}"; do
+  grep -qx "./usr/$file" "$scratch/contents.txt" || fail "the package does not install /usr/$file"
+done
+strays=$(grep -v '/$' "$scratch/contents.txt" | grep -Ev "$allowed" || true)
+# Files of the source tree that are not the game's stay out.
+strays+=$(grep -E '\.(md|gitkeep)$' "$scratch/contents.txt" || true)
+[ -z "$strays" ] || fail "the package holds more than the game: $strays"
+depends=$(dpkg-deb -f "${debs[0]}" Depends)
+for library in libc6 libsdl2 libsdl2-mixer libasound2; do
+  case "$depends" in
+    *"$library"*) ;;
+    *) fail "Depends lacks $library: $depends" ;;
+  esac
+done
+# The package's own program, unpacked, plays too.
+dpkg-deb -x "${debs[0]}" "$scratch/unpacked"
+run "$scratch/unpacked/usr/bin/zentrova" --headless --autoplay 1-1 --data-dir "$scratch/unpacked-data" \
+  2>"$scratch/unpacked.log" || fail "the packaged program failed: $(cat "$scratch/unpacked.log")"
+echo "install test: installed, moved, played and packaged (Depends: $depends)"
