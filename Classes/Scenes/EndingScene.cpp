@@ -8,6 +8,9 @@
 #include "Scenes/SceneButtons.h"
 #include "Scenes/SelectScene.h"
 #include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -25,6 +28,7 @@ constexpr int kIconAdKind = 2;
 constexpr int kSplashAdKind = 5;
 constexpr const char* kMusic = "BGM_Ending_title.mp3";
 constexpr const char* kEnterEffect = "SE_Enter.wav";
+constexpr const char* kLogTag = "EndingScene";
 }  // namespace
 
 EndingScene::EndingScene()
@@ -77,10 +81,16 @@ void EndingScene::setButtons() {
         createTintedButton("ending_title.png", [this](engine::Ref*) { titleTouched(); });
     engine::MenuItemSprite* next =
         createTintedButton("ending_nextstage.png", [this](engine::Ref*) { nextTouched(); });
-    if (!title || !next) {
+    if (!title) {
+        setTapBackToSelect();
         return;
     }
-    engine::Menu* menu = m_isLastStage ? engine::Menu::create(title) : engine::Menu::create(title, next);
+    if (!next && !m_isLastStage) {
+        engine::logPrint(engine::LogPriority::Error, kLogTag,
+                         "stage %d: no next-stage button; only the way back to stage select", m_stage);
+    }
+    engine::Menu* menu =
+        m_isLastStage || !next ? engine::Menu::create(title) : engine::Menu::create(title, next);
     const float titleHeight = title->getContentSize().height;
     menu->setPosition(m_center.x, titleHeight * kMenuHeightInButtons * s);
     menu->alignItemsHorizontallyWithPadding(kButtonGap);
@@ -112,6 +122,17 @@ void EndingScene::setButtons() {
                            caption->getBoundingBox().getMinY() - score->getContentSize().height * 0.75f);
         frame->addChild(score);
     }
+}
+
+void EndingScene::setTapBackToSelect() {
+    engine::logPrint(engine::LogPriority::Error, kLogTag,
+                     "stage %d: no stage-select button; a tap leads back to stage select", m_stage);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+        titleTouched();
+        return true;
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void EndingScene::onEnter() {

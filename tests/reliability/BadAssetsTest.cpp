@@ -138,6 +138,8 @@ const std::vector<BadAsset>& badAssets() {
     static const std::vector<BadAsset> cases = {
         {"MissingSpriteSheet", "ending_gameimage.plist", "not found",
          [](const BrokenAssets& a) { a.remove("images/ending_gameimage.plist"); }, 0, false, false},
+        {"MissingHelpSheet", "help_gameimage.plist", "not found",
+         [](const BrokenAssets& a) { a.remove("images/help_gameimage.plist"); }, 0, false, false},
         {"TruncatedPng", "main_gameimage.png", "cannot decode PNG",
          [](const BrokenAssets& a) {
              const std::string png = BrokenAssets::original("images/main_gameimage.png");
