@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -277,6 +278,34 @@ TEST(PolygonProblemTest, AcceptsOnlyWhatBoxTwoDsSetTakes) {
             EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
         }
     }
+}
+
+// Point lists on a coarse grid, many collinear, repeated or nearly repeated: every one accepted must
+// make a shape with Box2D's own Set (whose assertions stop the test otherwise) that has an area.
+TEST(PolygonProblemTest, EveryAcceptedPointListMakesAShape) {
+    std::mt19937 random(16);
+    std::uniform_int_distribution<int> count(3, b2_maxPolygonVertices);
+    std::uniform_int_distribution<int> grid(0, 3);
+    std::uniform_int_distribution<int> nudge(0, 2);
+    int accepted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<b2Vec2> points(static_cast<std::size_t>(count(random)));
+        for (b2Vec2& p : points) {
+            p.Set(0.5f * static_cast<float>(grid(random)) + 0.001f * static_cast<float>(nudge(random)),
+                  0.5f * static_cast<float>(grid(random)));
+        }
+        if (!GB2ShapeCache::polygonProblem(points).empty()) {
+            continue;
+        }
+        ++accepted;
+        b2PolygonShape shape;
+        shape.Set(points.data(), static_cast<int32>(points.size()));
+        b2MassData mass;
+        shape.ComputeMass(&mass, 1.0f);
+        EXPECT_GE(shape.m_count, 3) << "round " << round;
+        EXPECT_GT(mass.mass, 0.0f) << "round " << round;
+    }
+    EXPECT_GT(accepted, 1000) << "the lists must reach Set";
 }
 
 }  // namespace
