@@ -8,7 +8,6 @@
 #include "Scenes/SceneButtons.h"
 #include "Scenes/SelectScene.h"
 #include "engine/app/Director.h"
-#include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
@@ -28,7 +27,6 @@ constexpr int kIconAdKind = 2;
 constexpr int kSplashAdKind = 5;
 constexpr const char* kMusic = "BGM_Ending_title.mp3";
 constexpr const char* kEnterEffect = "SE_Enter.wav";
-constexpr const char* kLogTag = "EndingScene";
 }  // namespace
 
 EndingScene::EndingScene()
@@ -85,10 +83,7 @@ void EndingScene::setButtons() {
         setTapBackToSelect();
         return;
     }
-    if (!next && !m_isLastStage) {
-        engine::logPrint(engine::LogPriority::Error, kLogTag,
-                         "stage %d: no next-stage button; only the way back to stage select", m_stage);
-    }
+    // Without the next-stage frame (the frame cache has named it) the way back stays.
     engine::Menu* menu =
         m_isLastStage || !next ? engine::Menu::create(title) : engine::Menu::create(title, next);
     const float titleHeight = title->getContentSize().height;
@@ -125,8 +120,6 @@ void EndingScene::setButtons() {
 }
 
 void EndingScene::setTapBackToSelect() {
-    engine::logPrint(engine::LogPriority::Error, kLogTag,
-                     "stage %d: no stage-select button; a tap leads back to stage select", m_stage);
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
         titleTouched();

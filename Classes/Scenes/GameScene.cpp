@@ -225,8 +225,7 @@ void GameScene::setHud() {
 void GameScene::setHelpLayer() {
     HelpLayer* help = HelpLayer::create();
     if (help == nullptr) {
-        engine::logPrint(engine::LogPriority::Error, "GameScene",
-                         "stage %d: the help overlay cannot be made; play starts without it", m_stageId);
+        // The sheet's loader has named what is missing; play starts without the overlay (init).
         return;
     }
     help->setDelegate(this);

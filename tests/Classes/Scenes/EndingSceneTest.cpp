@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -161,9 +162,10 @@ TEST_F(EndingSceneTest, NextButtonStartsTheNextStage) {
 // A missing button frame must not leave the result screen without a way back to stage select.
 TEST_F(EndingSceneTest, MissingButtonFramesKeepAWayBackToStageSelect) {
     const struct {
-        const char* frame;
+        const char* frame;    // removed, after those of the cases before
         std::size_t buttons;  // left on the menu
-    } cases[] = {{"ending_nextstage.png", 1}, {"ending_title.png", 0}};
+        long lines;           // the frame cache's, one per missing frame, and no other
+    } cases[] = {{"ending_nextstage.png", 1, 1}, {"ending_title.png", 0, 2}};
     for (const auto& c : cases) {
         game.launch();
         engine::SpriteFrameCache::getInstance().removeSpriteFrameByName(c.frame);
@@ -173,7 +175,12 @@ TEST_F(EndingSceneTest, MissingButtonFramesKeepAWayBackToStageSelect) {
         EndingScene* ending = game.screen<EndingScene>();
         ASSERT_NE(ending, nullptr) << c.frame;
         EXPECT_EQ(log.count(c.frame), 1) << c.frame << ": the frame cache's line";
-        EXPECT_EQ(log.count("stage select"), 1) << c.frame << ": and what the screen does instead";
+        const std::vector<engine::LogRecord> records = log.records();
+        EXPECT_EQ(
+            std::count_if(records.begin(), records.end(),
+                          [](const engine::LogRecord& r) { return r.priority >= engine::LogPriority::Warn; }),
+            c.lines)
+            << c.frame;
         auto* menu = dynamic_cast<engine::Menu*>(ending->getChildByTag(2));
         EXPECT_EQ(menu ? menu->getChildrenCount() : 0u, c.buttons) << c.frame;
         if (menu) {
