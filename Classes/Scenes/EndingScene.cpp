@@ -8,6 +8,8 @@
 #include "Scenes/SceneButtons.h"
 #include "Scenes/SelectScene.h"
 #include "engine/app/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -77,10 +79,13 @@ void EndingScene::setButtons() {
         createTintedButton("ending_title.png", [this](engine::Ref*) { titleTouched(); });
     engine::MenuItemSprite* next =
         createTintedButton("ending_nextstage.png", [this](engine::Ref*) { nextTouched(); });
-    if (!title || !next) {
+    if (!title) {
+        setTapBackToSelect();
         return;
     }
-    engine::Menu* menu = m_isLastStage ? engine::Menu::create(title) : engine::Menu::create(title, next);
+    // Without the next-stage frame (the frame cache has named it) the way back stays.
+    engine::Menu* menu =
+        m_isLastStage || !next ? engine::Menu::create(title) : engine::Menu::create(title, next);
     const float titleHeight = title->getContentSize().height;
     menu->setPosition(m_center.x, titleHeight * kMenuHeightInButtons * s);
     menu->alignItemsHorizontallyWithPadding(kButtonGap);
@@ -112,6 +117,15 @@ void EndingScene::setButtons() {
                            caption->getBoundingBox().getMinY() - score->getContentSize().height * 0.75f);
         frame->addChild(score);
     }
+}
+
+void EndingScene::setTapBackToSelect() {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+        titleTouched();
+        return true;
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void EndingScene::onEnter() {

@@ -42,7 +42,10 @@ protected:
 
 private:
     void setBG();
+    /// The buttons, the moves frame and the score; without the next-stage frame only the title button.
     void setButtons();
+    /// Without the title button's frame: a tap anywhere leads back to stage select.
+    void setTapBackToSelect();
 
     engine::Size m_winSize;
     engine::Vec2 m_center;

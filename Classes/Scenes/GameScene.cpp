@@ -93,6 +93,10 @@ bool GameScene::init(_GameMode mode, int stage, bool withSplashAd) {
     setSprites();
     // Without a board there is no game to start: the buttons work at once, as a way back.
     setTouchEnables(getGameLayer() == nullptr);
+    if (getGameLayer() != nullptr && getChildByTag(kTagHelpLayer) == nullptr) {
+        // No help overlay to dismiss: play starts at once rather than never.
+        startGame();
+    }
     CommonFunction::myBackgroundMusicPlayWithFile("BGM_main.mp3", true);
     PrivateUserDefault::setIsInGame(true);
     return true;
@@ -221,8 +225,7 @@ void GameScene::setHud() {
 void GameScene::setHelpLayer() {
     HelpLayer* help = HelpLayer::create();
     if (help == nullptr) {
-        engine::logPrint(engine::LogPriority::Error, "GameScene", "stage %d: the help overlay cannot be made",
-                         m_stageId);
+        // The sheet's loader has named what is missing; play starts without the overlay (init).
         return;
     }
     help->setDelegate(this);

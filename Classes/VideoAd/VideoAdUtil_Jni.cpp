@@ -22,16 +22,15 @@ bool callBoolean(const char* name, int line) {
 }
 
 // Reports come on the host's threads; nothing of the game sees them before the main thread does.
-// Without a running engine no request can be waiting, and creating the director from a host thread
-// would race the main thread, so such a report is dropped.
+// Without a running engine (not yet started, or being shut down) no request can be waiting, and
+// creating the director from a host thread would race the main thread, so such a report is dropped.
 template <typename Report>
 void onMainThread(const char* name, Report report) {
-    engine::Director* director = engine::Director::peekInstance();
-    if (!director) {
+    const bool queued = engine::Director::performInMainThreadIfRunning(
+        [report] { report(VideoAdUtil_Android::sharedInstance()); });
+    if (!queued) {
         engine::log("%s dropped: the engine is not running", name);
-        return;
     }
-    director->performFunctionInMainThread([report] { report(VideoAdUtil_Android::sharedInstance()); });
 }
 
 }  // namespace

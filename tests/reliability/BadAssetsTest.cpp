@@ -138,6 +138,8 @@ const std::vector<BadAsset>& badAssets() {
     static const std::vector<BadAsset> cases = {
         {"MissingSpriteSheet", "ending_gameimage.plist", "not found",
          [](const BrokenAssets& a) { a.remove("images/ending_gameimage.plist"); }, 0, false, false},
+        {"MissingHelpSheet", "help_gameimage.plist", "not found",
+         [](const BrokenAssets& a) { a.remove("images/help_gameimage.plist"); }, 0, false, false},
         {"TruncatedPng", "main_gameimage.png", "cannot decode PNG",
          [](const BrokenAssets& a) {
              const std::string png = BrokenAssets::original("images/main_gameimage.png");
@@ -158,11 +160,11 @@ const std::vector<BadAsset>& badAssets() {
                                          "{-20,-35}", "{7,-39}", "{31,-26}"}));
          },
          0, false, false},
-        {"CollinearPolygon", "main_player_body.plist", "collinear",
+        {"PolygonOnALine", "main_player_body.plist", "collapses to a line",
          [](const BrokenAssets& a) {
              a.replace("stages/main_player_body.plist",
                        withExtraPolygon(BrokenAssets::original("stages/main_player_body.plist"),
-                                        {"{0,0}", "{16,0}", "{32,0}", "{16,16}"}));
+                                        {"{0,0}", "{16,16}", "{32,32}"}));
          },
          0, false, false},
         {"MissingHintFile", "hint_stage_001.tmx", "not found",

@@ -1,5 +1,6 @@
 #include "Game/Box2D/GB2ShapeCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -71,6 +72,50 @@ void appendFixture(BodyDef& body, FixtureDef*& last, const b2FixtureDef& def,
         body.fixtures = std::move(fixture);
     }
     last = added;
+}
+
+// The convex hull of `points` as Box2D's polygon `Set` wraps it: from the rightmost point (the lowest of
+// equals), each next point the one with every other point on its left, the farthest of collinear ones.
+// Empty when the wrap does not come back to its start.
+std::vector<b2Vec2> giftWrap(const std::vector<b2Vec2>& points) {
+    const std::size_t n = points.size();
+    std::size_t start = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (points[i].x > points[start].x ||
+            (points[i].x == points[start].x && points[i].y < points[start].y)) {
+            start = i;
+        }
+    }
+    std::vector<b2Vec2> hull;
+    std::size_t current = start;
+    do {
+        if (hull.size() == n) {
+            return {};
+        }
+        hull.push_back(points[current]);
+        std::size_t next = current == 0 ? 1 : 0;
+        for (std::size_t j = next + 1; j < n; ++j) {
+            const b2Vec2 r = points[next] - points[current];
+            const b2Vec2 v = points[j] - points[current];
+            const float c = b2Cross(r, v);
+            if (c < 0.0f || (c == 0.0f && v.LengthSquared() > r.LengthSquared())) {
+                next = j;
+            }
+        }
+        current = next;
+    } while (current != start);
+    return hull;
+}
+
+// The hull's area as Box2D sums it for the centroid, in triangles from its first point.
+float hullArea(const std::vector<b2Vec2>& hull) {
+    float area = 0.0f;
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const b2Vec2 a = hull[i] - hull[0];
+        const b2Vec2 b = hull[(i + 1) % hull.size()] - hull[0];
+        area += 0.5f * b2Cross(a, b);
+    }
+    return area;
 }
 
 }  // namespace
@@ -372,37 +417,26 @@ std::string GB2ShapeCache::polygonProblem(const std::vector<b2Vec2>& vertices) {
             return "has a point that is not a finite number";
         }
     }
-    // Box2D welds points closer than half its linear slop; keep a margin above that.
-    const float weld = b2_linearSlop;
-    for (std::size_t i = 0; i < count; ++i) {
-        for (std::size_t j = i + 1; j < count; ++j) {
-            if (b2DistanceSquared(vertices[i], vertices[j]) < weld * weld) {
-                return "has points " + std::to_string(i) + " and " + std::to_string(j) +
-                       " closer than Box2D's weld distance";
-            }
+    // What `Set` does with the points, where its assertions would stop: it merges points closer than
+    // half the linear slop, wraps the rest in their convex hull and needs that hull to have an area.
+    std::vector<b2Vec2> points;
+    const float weld = 0.5f * b2_linearSlop;
+    for (const b2Vec2& v : vertices) {
+        const bool near = std::any_of(points.begin(), points.end(), [&](const b2Vec2& kept) {
+            return b2DistanceSquared(v, kept) < weld * weld;
+        });
+        if (!near) {
+            points.push_back(v);
         }
     }
-    float area = 0.0f;
-    int turn = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const b2Vec2 a = vertices[i];
-        const b2Vec2 b = vertices[(i + 1) % count];
-        const b2Vec2 c = vertices[(i + 2) % count];
-        const b2Vec2 e1 = b - a;
-        const b2Vec2 e2 = c - b;
-        const float cross = b2Cross(e1, e2);
-        if (std::fabs(cross) <= 1e-4f * e1.Length() * e2.Length()) {
-            return "has collinear points " + std::to_string(i) + ", " + std::to_string((i + 1) % count) +
-                   ", " + std::to_string((i + 2) % count);
-        }
-        const int sign = cross > 0.0f ? 1 : -1;
-        if (turn != 0 && sign != turn) {
-            return "is not convex";
-        }
-        turn = sign;
-        area += 0.5f * b2Cross(a, b);
+    if (points.size() < 3) {
+        return "has fewer than 3 points once those closer than Box2D's weld distance are merged";
     }
-    if (std::fabs(area) <= 10.0f * b2_epsilon) {
+    const std::vector<b2Vec2> hull = giftWrap(points);
+    if (hull.size() < 3) {
+        return "collapses to a line: its hull has no area";
+    }
+    if (!(hullArea(hull) > b2_epsilon)) {
         return "has no area";
     }
     return {};

@@ -65,9 +65,11 @@ public:
     /// cache empty.
     std::vector<std::string> checkBodyFile(const std::string& file, int& bodies);
 
-    /// Why Box2D's polygon `Set` would reject `vertices` (fewer than 3 or more than 8 points, points
-    /// closer than its weld distance, collinear points, not convex, no area), or empty when it takes
-    /// them. Box2D's assertions are on, so only polygons passing this may reach `Set`.
+    /// Why Box2D's polygon `Set` would reject `vertices`, or empty when it takes them. `Set` makes the
+    /// convex hull itself, so concave and collinear lists and near points are fine; it cannot take fewer
+    /// than 3 or more than 8 points, a point that is not finite, fewer than 3 points once near ones are
+    /// welded, or a hull without area. Box2D's assertions are on, so only polygons passing this may
+    /// reach `Set`.
     static std::string polygonProblem(const std::vector<b2Vec2>& vertices);
 
 private:

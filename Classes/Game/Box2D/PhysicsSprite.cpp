@@ -22,8 +22,14 @@ void PhysicsSprite::setBodyType(int kind) {
     }
 }
 
-void PhysicsSprite::LoadBody(const std::string& name) {
+bool PhysicsSprite::LoadBody(const std::string& name) {
     assert(m_world && m_sprite && "LoadBody needs a world and a picture");
+    GB2ShapeCache* cache = GB2ShapeCache::sharedGB2ShapeCache();
+    // A body without fixtures would pass through every wall; the board refuses such a stage.
+    if (!cache->getBodyDef(name)) {
+        m_body = nullptr;
+        return false;
+    }
     b2BodyDef def;
     def.type = m_bodyType;
     const engine::Vec2 position = m_sprite->getPosition();
@@ -32,9 +38,9 @@ void PhysicsSprite::LoadBody(const std::string& name) {
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(static_cast<engine::Node*>(m_sprite.get()));
     m_body = m_world->CreateBody(&def);
     m_body->SetFixedRotation(true);
-    GB2ShapeCache* cache = GB2ShapeCache::sharedGB2ShapeCache();
     cache->addFixturesToBody(m_body, name);
     m_sprite->setAnchorPoint(cache->anchorPointForShape(name));
+    return true;
 }
 
 void PhysicsSprite::destroyBody() {
@@ -59,7 +65,9 @@ bool PhysicsSprite::initSprite(const std::string& frameName, engine::Vec2 positi
 
 void PhysicsSprite::makeBody(int kind, const std::string& name) {
     setBodyType(kind);
-    LoadBody(name);
+    if (!LoadBody(name)) {
+        return;
+    }
     // No SetTransform to the body's position with angle 0: the body was just made there with angle 0,
     // and setting the same transform again only re-tests every fixture against the broad phase.
     m_body->SetFixedRotation(true);

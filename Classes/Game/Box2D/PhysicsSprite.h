@@ -23,8 +23,9 @@ public:
     /// The type the next body gets.
     b2BodyType getBodyType() const { return m_bodyType; }
     /// Makes a new body at the picture's position (÷ 32) with the fixtures of the cached body `name`, and
-    /// moves the picture's anchor to the cached anchor point. The previous body is not destroyed.
-    void LoadBody(const std::string& name);
+    /// moves the picture's anchor to the cached anchor point. The previous body is not destroyed. When
+    /// `name` is not cached no body is made: false, and the piece has no body.
+    bool LoadBody(const std::string& name);
     /// Destroys the current body in the world (nothing without one).
     void destroyBody();
 
@@ -52,7 +53,8 @@ protected:
 
     /// Makes the picture from the frame `frameName` at `position` with the scale; false without the frame.
     bool initSprite(const std::string& frameName, engine::Vec2 position, float scaleX, float scaleY);
-    /// The body-making steps shared by `createBody` and `select`: `setBodyType(kind)`, then the body.
+    /// The body-making steps shared by `createBody` and `select`: `setBodyType(kind)`, then the body
+    /// (none when `name` is not cached).
     void makeBody(int kind, const std::string& name);
 
 private:

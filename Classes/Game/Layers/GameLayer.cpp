@@ -251,6 +251,9 @@ bool GameLayer::initMap() {
         return false;
     }
     loadBlocks(*map, file);
+    if (!hasEveryBody(file)) {
+        return false;
+    }
     loadCells(*map, file);
     if (m_cells.empty()) {
         engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: the group 'grid' has no cells",
@@ -288,6 +291,21 @@ void GameLayer::placePiece(PhysicsSprite& piece, int tag) {
     piece.setWorld(m_world.get());
     piece.createBody(0);
     addChild(piece.getSprite(), tag, tag);
+}
+
+bool GameLayer::hasEveryBody(const std::string& file) const {
+    const char* missing = m_player->getBody() ? nullptr : "main_player";
+    for (const auto& piece : m_pieces) {
+        if (!missing && !piece->getBody()) {
+            missing = piece->getName().c_str();
+        }
+    }
+    if (missing) {
+        engine::logPrint(engine::LogPriority::Error, kLogTag,
+                         "%s: no body '%s' in the body cache (its body file is missing or lacks it)",
+                         file.c_str(), missing);
+    }
+    return !missing;
 }
 
 void GameLayer::loadBodyFileOnce(const std::string& bodyFile, float scaleX, float scaleY) {

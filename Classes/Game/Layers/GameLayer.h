@@ -151,6 +151,8 @@ private:
     void loadCells(const engine::TMXTiledMap& map, const std::string& file);
     /// Gives `piece` the board's world and a static body, and adds its picture with `tag` as z-order and tag.
     void placePiece(PhysicsSprite& piece, int tag);
+    /// True when every piece got its body; else false, with one line naming the first body missing.
+    bool hasEveryBody(const std::string& file) const;
     /// Loads a body file once per stage with the scale of the first piece of its kind.
     void loadBodyFileOnce(const std::string& bodyFile, float scaleX, float scaleY);
     /// Destroys the drag joint (nothing without one).

@@ -1,6 +1,8 @@
 #include "engine/app/Director.h"
 
 #include <cassert>
+#include <mutex>
+#include <utility>
 
 #include "engine/action/ActionManager.h"
 #include "engine/app/View.h"
@@ -16,6 +18,9 @@ namespace engine {
 
 namespace {
 Director* g_director = nullptr;
+// Guards g_director and g_isTakingPosts against the threads that post with `performInMainThreadIfRunning`.
+std::mutex g_instanceMutex;
+bool g_isTakingPosts = false;
 
 void endScene(Scene& scene) {
     scene.onExitTransitionDidStart();
@@ -26,7 +31,10 @@ void endScene(Scene& scene) {
 
 Director* Director::getInstance() {
     if (!g_director) {
-        g_director = new Director();
+        auto* made = new Director();
+        std::lock_guard<std::mutex> lock(g_instanceMutex);
+        g_director = made;
+        g_isTakingPosts = true;
     }
     return g_director;
 }
@@ -36,8 +44,24 @@ Director* Director::peekInstance() {
 }
 
 void Director::destroyInstance() {
+    {
+        // From here on posts are dropped; one already in progress has finished once the lock is held.
+        std::lock_guard<std::mutex> lock(g_instanceMutex);
+        g_isTakingPosts = false;
+    }
+    // The ending scenes may still reach the instance through getInstance while it is deleted.
     delete g_director;
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
     g_director = nullptr;
+}
+
+bool Director::performInMainThreadIfRunning(std::function<void()> function) {
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    if (!g_director || !g_isTakingPosts) {
+        return false;
+    }
+    g_director->performFunctionInMainThread(std::move(function));
+    return true;
 }
 
 Director::Director()

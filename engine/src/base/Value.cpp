@@ -63,10 +63,9 @@ bool Value::asBool() const {
         case Type::Double:
             return m_double != 0.0;
         case Type::String:
-            // Only "", "0" and "false" are false; compared by length first, as every stage object asks.
+            // Only "0" and "false" are false, the rule the stage kit writes and checks by; compared by
+            // length first, as every stage object asks.
             switch (m_string.size()) {
-                case 0:
-                    return false;
                 case 1:
                     return m_string[0] != '0';
                 case 5:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "Common/Encryption.h"
@@ -29,6 +31,17 @@ TEST(Encryption, ResultMayHoldZeroBytes) {
     const std::string once = Encryption::xorCalc('b', "abc");
     ASSERT_EQ(once.size(), 3u);
     EXPECT_EQ(once[1], '\0');
+}
+
+// Bytes scrambled once and stored: a changed scrambler that still undoes itself would not read them back.
+TEST(Encryption, ReadsBackTextItScrambledBefore) {
+    const std::string plain = "Zentrova_BestScore_1=37;Zentrova_Sound=true;stage_200";
+    std::ifstream in(std::string(ZENTROVA_FIXTURE_DIR) + "/common/stored/scrambled_1a5.bin",
+                     std::ios::binary);
+    const std::string stored{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(stored.size(), plain.size());
+    EXPECT_EQ(Encryption::xorCalc(0x1a5, plain.c_str()), stored);
+    EXPECT_EQ(Encryption::xorCalc(0x1a5, stored.c_str()), plain);
 }
 
 TEST(Encryption, NullAndEmptyTextGiveEmpty) {

@@ -43,10 +43,12 @@ GameScene* BoardEnvironment::openStage(int stage, bool start) {
     engine::Director::getInstance()->runWithScene(scene);
     m_scene =
         engine::RefPtr<GameScene>(dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTagInScene)));
-    if (m_scene && start) {
-        // As a tap on the help overlay ends: the overlay goes and play starts.
+    if (m_scene) {
+        // The board's tests begin past the help overlay; with `start`, play starts as its tap starts it.
         m_scene->removeChildByTag(GameScene::kTagHelpLayer);
-        m_scene->startGame();
+        if (start) {
+            m_scene->startGame();
+        }
     }
     return m_scene.get();
 }

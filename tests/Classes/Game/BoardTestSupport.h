@@ -30,8 +30,8 @@ public:
     engine::HeadlessHarness& harness() { return m_harness; }
     engine::NullAudioEngine& audio() { return m_game.audio(); }
 
-    /// Runs the game screen of `stage` as the running scene; with `start`, play starts as the help
-    /// overlay would start it. Null when the screen cannot be made.
+    /// Runs the game screen of `stage` as the running scene with its help overlay taken away; with
+    /// `start`, play starts as the overlay's tap would start it. Null when the screen cannot be made.
     GameScene* openStage(int stage, bool start = true);
     /// The running game screen, or null.
     GameScene* scene() const { return m_scene.get(); }

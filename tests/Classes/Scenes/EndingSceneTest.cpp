@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "Scenes/GameScene.h"
 #include "Scenes/SelectScene.h"
 #include "ScreenTestSupport.h"
+#include "engine/base/Log.h"
+#include "engine/io/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -154,6 +157,42 @@ TEST_F(EndingSceneTest, NextButtonStartsTheNextStage) {
     GameScene* next = game.screen<GameScene>();
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->getStageId(), 200);
+}
+
+// A missing button frame must not leave the result screen without a way back to stage select.
+TEST_F(EndingSceneTest, MissingButtonFramesKeepAWayBackToStageSelect) {
+    const struct {
+        const char* frame;    // removed, after those of the cases before
+        std::size_t buttons;  // left on the menu
+        long lines;           // the frame cache's, one per missing frame, and no other
+    } cases[] = {{"ending_nextstage.png", 1, 1}, {"ending_title.png", 0, 2}};
+    for (const auto& c : cases) {
+        game.launch();
+        engine::SpriteFrameCache::getInstance().removeSpriteFrameByName(c.frame);
+        engine::LogCapture log;
+        engine::Director::getInstance()->replaceScene(EndingScene::createScene(kGameModeNormal, 7, true, 2));
+        game.harness.step(1);
+        EndingScene* ending = game.screen<EndingScene>();
+        ASSERT_NE(ending, nullptr) << c.frame;
+        EXPECT_EQ(log.count(c.frame), 1) << c.frame << ": the frame cache's line";
+        const std::vector<engine::LogRecord> records = log.records();
+        EXPECT_EQ(
+            std::count_if(records.begin(), records.end(),
+                          [](const engine::LogRecord& r) { return r.priority >= engine::LogPriority::Warn; }),
+            c.lines)
+            << c.frame;
+        auto* menu = dynamic_cast<engine::Menu*>(ending->getChildByTag(2));
+        EXPECT_EQ(menu ? menu->getChildrenCount() : 0u, c.buttons) << c.frame;
+        if (menu) {
+            game.tapNode(*menu->getChildren().front());
+        } else {
+            const engine::Size window = engine::Director::getInstance()->getWinSize();
+            game.harness.tap(engine::Vec2{window.width / 2.0f, window.height / 2.0f});
+        }
+        game.harness.step(1);
+        game.finishTransition();
+        EXPECT_NE(game.screen<SelectScene>(), nullptr) << c.frame;
+    }
 }
 
 TEST_F(EndingSceneTest, BackgroundAndForegroundPauseOnlyTheEngine) {

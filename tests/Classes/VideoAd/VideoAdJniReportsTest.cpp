@@ -52,7 +52,14 @@ protected:
 TEST_F(VideoAdJniReportsTest, TheSharedObjectExistsFromLoadWithNoDelegate) {
     EXPECT_EQ(VideoAdUtil::getInstance(), &VideoAdUtil_Android::sharedInstance());
     ZENTROVA_JNI_VIDEOAD_EXPORT(reportVideoAdClosed)(nullptr, nullptr);
-    harness.step();  // dropped: nothing to deliver to
+    EXPECT_EQ(engine::Director::getInstance()->getQueuedFunctionCount(), 1u) << "queued for the main thread";
+    harness.step();
+    EXPECT_EQ(engine::Director::getInstance()->getQueuedFunctionCount(), 0u);
+    // Run with nothing to deliver to, it is gone: a delegate set afterwards does not get it.
+    CountingDelegate delegate(std::this_thread::get_id());
+    VideoAdUtil_Android::sharedInstance().setDelegate(&delegate);
+    harness.step(2);
+    EXPECT_EQ(delegate.closed, 0);
 }
 
 TEST_F(VideoAdJniReportsTest, ReportsFromEightThreadsReachTheDelegateOnTheMainThreadOnce) {
@@ -98,6 +105,51 @@ TEST_F(VideoAdJniReportsTest, AReportAfterTheDelegateWasDestroyedDoesNothing) {
     VideoAdUtil_Android::sharedInstance().destroyDelegate();
     harness.step();
     EXPECT_EQ(delegate.succeeded, 0);
+}
+
+// The host's threads keep reporting while the native shutdown destroys the engine: reports queued
+// before it are delivered or dropped with the engine, later ones are dropped, none touches a dead engine.
+TEST(VideoAdJniReportsShutdownTest, ReportsThroughAShutdownAreDroppedSafely) {
+    engine::setLogToStderr(false);
+    engine::LogCapture log;
+    CountingDelegate delegate(std::this_thread::get_id());
+    constexpr int kThreads = 4;
+    std::atomic<int> afterShutdown{0};
+    std::atomic<bool> isShutDown{false};
+    {
+        engine::HeadlessHarness harness;
+        VideoAdUtil_Android::sharedInstance().setDelegate(&delegate);
+        std::atomic<int> started{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&] {
+                ++started;
+                // A few reports once the engine is gone, then stop.
+                for (int late = 0; late < 20;) {
+                    const bool wasShutDown = isShutDown;
+                    ZENTROVA_JNI_VIDEOAD_EXPORT(reportVideoAdClosed)(nullptr, nullptr);
+                    if (wasShutDown) {
+                        ++late;
+                        ++afterShutdown;
+                    }
+                }
+            });
+        }
+        while (started < kThreads || delegate.closed < 100) {
+            harness.step();
+        }
+        engine::Director::destroyInstance();
+        isShutDown = true;
+        for (auto& thread : threads) {
+            thread.join();
+        }
+        VideoAdUtil_Android::sharedInstance().destroyDelegate();
+    }
+    EXPECT_EQ(engine::Director::peekInstance(), nullptr) << "no report made an engine";
+    EXPECT_EQ(afterShutdown, kThreads * 20);
+    EXPECT_GE(log.count("reportVideoAdClosed dropped: the engine is not running"), kThreads * 20);
+    EXPECT_EQ(delegate.offMainThread, 0);
+    engine::setLogToStderr(true);
 }
 
 TEST(VideoAdJniReportsNoEngineTest, AReportBeforeTheEngineRunsIsDroppedWithoutMakingOne) {

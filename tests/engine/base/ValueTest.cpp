@@ -7,9 +7,9 @@
 namespace engine {
 namespace {
 
-TEST(ValueTest, TextBooleansAreFalseOnlyForZeroFalseAndEmpty) {
+TEST(ValueTest, TextBooleansAreFalseOnlyForZeroAndFalse) {
     const std::pair<const char*, bool> cases[] = {
-        {"0", false},    {"false", false}, {"", false}, {"1", true},     {"true", true},   {"yes", true},
+        {"0", false},    {"false", false}, {"", true},  {"1", true},     {"true", true},   {"yes", true},
         {"FALSE", true}, {"00", true},     {"x", true}, {"falsy", true}, {"false ", true}, {" 0", true},
     };
     for (const auto& [text, expected] : cases) {

@@ -189,7 +189,7 @@ TEST(TileObjectConversionTest, ACustomPropertyOfAFieldsNameWins) {
         {"rotation", "45", [](const MapObject& o) { return o.rotation == 45.0f; }},
         {"visible", "0", [](const MapObject& o) { return !o.visible; }},
         {"visible", "false", [](const MapObject& o) { return !o.visible; }},
-        {"visible", "", [](const MapObject& o) { return !o.visible; }},
+        {"visible", "", [](const MapObject& o) { return o.visible; }},
         {"visible", "no", [](const MapObject& o) { return o.visible; }},
         {"gid", "5", [](const MapObject& o) { return o.isTile && o.gid == 5; }},
         {"upndown", "true", [](const MapObject& o) { return o.x == 32.0f && o.name == "3" && o.visible; }},

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/Value.h"
 #include "engine/io/PropertyList.h"
 #include "engine/io/TileMapData.h"
 #include "stagekit/BodyFiles.h"
@@ -53,6 +54,14 @@ void expectEngineReadsTheSame(const TmxMap& written, const std::string& what) {
                 EXPECT_EQ(o.at(key).asBool(), TmxFile::readBool(value)) << where << " " << key;
             }
         }
+    }
+}
+
+// The kit checks stages by the board's reading of a boolean property; both must agree on every text.
+TEST(EngineRoundTripTest, TheKitAndTheEngineReadBooleanTextAlike) {
+    const char* const texts[] = {"", "0", "false", "true", "1", "FALSE", "00", " 0", "false ", "no"};
+    for (const char* text : texts) {
+        EXPECT_EQ(engine::Value(text).asBool(), TmxFile::readBool(text)) << '"' << text << '"';
     }
 }
 

@@ -36,8 +36,12 @@ public:
     /// Ends the running scene, drains the autorelease pool and destroys the instance (tests start clean
     /// this way). Nodes still retained elsewhere must not be used with the next instance.
     static void destroyInstance();
-    /// The instance if one exists, else null (never creates one).
+    /// The instance if one exists, else null (never creates one). Main thread only.
     static Director* peekInstance();
+    /// Queues `function` on the instance as `performFunctionInMainThread` does, from any thread, safely
+    /// against `destroyInstance`. False, and `function` dropped, when there is no instance or it is being
+    /// destroyed.
+    static bool performInMainThreadIfRunning(std::function<void()> function);
 
     /// Makes `scene` (retained) the running scene at once: it enters and finishes entering. Only for the
     /// first scene.

@@ -37,7 +37,8 @@ public:
     Type getType() const { return m_type; }
     bool isNull() const { return m_type == Type::Null; }
 
-    /// Booleans as they are; numbers: non-zero; text: false only for "0", "false" and "" (true otherwise).
+    /// Booleans as they are; numbers: non-zero; text: false only for "0" and "false" (true otherwise, the
+    /// empty text too).
     bool asBool() const;
     /// Numbers converted (doubles truncated, clamped to the range of int, NaN 0); text parsed the same way
     /// (0 when it is not a number).

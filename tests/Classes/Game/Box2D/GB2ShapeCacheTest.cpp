@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,10 +108,11 @@ TEST_F(GB2ShapeCacheTest, PolygonsBoxTwoDCannotTakeAreSkippedNamingFileAndBody) 
     engine::LogCapture log;
     ASSERT_TRUE(cache().addShapesWithFile("bad.plist", 1.0f, 1.0f));
     const std::vector<const FixtureDef*> fixtures = fixturesOf("bad");
-    ASSERT_EQ(fixtures.size(), 1u) << "only the good triangle after the 9-point and the collinear polygon";
+    ASSERT_EQ(fixtures.size(), 2u) << "the triangle and the collinear list, not the 9 points or the line";
     EXPECT_EQ(static_cast<const b2PolygonShape&>(*fixtures[0]->shape).m_count, 3);
+    EXPECT_EQ(static_cast<const b2PolygonShape&>(*fixtures[1]->shape).m_count, 3) << "its hull";
     EXPECT_EQ(log.count("bad.plist: body 'bad': polygon 0 of fixture 0 has 9 points"), 1);
-    EXPECT_EQ(log.count("bad.plist: body 'bad': polygon 1 of fixture 0 has collinear points"), 1);
+    EXPECT_EQ(log.count("bad.plist: body 'bad': polygon 1 of fixture 0 collapses to a line"), 1);
 }
 
 TEST_F(GB2ShapeCacheTest, LoadingAFileAgainReplacesItsBodies) {
@@ -131,10 +133,10 @@ TEST_F(GB2ShapeCacheTest, KeptFilesReportTheirProblemsOnEveryLoadAndCheckEachSca
         engine::LogCapture log;
         cache().reset();
         ASSERT_TRUE(cache().addShapesWithFile("bad.plist", 1.0f, 1.0f));
-        EXPECT_EQ(fixturesOf("bad").size(), 1u) << "load " << load;
+        EXPECT_EQ(fixturesOf("bad").size(), 2u) << "load " << load;
         EXPECT_EQ(log.count("bad.plist: body 'bad': polygon 0 of fixture 0 has 9 points"), 1)
             << "load " << load;
-        EXPECT_EQ(log.count("bad.plist: body 'bad': polygon 1 of fixture 0 has collinear points"), 1)
+        EXPECT_EQ(log.count("bad.plist: body 'bad': polygon 1 of fixture 0 collapses to a line"), 1)
             << "load " << load;
         EXPECT_EQ(log.count("ptmRatio = 32.000000"), 1) << "load " << load;
     }
@@ -230,16 +232,23 @@ struct PolygonCase {
     const char* what;
     std::vector<b2Vec2> vertices;
     const char* problem;  // part of the reason, empty when Box2D takes the polygon
+    int hullCount;        // the points of the shape `Set` makes of an accepted polygon
 };
 
+// `Set` wraps the points in their convex hull; only what it cannot make a shape of is refused.
 TEST(PolygonProblemTest, AcceptsOnlyWhatBoxTwoDsSetTakes) {
     const PolygonCase cases[] = {
-        {"triangle", {{0, 0}, {1, 0}, {0, 1}}, ""},
-        {"clockwise square", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, ""},
+        {"triangle", {{0, 0}, {1, 0}, {0, 1}}, "", 3},
+        {"clockwise square", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, "", 4},
         {"eight points",
          {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}},
-         ""},
-        {"two points", {{0, 0}, {1, 0}}, "has 2 points"},
+         "",
+         8},
+        {"near points, welded by Set", {{0, 0}, {1, 0}, {1.001f, 0.001f}, {0, 1}}, "", 3},
+        {"collinear points", {{0, 0}, {1, 0}, {2, 0}, {1, 1}}, "", 3},
+        {"concave", {{0, 0}, {2, 0}, {1, 0.5f}, {2, 2}, {0, 2}}, "", 4},
+        {"crossed order", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, "", 4},
+        {"two points", {{0, 0}, {1, 0}}, "has 2 points", 0},
         {"nine points",
          {{1, 0},
           {0.77f, 0.64f},
@@ -250,21 +259,53 @@ TEST(PolygonProblemTest, AcceptsOnlyWhatBoxTwoDsSetTakes) {
           {-0.5f, -0.87f},
           {0.17f, -0.98f},
           {0.77f, -0.64f}},
-         "has 9 points"},
-        {"welded points", {{0, 0}, {1, 0}, {1.001f, 0.001f}, {0, 1}}, "weld distance"},
-        {"collinear points", {{0, 0}, {1, 0}, {2, 0}, {1, 1}}, "collinear"},
-        {"all on a line", {{0, 0}, {1, 1}, {2, 2}}, "collinear"},
-        {"concave", {{0, 0}, {2, 0}, {1, 0.5f}, {2, 2}, {0, 2}}, "not convex"},
-        {"not a number", {{0, 0}, {1, 0}, {0, std::nanf("")}}, "finite"},
+         "has 9 points",
+         0},
+        {"two once welded", {{0, 0}, {0.001f, 0.001f}, {1, 0}}, "fewer than 3 points", 0},
+        {"all on a line", {{0, 0}, {1, 1}, {2, 2}}, "collapses", 0},
+        {"a line with its points shuffled", {{1, 0}, {0, 0}, {3, 0}, {2, 0}}, "collapses", 0},
+        {"a sliver", {{0, 0}, {1, 0}, {2, 1e-7f}}, "no area", 0},
+        {"not a number", {{0, 0}, {1, 0}, {0, std::nanf("")}}, "finite", 0},
     };
     for (const PolygonCase& c : cases) {
         const std::string problem = GB2ShapeCache::polygonProblem(c.vertices);
         if (std::string(c.problem).empty()) {
             EXPECT_EQ(problem, "") << c.what;
+            b2PolygonShape shape;
+            shape.Set(c.vertices.data(), static_cast<int32>(c.vertices.size()));
+            EXPECT_EQ(shape.m_count, c.hullCount) << c.what;
         } else {
             EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
         }
     }
+}
+
+// Point lists on a coarse grid, many collinear, repeated or nearly repeated: every one accepted must
+// make a shape with Box2D's own Set (whose assertions stop the test otherwise) that has an area.
+TEST(PolygonProblemTest, EveryAcceptedPointListMakesAShape) {
+    std::mt19937 random(16);
+    std::uniform_int_distribution<int> count(3, b2_maxPolygonVertices);
+    std::uniform_int_distribution<int> grid(0, 3);
+    std::uniform_int_distribution<int> nudge(0, 2);
+    int accepted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<b2Vec2> points(static_cast<std::size_t>(count(random)));
+        for (b2Vec2& p : points) {
+            p.Set(0.5f * static_cast<float>(grid(random)) + 0.001f * static_cast<float>(nudge(random)),
+                  0.5f * static_cast<float>(grid(random)));
+        }
+        if (!GB2ShapeCache::polygonProblem(points).empty()) {
+            continue;
+        }
+        ++accepted;
+        b2PolygonShape shape;
+        shape.Set(points.data(), static_cast<int32>(points.size()));
+        b2MassData mass;
+        shape.ComputeMass(&mass, 1.0f);
+        EXPECT_GE(shape.m_count, 3) << "round " << round;
+        EXPECT_GT(mass.mass, 0.0f) << "round " << round;
+    }
+    EXPECT_GT(accepted, 1000) << "the lists must reach Set";
 }
 
 }  // namespace

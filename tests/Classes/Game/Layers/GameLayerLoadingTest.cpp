@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <box2d/box2d.h>
 
 #include "BoardTestSupport.h"
@@ -137,21 +140,36 @@ TEST(GameLayerLoadingTest, BrokenObjectsAreSkippedWithOneLineEach) {
     EXPECT_EQ(log.count("stage_904.tmx: group 'enemy' object 4: no car type 9 (1 to 5); skipped"), 1);
 }
 
-TEST(GameLayerLoadingTest, MissingBodyFilesLeaveBodiesWithoutFixtures) {
-    BoardEnvironment env(boardtest::boardFixtureDir(), {"nobodies", "images"});
-    engine::LogCapture log;
-    ASSERT_NE(env.openStage(2), nullptr);
-    GameLayer* board = env.board();
-    ASSERT_NE(board, nullptr);
-    EXPECT_EQ(board->getPlayer()->getBody()->GetFixtureList(), nullptr);
-    const Vec2 start = boardtest::centreOf(*board->getPlayer());
-    for (int i = 0; i < 2; ++i) {
-        env.drag(0, start, start + Vec2{0.0f, -20.0f});
-        ASSERT_TRUE(env.waitUntilIdle());
+// A piece without its cached body would be a car without fixtures, passing through every wall.
+TEST(GameLayerLoadingTest, APieceWithoutItsCachedBodyRefusesTheStage) {
+    const struct {
+        const char* what;
+        std::vector<std::string> searchPaths;
+        const char* line;      // the stage's one line
+        const char* bodyFile;  // the body file's own line, or null when the file reads well
+    } cases[] = {
+        {"no body files",
+         {"nobodies", "images"},
+         "stage_002.tmx: no body 'main_player' in the body cache",
+         "main_player_body.plist: cannot read the body file"},
+        {"a body file without the name asked for",
+         {"misnamed", "stages", "images"},
+         "stage_002.tmx: no body 'main_enemy_4' in the body cache",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        BoardEnvironment env(boardtest::boardFixtureDir(), c.searchPaths);
+        engine::LogCapture log;
+        EXPECT_EQ(GameLayer::create(kGameModeNormal, nullptr, 2), nullptr) << c.what;
+        EXPECT_EQ(log.count(c.line), 1) << c.what;
+        EXPECT_EQ(log.count("no body '"), 1) << c.what << ": one line for the missing body";
+        if (c.bodyFile) {
+            EXPECT_EQ(log.count(c.bodyFile), 1) << c.what;
+        }
+        GameScene* scene = env.openStage(2);
+        ASSERT_NE(scene, nullptr) << "the screen still comes up";
+        EXPECT_EQ(scene->getGameLayer(), nullptr) << c.what;
     }
-    EXPECT_EQ(log.count("main_player_body.plist: cannot read the body file"), 1);
-    EXPECT_EQ(log.count("no body 'main_player' is cached"), 1)
-        << "one line, however often the body is remade";
 }
 
 TEST(GameLayerLoadingTest, StagesThatCannotBeBuiltGiveNoBoard) {

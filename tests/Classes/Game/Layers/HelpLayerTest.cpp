@@ -8,6 +8,7 @@
 #include "ScreenFixture.h"
 #include "engine/app/Director.h"
 #include "engine/io/SpriteFrameCache.h"
+#include "engine/io/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
@@ -120,10 +121,13 @@ TEST_F(HelpLayerTest, UnloadsItsSheetWhenDestroyed) {
     HelpLayer* overlay = addOverlay(nullptr);
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(engine::SpriteFrameCache::getInstance().hasSpriteFrame("help_help.png"));
+    EXPECT_NE(engine::TextureCache::getInstance().getTextureForKey("help_gameimage.png"), nullptr);
     harness.tap({160.0f, 240.0f});
     harness.advance(0.2);
     EXPECT_FALSE(engine::SpriteFrameCache::getInstance().hasSpriteFrame("help_help.png"));
     EXPECT_FALSE(engine::SpriteFrameCache::getInstance().hasSpriteFrame("help_taptostart.png"));
+    EXPECT_EQ(engine::TextureCache::getInstance().getTextureForKey("help_gameimage.png"), nullptr)
+        << "its texture goes with its frames";
     EXPECT_TRUE(engine::SpriteFrameCache::getInstance().hasSpriteFrame("pause_bg.png"))
         << "the start-up sheets stay";
 }

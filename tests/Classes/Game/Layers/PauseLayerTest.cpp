@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "ScriptedVideoAds.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
@@ -307,8 +309,15 @@ TEST_F(PauseLayerTest, HintBackgroundIsPlacedLikeTheBoard) {
                     lot->getBoundingBox().getMaxY() + 0.55f * low[1]->getBoundingBox().size.height * ratio);
 }
 
+// The fixture's objects are not the sizes of the pieces' frames, so only the stretch gives them.
 TEST_F(PauseLayerTest, SolvedPiecesAreStretchedToTheirObjects) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::vector<std::string> searchPaths = files.getSearchPaths();
+    std::vector<std::string> withFixture = searchPaths;
+    withFixture.insert(withFixture.begin(), std::string(ZENTROVA_FIXTURE_DIR) + "/hint");
+    files.setSearchPaths(withFixture);
     watchHint();
+    files.setSearchPaths(searchPaths);
     auto* map = dynamic_cast<engine::TMXTiledMap*>(layer->getChildByTag(5));
     ASSERT_NE(map, nullptr);
     const engine::ValueVector& objects = map->getObjectGroup("enemy")->getObjects();
@@ -328,6 +337,10 @@ TEST_F(PauseLayerTest, SolvedPiecesAreStretchedToTheirObjects) {
         const int type = object.at("name").asInt();
         EXPECT_EQ(pieces[i]->getSpriteFrameName(),
                   type == 0 ? std::string("main_player.png") : "main_enemy_" + std::to_string(type) + ".png");
+        const engine::Size frame = pieces[i]->getContentSize();
+        EXPECT_GT(std::fabs(frame.width - object.at("width").asFloat()), 1.0f) << "the fixture's own width";
+        EXPECT_GT(std::fabs(frame.height - object.at("height").asFloat()), 1.0f)
+            << "the fixture's own height";
         const engine::Rect box = pieces[i]->getBoundingBox();
         EXPECT_NEAR(box.getMinX(), object.at("x").asFloat(), 1e-3f);
         EXPECT_NEAR(box.getMinY(), object.at("y").asFloat() + offset, 1e-3f);

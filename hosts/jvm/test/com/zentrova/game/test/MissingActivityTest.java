@@ -25,7 +25,8 @@ public final class MissingActivityTest {
         String log = ZentrovaEngine.nativeLog();
         String missing = "Failed to find class of com/zentrova/game/AppActivity";
         int count = log.split(java.util.regex.Pattern.quote(missing), -1).length - 1;
-        check.that(count >= 12, "each of the twelve operations that reach Java logs the missing class (" + count + ")");
+        check.that(count == 13, "the title's icon-ad request and each of the twelve operations that reach Java"
+                   + " log the missing class exactly once (" + count + " lines)");
         check.that(log.contains("NoClassDefFoundError"), "the pending exception is described in the log and cleared");
 
         JvmHostTest.stepSeconds(1.0);
