@@ -475,6 +475,9 @@ void GameLayer::touchBegan(const engine::Vec2& point) {
     if (engine::Director::getInstance()->isPaused()) {
         return;
     }
+    // Another finger while a drag is in progress: the drag ends as on its own finger's lift, rather than
+    // freezing the car where it stands and handing its start cell to the new finger.
+    finishPendingDrag();
     m_isTap = true;
     m_isTouchEnded = false;
     m_touchPoint = point;
@@ -568,6 +571,16 @@ void GameLayer::touchEnded(const engine::Vec2&) {
     if (engine::Director::getInstance()->isPaused()) {
         return;
     }
+    release();
+}
+
+void GameLayer::finishPendingDrag() {
+    if (m_selected && m_isTouchable && !m_isCleared) {
+        release();
+    }
+}
+
+void GameLayer::release() {
     m_isTouchEnded = true;
     if (!m_selected || m_isCleared || !m_isTouchable) {
         return;

@@ -69,6 +69,10 @@ public:
     void touchBegan(const engine::Vec2& point) override;
     void touchMoved(const engine::Vec2& point) override;
     void touchEnded(const engine::Vec2& point) override;
+    /// Ends a drag whose finger is still down as its lift would: the car is committed or released to
+    /// snap. Called when another finger goes down and when the game pauses, since the lift of a finger
+    /// that went down before the pause never reaches a paused board. Nothing without such a drag.
+    void finishPendingDrag();
     /// Recomputes the move-up and move-down flags of the selected car.
     void checkMoveable();
     /// Tag of the grid cell under the selected car, or 5 when nothing is selected or no cell qualifies.
@@ -160,6 +164,8 @@ private:
     /// The enemy whose picture has `tag`, or null.
     EnemyBodySprite* enemyWithTag(int tag) const;
     bool isSelectedVertical() const;
+    /// The finger of the drag has lifted: commit at once, or leave the car to snap.
+    void release();
     void leaveBoard(const engine::Rect& playerBox, const engine::Rect& goalBox);
     void stopOverlaps();
     void limitSpeed();
