@@ -174,6 +174,9 @@ private:
     void runClearSequence();
     void synchroniseBodies();
     void snapReleased();
+    /// Where the snap takes the selected car: the centre that puts its leading edge on the cell boundary
+    /// nearest to it, and half a cell's width. False when no cell touches the car.
+    bool findSnapTarget(engine::Vec2& target, float& half) const;
 
     engine::Size m_winSize;
     engine::Vec2 m_center;
