@@ -70,7 +70,7 @@ TEST_P(ZENTROVA_BOARD_MONKEY_SUITE, NoCarIsStrandedAndEveryMoveCounts) {
         std::printf(
             "seed %llu: %llu frames, %llu stages, %llu clears, %llu fingers down (%llu beside another), "
             "%llu cancels, %llu lifted while hidden, %llu pause or hint taps, %llu backgrounds, %llu drags, "
-            "%llu moves, %llu idle checks, 0 stranded cars\n",
+            "%llu moves, %llu idle checks passed\n",
             static_cast<unsigned long long>(seed), static_cast<unsigned long long>(s.frames),
             static_cast<unsigned long long>(s.stages), static_cast<unsigned long long>(s.clears),
             static_cast<unsigned long long>(s.fingersDown), static_cast<unsigned long long>(s.secondFingers),
