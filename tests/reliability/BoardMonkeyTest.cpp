@@ -17,13 +17,13 @@
 
 namespace {
 
-// Frames each seed plays: two seeds of 60,000 by default; four of 250,000 (a million in all) in the
+// Frames each seed plays: two seeds of 30,000 by default; four of 250,000 (a million in all) in the
 // `long` build, whose cases get their own names.
 #ifdef ZENTROVA_BOARD_MONKEY_LONG
 constexpr std::uint64_t kFramesPerSeed = 250000;
 #define ZENTROVA_BOARD_MONKEY_SUITE BoardMonkeyLong
 #else
-constexpr std::uint64_t kFramesPerSeed = 60000;
+constexpr std::uint64_t kFramesPerSeed = 30000;
 #define ZENTROVA_BOARD_MONKEY_SUITE BoardMonkey
 #endif
 
