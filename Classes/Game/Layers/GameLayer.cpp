@@ -571,16 +571,16 @@ void GameLayer::touchEnded(const engine::Vec2&) {
     if (engine::Director::getInstance()->isPaused()) {
         return;
     }
-    release();
+    handleLift();
 }
 
 void GameLayer::finishPendingDrag() {
     if (m_selected && m_isTouchable && !m_isCleared) {
-        release();
+        handleLift();
     }
 }
 
-void GameLayer::release() {
+void GameLayer::handleLift() {
     m_isTouchEnded = true;
     if (!m_selected || m_isCleared || !m_isTouchable) {
         return;

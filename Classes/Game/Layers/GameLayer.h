@@ -165,7 +165,7 @@ private:
     EnemyBodySprite* enemyWithTag(int tag) const;
     bool isSelectedVertical() const;
     /// The finger of the drag has lifted: commit at once, or leave the car to snap.
-    void release();
+    void handleLift();
     void leaveBoard(const engine::Rect& playerBox, const engine::Rect& goalBox);
     void stopOverlaps();
     void limitSpeed();
