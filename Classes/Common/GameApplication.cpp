@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Common/PrivateUserDefault.h"
+#include "Game/Layers/GameLayer.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/TitleScene.h"
 #include "engine/app/Director.h"
@@ -27,8 +28,15 @@ const std::vector<std::string> kEffects = {"SE_Enter.wav", "SE_Count_Over.mp3", 
                                            "SE_Count.wav"};
 const std::vector<std::string> kSpriteSheets = {"main_gameimage.plist", "ending_gameimage.plist"};
 
-// The game screen of a game in progress (started, not over) when one is the running screen; null on
-// other screens and while a transition runs.
+// A cleared board has ended for the player even while its car still drives off: a pause menu over it
+// would lose the clear.
+bool isBoardCleared(const GameScene& game) {
+    const GameLayer* board = game.getGameLayer();
+    return board && board->getIsCleared();
+}
+
+// The game screen of a game in progress (started, not over, not cleared) when one is the running
+// screen; null on other screens and while a transition runs.
 GameScene* runningGameInProgress() {
     if (!PrivateUserDefault::getIsInGame()) {
         return nullptr;
@@ -39,7 +47,8 @@ GameScene* runningGameInProgress() {
     }
     for (engine::Node* child : running->getChildren()) {
         if (auto* game = dynamic_cast<GameScene*>(child)) {
-            return game->getIsGameStart() && !game->getIsGameOver() ? game : nullptr;
+            return game->getIsGameStart() && !game->getIsGameOver() && !isBoardCleared(*game) ? game
+                                                                                              : nullptr;
         }
     }
     return nullptr;

@@ -298,6 +298,9 @@ void GameScene::displayEndingScene() {
 }
 
 void GameScene::pauseGame(bool isHint) {
+    if (GameLayer* board = getGameLayer()) {
+        board->finishPendingDrag();
+    }
     if (getChildByTag(kTagPauseLayer) == nullptr) {
         PauseLayer* layer = PauseLayer::createWithDelegate(this, isHint);
         if (layer == nullptr) {

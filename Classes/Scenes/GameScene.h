@@ -86,8 +86,8 @@ public:
     static constexpr int kTagBrokenStageMessage = 9;
 
     /// Opens the pause layer (at most one) and freezes the game: the board and the music always, the
-    /// whole engine unless it is for a hint. Called by the pause and hint buttons and the background
-    /// handler.
+    /// whole engine unless it is for a hint. A drag whose finger is still down ends first, as on its
+    /// lift. Called by the pause and hint buttons and the background handler.
     void pauseGame(bool isHint);
     /// Hands over to the result screen with the outcome and the move count, at once.
     void displayEndingScene();

@@ -493,6 +493,9 @@ void GameLayer::touchBegan(const engine::Vec2& point) {
     if (engine::Director::getInstance()->isPaused()) {
         return;
     }
+    // Another finger while a drag is in progress: the drag ends as on its own finger's lift, rather than
+    // freezing the car where it stands and handing its start cell to the new finger.
+    finishPendingDrag();
     m_isTap = true;
     m_isTouchEnded = false;
     m_touchPoint = point;
@@ -586,6 +589,16 @@ void GameLayer::touchEnded(const engine::Vec2&) {
     if (engine::Director::getInstance()->isPaused()) {
         return;
     }
+    handleLift();
+}
+
+void GameLayer::finishPendingDrag() {
+    if (m_selected && m_isTouchable && !m_isCleared) {
+        handleLift();
+    }
+}
+
+void GameLayer::handleLift() {
     m_isTouchEnded = true;
     if (!m_selected || m_isCleared || !m_isTouchable) {
         return;
@@ -596,6 +609,13 @@ void GameLayer::touchEnded(const engine::Vec2&) {
         const b2Vec2 velocity = m_selected->getBody()->GetLinearVelocity();
         const float along = isSelectedVertical() ? velocity.y : velocity.x;
         if (along == 0.0f && !m_noHeadOnContact) {
+            // Pressed into its neighbour, the car has sunk into it by a point or two: it goes to its
+            // cell boundary at once, or it would stay off the grid overlapping the neighbour.
+            engine::Vec2 target;
+            float half = 0.0f;
+            if (findSnapTarget(target, half)) {
+                m_selected->getSprite()->setPosition(target);
+            }
             resetRollback();
             CommonFunction::myEffectPlayWithFile("SE_Move.wav");
             return;
@@ -906,10 +926,37 @@ void GameLayer::snapReleased() {
     if (!isAtRest(isVertical ? velocity.y : velocity.x)) {
         return;
     }
+    m_isReleased = false;
+    engine::Vec2 target;
+    float half = 0.0f;
+    if (!findSnapTarget(target, half)) {
+        // Off the grid: the car stays where it came to rest and the move completes as it is.
+        resetRollback();
+        return;
+    }
+    engine::Sprite* picture = m_selected->getSprite();
+    const engine::Rect car = picture->getBoundingBox();
+    const float distance =
+        isVertical ? std::fabs(target.y - car.getMidY()) : std::fabs(target.x - car.getMidX());
+    const float duration =
+        static_cast<float>(static_cast<double>(distance) * 0.1 / static_cast<double>(half));
+    m_isSnapping = true;
+    picture->stopAllActions();
+    picture->runAction(
+        engine::Sequence::create({engine::MoveTo::create(duration, target), engine::DelayTime::create(0.1f),
+                                  engine::CallFunc::create([this] { resetRollback(); })}));
+    const auto* enemy = dynamic_cast<const EnemyBodySprite*>(m_selected);
+    const bool isSilent = isVertical && enemy && enemy->getType() == 5;
+    if (!m_isTap && !isSilent) {
+        CommonFunction::myEffectPlayWithFile("SE_Move.wav");
+    }
+}
+
+bool GameLayer::findSnapTarget(engine::Vec2& target, float& half) const {
+    const bool isVertical = isSelectedVertical();
     const engine::Rect car = boxOf(*m_selected);
     const CellSprite* best = nullptr;
     float bestDistance = 1000.0f;
-    float half = 0.0f;
     for (const CellSprite* cell : m_cells) {
         const engine::Rect box = cell->getBoundingBox();
         if (!box.intersectsRect(car)) {
@@ -923,37 +970,19 @@ void GameLayer::snapReleased() {
             best = cell;
         }
     }
-    m_isReleased = false;
     if (!best) {
-        // Off the grid: the car stays where it came to rest and the move completes as it is.
-        resetRollback();
-        return;
+        return false;
     }
     const engine::Rect cellBox = best->getBoundingBox();
-    engine::Sprite* picture = m_selected->getSprite();
-    engine::Vec2 target = picture->getPosition();
-    float distance = 0.0f;
+    target = m_selected->getSprite()->getPosition();
     if (isVertical) {
         target.y = car.getMinY() > cellBox.getMidY() ? cellBox.getMaxY() + car.size.height / 2
                                                      : cellBox.getMinY() + car.size.height / 2;
-        distance = std::fabs(target.y - car.getMidY());
     } else {
         target.x = car.getMaxX() > cellBox.getMidX() ? cellBox.getMaxX() - car.size.width / 2
                                                      : cellBox.getMinX() - car.size.width / 2;
-        distance = std::fabs(target.x - car.getMidX());
     }
-    const float duration =
-        static_cast<float>(static_cast<double>(distance) * 0.1 / static_cast<double>(half));
-    m_isSnapping = true;
-    picture->stopAllActions();
-    picture->runAction(
-        engine::Sequence::create({engine::MoveTo::create(duration, target), engine::DelayTime::create(0.1f),
-                                  engine::CallFunc::create([this] { resetRollback(); })}));
-    const auto* enemy = dynamic_cast<const EnemyBodySprite*>(m_selected);
-    const bool isSilent = isVertical && enemy && enemy->getType() == 5;
-    if (!m_isTap && !isSilent) {
-        CommonFunction::myEffectPlayWithFile("SE_Move.wav");
-    }
+    return true;
 }
 
 bool GameLayer::isAtRest(float speed) {

@@ -69,6 +69,10 @@ public:
     void touchBegan(const engine::Vec2& point) override;
     void touchMoved(const engine::Vec2& point) override;
     void touchEnded(const engine::Vec2& point) override;
+    /// Ends a drag whose finger is still down as its lift would: the car is committed or released to
+    /// snap. Called when another finger goes down and when the game pauses, since the lift of a finger
+    /// that went down before the pause never reaches a paused board. Nothing without such a drag.
+    void finishPendingDrag();
     /// Recomputes the move-up and move-down flags of the selected car.
     void checkMoveable();
     /// Tag of the grid cell under the selected car, or 5 when nothing is selected or no cell qualifies.
@@ -162,6 +166,8 @@ private:
     /// The enemy whose picture has `tag`, or null.
     EnemyBodySprite* enemyWithTag(int tag) const;
     bool isSelectedVertical() const;
+    /// The finger of the drag has lifted: commit at once, or leave the car to snap.
+    void handleLift();
     void leaveBoard(const engine::Rect& playerBox, const engine::Rect& goalBox);
     void stopOverlaps();
     void limitSpeed();
@@ -170,6 +176,9 @@ private:
     void runClearSequence();
     void synchroniseBodies();
     void snapReleased();
+    /// Where the snap takes the selected car: the centre that puts its leading edge on the cell boundary
+    /// nearest to it, and half a cell's width. False when no cell touches the car.
+    bool findSnapTarget(engine::Vec2& target, float& half) const;
 
     engine::Size m_winSize;
     engine::Vec2 m_center;

@@ -32,6 +32,9 @@ bool InputLayer::init() {
     listener->onTouchesEnded = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
         onTouchesEnded(touches, event);
     };
+    listener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
+        onTouchesCancelled(touches, event);
+    };
     setTouchListener(listener);
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                                   this);
@@ -69,6 +72,12 @@ void InputLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, engi
             return;
         }
     }
+}
+
+// The system took the touch away (a call, the notification shade, palm rejection): for the board that
+// finger has lifted, or its car would stay wherever the drag left it.
+void InputLayer::onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event) {
+    onTouchesEnded(touches, event);
 }
 
 bool InputLayer::touchBegan(const engine::Touch& touch) {

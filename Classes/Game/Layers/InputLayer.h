@@ -12,7 +12,8 @@ class Touch;
 }  // namespace engine
 
 /// A transparent full-window layer that takes every touch of the screen in batches and hands one
-/// finger, the one that went down last, to its delegate (the board) in window points.
+/// finger, the one that went down last, to its delegate (the board) in window points. A cancelled touch
+/// counts as lifted.
 class InputLayer : public engine::Layer {
 public:
     /// A new autoreleased input layer without a delegate, or null.
@@ -28,10 +29,11 @@ public:
     int getTouchId() const { return m_touchId; }
 
     /// Batch handlers: every finger that goes down is forwarded and the last becomes the followed one;
-    /// moves and ends are forwarded for the followed finger only.
+    /// moves and ends are forwarded for the followed finger only; a cancel is forwarded as its lift.
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
 
     /// Per-touch steps: forward `touch` when it is the followed finger; false otherwise.
     bool touchBegan(const engine::Touch& touch);

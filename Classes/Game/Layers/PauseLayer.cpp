@@ -12,6 +12,7 @@
 #include "engine/action/DelayTime.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/Sequence.h"
+#include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Label.h"
@@ -115,6 +116,8 @@ bool PauseLayer::setHint() {
 }
 
 void PauseLayer::yesTouched() {
+    // The board stays paused under the layer; the engine must run for the deferred video reactions.
+    engine::Director::getInstance()->resume();
     PrivateUserDefault::setIsInGame(false);
     CommonFunction::myEffectPlayWithFile("SE_Enter.wav");
     engine::AudioEngine::getInstance().pauseBackgroundMusic();
@@ -185,10 +188,19 @@ void PauseLayer::stopListeningToVideoAds() {
 void PauseLayer::onReportVideoAdAvailable() {}
 
 void PauseLayer::showVideoAdCallbackDidFinishVideoSucceeded() {
+    if (m_isVideoWatched) {
+        return;
+    }
+    m_isVideoWatched = true;
     defer([this]() { onMovieDone(true); });
 }
 
+// A failure after the video was watched to its end would stop the close report that starts the
+// countdown, leaving the hint map up with no way out.
 void PauseLayer::showVideoAdCallbackDidFinishVideoFailed() {
+    if (m_isVideoWatched) {
+        return;
+    }
     stopListeningToVideoAds();
     defer([this]() { onMovieDone(false); });
 }

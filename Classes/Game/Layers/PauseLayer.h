@@ -28,7 +28,9 @@ public:
     /// The hint offer's dimmer, dialog and yes/no buttons.
     bool setHint();
 
-    /// Yes of the hint offer: leaves the game alone while the video plays and asks for the video.
+    /// Yes of the hint offer: leaves the game alone while the video plays and asks for the video. The
+    /// engine runs again (a trip to the background may have paused it under the offer), or the video's
+    /// reactions would never run.
     void yesTouched();
     /// No of the hint offer: resumes the game and closes the layer.
     void noTouched();
@@ -85,4 +87,6 @@ private:
     bool m_isHint = false;
     /// Seconds left on the hint countdown.
     int m_count = 0;
+    /// A video has been watched to its end: the hint is earned, and later end reports change nothing.
+    bool m_isVideoWatched = false;
 };

@@ -144,8 +144,8 @@ TEST_F(GameLayerDragTest, ReleaseAgainstANeighbourCommitsAtOnce) {
     EXPECT_TRUE(m_board->isIdle()) << "committed by the release itself, without a snap";
     EXPECT_EQ(m_env.scene()->getScore(), 1);
     EXPECT_EQ(m_env.effectCount("SE_Move.wav"), 1);
-    // Pressed into the neighbour, the car sinks into it by a point or two.
-    EXPECT_NEAR(playerBottom(), cellRect(*m_board, 3, 2).getMinY(), 2.0f);
+    // Pressed into the neighbour, the car has sunk into it by a point or two: it is put on its cell.
+    EXPECT_NEAR(playerBottom(), cellRect(*m_board, 3, 2).getMinY(), 1e-3f);
     EXPECT_EQ(m_player->getBody()->GetType(), b2_staticBody);
 }
 

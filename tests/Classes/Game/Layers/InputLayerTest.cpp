@@ -70,15 +70,24 @@ TEST_F(InputLayerTest, ASecondFingerTakesOverTheDrag) {
                                                           "moved 50,70", "ended 50,80"}));
 }
 
-TEST_F(InputLayerTest, CancelledTouchesAndANullDelegateForwardNothing) {
+// A cancelled touch (a call, the notification shade, palm rejection) ends the followed finger as its
+// lift; the cancel of another finger is ignored like its lift.
+TEST_F(InputLayerTest, CancelOfTheFollowedFingerIsForwardedAsItsLift) {
     m_harness.touchBegan(1, Vec2{10, 20});
-    m_harness.touchCancelled(1, Vec2{10, 20});
-    EXPECT_EQ(m_delegate.calls, (std::vector<std::string>{"began 10,20"}));
+    m_harness.touchBegan(2, Vec2{50, 60});
+    m_harness.touchCancelled(1, Vec2{10, 30});
+    m_harness.touchCancelled(2, Vec2{50, 70});
+    EXPECT_EQ(m_delegate.calls, (std::vector<std::string>{"began 10,20", "began 50,60", "ended 50,70"}));
+}
+
+TEST_F(InputLayerTest, NullDelegateForwardsNothing) {
     m_layer->setDelegate(nullptr);
     m_harness.touchBegan(2, Vec2{10, 20});
     m_harness.touchEnded(2, Vec2{10, 20});
-    EXPECT_EQ(m_delegate.calls.size(), 1u);
-    EXPECT_EQ(m_layer->getTouchId(), 2);
+    m_harness.touchBegan(3, Vec2{10, 20});
+    m_harness.touchCancelled(3, Vec2{10, 20});
+    EXPECT_TRUE(m_delegate.calls.empty());
+    EXPECT_EQ(m_layer->getTouchId(), 3);
 }
 
 TEST_F(InputLayerTest, LeavingTheScreenRemovesTheListener) {

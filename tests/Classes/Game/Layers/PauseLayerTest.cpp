@@ -411,6 +411,35 @@ TEST_F(PauseLayerTest, FailedVideoLeavesTheOfferAndACloseStartsNothing) {
     EXPECT_EQ(ads.delegate(), static_cast<VideoAdDelegate*>(layer)) << "yes registers afresh";
 }
 
+// Once a video has been watched to the end, a later failure report for it changes nothing: the layer
+// still listens, the hint stays and the close report starts the countdown, which closes the layer.
+TEST_F(PauseLayerTest, FailureAfterASuccessChangesNothing) {
+    watchHint();
+    ads.didVideoAdShowFinish(false);
+    harness.step(3);
+    EXPECT_EQ(ads.delegate(), static_cast<VideoAdDelegate*>(layer)) << "still the video delegate";
+    EXPECT_EQ(ads.destroyRequests, 0);
+    EXPECT_EQ(countText(), "5");
+    ads.reportVideoAdClosed();
+    harness.step(2);
+    harness.advance(6.3);
+    EXPECT_FALSE(isOpen()) << "the countdown ran to its end";
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"restart hint"}));
+}
+
+TEST_F(PauseLayerTest, SecondSuccessStacksNoSecondHintMap) {
+    watchHint();
+    const std::size_t children = layer->getChildrenCount();
+    ads.didVideoAdShowFinish(true);
+    harness.step(3);
+    EXPECT_EQ(layer->getChildrenCount(), children);
+    ads.reportVideoAdClosed();
+    harness.step(2);
+    harness.advance(6.3);
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"restart hint"}));
+}
+
 TEST_F(PauseLayerTest, AvailabilityReportChangesNothing) {
     ASSERT_NE(open(true), nullptr);
     press(4, 0);
