@@ -699,6 +699,10 @@ void DesktopHost::touchEnded(int id, engine::Vec2 point) {
 
 int DesktopHost::finish(int exitCode) {
     m_recorder.close();
+    if (m_recorder.hasFailed()) {
+        fail("record file '" + m_options.recordFile + "' could not be written to its end");
+        exitCode = exitCode == ExitOk ? ExitUsage : exitCode;
+    }
     if (m_autoplay) {
         m_report.setExtra("stages", m_autoplay->stagesValue());
         m_report.setExtra("totals", m_autoplay->totalsValue());
