@@ -52,7 +52,9 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         {"--headless --assets /no/such/folder " + data, 3, "asset folder '/no/such/folder' does not exist"},
         {"--headless --assets '" + kFixtures + "/assets_good' --script /no/such/script " + data, 4,
          "script '/no/such/script' cannot be read"},
-        {"--check-assets '" + kFixtures + "/assets_good'", 0, "1 sheets (3 frames)"},
+        // Readable, but not a folder the game can play: it lacks the game's stages, sounds and sheets.
+        {"--check-assets '" + kFixtures + "/assets_good'", 1, "1 sheets (3 frames)"},
+        {"--check-assets '" + kFixtures + "/assets_good'", 1, "stage_001.tmx: missing: the game needs it"},
         {"--check-assets '" + kFixtures + "/assets_broken' --headless", 1, "stages/stage_002.tmx: "},
         {"--check-assets /no/such/folder", 3, "does not exist"},
         {"--check-assets '" ZENTROVA_ASSET_DIR "'", 0, " 0 problems"},
