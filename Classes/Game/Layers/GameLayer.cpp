@@ -251,9 +251,7 @@ bool GameLayer::initMap() {
     const std::string file = stageFileName(m_stage);
     engine::TMXTiledMap* map = engine::TMXTiledMap::create(file);
     if (!map) {
-        engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: no readable stage file for stage %d",
-                         file.c_str(), m_stage);
-        return false;
+        return false;  // the map reader's line names the file and the reason
     }
     addChild(map, kTagMap, kTagMap);
 

@@ -52,6 +52,8 @@ constexpr StageRange kDemoStages{1, 3};
 // Name of the physics debug layer the host adds to the board, and its z-order there (above everything).
 constexpr const char* kPhysicsDebugName = "PhysicsDebugLayer";
 constexpr int kPhysicsDebugZ = 2000;
+// The largest stored text a run report reads; the game stores numbers and short texts.
+constexpr std::size_t kMaxReportedValueBytes = 64 * 1024;
 
 void fail(const std::string& message) {
     std::fprintf(stderr, "zentrova: %s\n", message.c_str());
@@ -712,7 +714,8 @@ int DesktopHost::finish(int exitCode) {
         }
     }
     m_report.setFrames(m_frame);
-    m_report.setSettings(engine::KeyValueStore::getInstance().getAllValues());
+    // A foreign value of hundreds of megabytes must not be read for a report.
+    m_report.setSettings(engine::KeyValueStore::getInstance().getAllValues(kMaxReportedValueBytes));
     for (const RecordedCall& call : m_audio->getCalls()) {
         m_report.addAudioCall(call);
     }

@@ -2,6 +2,8 @@
 
 #include "engine/base/Value.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -57,8 +59,9 @@ public:
     void setFloatForKey(const std::string& key, float value);
     /// Stores a string (durable at the next `flush()`).
     void setStringForKey(const std::string& key, const std::string& value);
-    /// Every stored key with its value as stored (integers, reals or text), e.g. for a run report.
-    ValueMap getAllValues() const;
+    /// Every stored key with its value as stored (integers, reals or text), e.g. for a run report. A text
+    /// of more than `maxValueBytes` is not read: it reads as "<N bytes, not read>".
+    ValueMap getAllValues(std::size_t maxValueBytes = SIZE_MAX) const;
     /// Removes the value of `key` (durable at the next `flush()`).
     void deleteValueForKey(const std::string& key);
 
@@ -89,6 +92,8 @@ private:
     KeyValueStore(sqlite3* db, std::string filePath);
     void put(const std::string& key, const Value& value);
     bool commit();
+    /// The text stored in row `rowid`, or its placeholder when it holds more than `maxValueBytes`.
+    std::string readText(std::int64_t rowid, std::size_t maxValueBytes) const;
 
     sqlite3* m_db = nullptr;
     std::string m_filePath;
