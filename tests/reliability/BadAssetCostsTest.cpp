@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -272,6 +273,8 @@ TEST_P(BadAssetCostTest, RefusedWithOneLineUnderTheMemoryCeiling) {
     if (std::ifstream report(assets.root() / "report.json"); report) {
         output.append(std::istreambuf_iterator<char>(report), {});
     }
+    // The figures of docs/RELIABILITY.md come from these lines (`ctest -R BadAssetCost -V`).
+    std::printf("%s: exit %d, peak %ld KiB\n", bad.name, outcome.exitCode, outcome.peakKiB);
     EXPECT_EQ(outcome.exitCode, bad.exitCode) << outcome.output.substr(0, 4000);
     EXPECT_EQ(linesWith(output, bad.reason), 1) << outcome.output.substr(0, 4000);
     EXPECT_LT(outcome.output.size(), 16384u) << "nothing is echoed whole";

@@ -152,8 +152,8 @@ int DesktopHost::setUp() {
             return ExitBadScript;
         }
         if (!script.error.empty()) {
-            fail("script '" + m_options.scriptFile + "' line " + std::to_string(script.errorLine) + ": " +
-                 script.error);
+            const std::string where = script.errorLine > 0 ? " line " + std::to_string(script.errorLine) : "";
+            fail("script '" + m_options.scriptFile + "'" + where + ": " + script.error);
             return ExitBadScript;
         }
         m_events = std::move(script.events);
