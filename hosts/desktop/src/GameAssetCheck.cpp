@@ -86,6 +86,8 @@ void checkSheets(AssetCheckResult& result) {
     for (const NamedSheet& sheet : namedSheets()) {
         const std::string file = findNamed(sheet.plist, "sprite sheet", result);
         engine::LogCapture quiet;
+        // A sheet of that name loaded earlier, perhaps from another folder, would be taken as it is.
+        frames.removeSpriteFramesFromFile(sheet.plist);
         if (file.empty() || !frames.addSpriteFramesWithFile(sheet.plist)) {
             continue;  // missing, or already reported by the reader's check
         }
@@ -159,6 +161,7 @@ void buildBoards(const std::vector<std::pair<int, std::string>>& stages, AssetCh
     director->getOpenGLView()->setDesignResolutionSize(320.0f, 480.0f, engine::ResolutionPolicy::FixedWidth);
     {
         engine::LogCapture quiet;
+        engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("main_gameimage.plist");
         if (!engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("main_gameimage.plist")) {
             return;  // reported by the reader's check
         }
