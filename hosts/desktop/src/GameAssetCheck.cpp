@@ -127,7 +127,11 @@ void checkSounds(AssetCheckResult& result) {
             continue;
         }
         SDL_RWops* stream = SDL_RWFromConstMem(bytes.value().data(), static_cast<int>(bytes.value().size()));
-        Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+        // Closed here: the mixer leaks a stream it was given to close when the sound is of no known kind.
+        Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 0) : nullptr;
+        if (stream) {
+            SDL_RWclose(stream);
+        }
         if (!chunk) {
             result.addProblem(file, std::string("does not decode: ") + Mix_GetError());
             continue;
