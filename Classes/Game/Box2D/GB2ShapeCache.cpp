@@ -283,12 +283,17 @@ void GB2ShapeCache::prepare(const std::string& file, const engine::ValueMap& roo
                 piece.isCircle = true;
                 piece.fixtureIndex = fixtureIndex;
                 piece.radius = radius ? radius->asFloat() / ptmRatio : 0.0f;
-                if ((radius && !isSane(radius->asFloat())) || !isSane(centre.value_or(engine::Vec2{}))) {
+                bool isSaneCircle = !radius || isSane(radius->asFloat());
+                if (centre) {
+                    piece.points.emplace_back(centre->x / ptmRatio, centre->y / ptmRatio);
+                    // Back in pixels for the check.
+                    const b2Vec2 kept = piece.points.back();
+                    isSaneCircle = isSaneCircle && isSane(kept.x * ptmRatio) && isSane(kept.y * ptmRatio);
+                }
+                if (!isSaneCircle) {
                     piece.problem =
                         "CIRCLE fixture " + std::to_string(fixtureIndex) +
                         ": \"radius\" or \"position\" is not a finite number within ±100000; skipped";
-                } else if (centre) {
-                    piece.points.emplace_back(centre->x / ptmRatio, centre->y / ptmRatio);
                 }
             } else {
                 addProblem("Unknown fixtureType '" + type + "' of fixture " + std::to_string(fixtureIndex) +
