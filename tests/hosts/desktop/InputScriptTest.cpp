@@ -173,8 +173,9 @@ TEST(InputScriptTest, MissingFileIsNotReadable) {
 // than its limit, and an error that does not repeat the whole word.
 TEST(InputScriptTest, SourcesPastTheLimitsAreBadScripts) {
     bool isReadable = true;
-    readInputScript(tempPath(""), isReadable);
+    const ScriptParseResult folder = readInputScript(tempPath(""), isReadable);
     EXPECT_FALSE(isReadable) << "a folder is no script";
+    EXPECT_EQ(folder.error, "cannot be read");
 
     const ScriptParseResult endless = readInputScript("/dev/zero", isReadable);
     EXPECT_TRUE(isReadable);

@@ -66,6 +66,14 @@ std::string bodyFileText(const BodyFileShape& shape) {
     return text + "</dict></dict></plist>";
 }
 
+BodyFileShape counted(int bodies, int polygons, int points) {
+    BodyFileShape shape;
+    shape.bodies = bodies;
+    shape.polygons = polygons;
+    shape.points = points;
+    return shape;
+}
+
 class GB2ShapeCacheLimitsTest : public ::testing::Test {
 protected:
     GB2ShapeCacheLimitsTest() {
@@ -114,9 +122,9 @@ TEST_F(GB2ShapeCacheLimitsTest, AFilePastACountLimitIsRefusedWithOneLine) {
         BodyFileShape shape;
         std::string line;
     } cases[] = {
-        {{65, 1, 4}, "65 bodies, more than the limit of 64"},
-        {{1, 257, 4}, "body 'body_0': 257 fixtures and polygons, more than the limit of 256"},
-        {{1, 1, 65}, "body 'body_0': a polygon of 65 points, more than the limit of 64"},
+        {counted(65, 1, 4), "65 bodies, more than the limit of 64"},
+        {counted(1, 257, 4), "body 'body_0': 257 fixtures and polygons, more than the limit of 256"},
+        {counted(1, 1, 65), "body 'body_0': a polygon of 65 points, more than the limit of 64"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
