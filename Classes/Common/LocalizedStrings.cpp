@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/ReadLimits.h"
 #include "engine/platform/Device.h"
 
 namespace {
@@ -124,7 +125,15 @@ void LocalizedStrings::fill() {
     if (path.empty()) {
         return;
     }
-    const std::string text = files.getStringFromFile(path);
+    const auto bytes = files.readFileAtMost(path, engine::limits::kTextFileBytes);
+    if (!bytes) {
+        if (!m_isProblemLogged) {
+            engine::logPrint(engine::LogPriority::Warn, kLogTag, "%s", bytes.error().c_str());
+            m_isProblemLogged = true;
+        }
+        return;
+    }
+    const std::string text(bytes.value().begin(), bytes.value().end());
     parse(text, m_table);
     // The entries are used as they are; the line only says what is wrong with the file, once.
     if (m_isProblemLogged) {

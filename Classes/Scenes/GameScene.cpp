@@ -1,5 +1,7 @@
 #include "Scenes/GameScene.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -275,7 +277,9 @@ void GameScene::recordProgress() {
     engine::KeyValueStore::Batch batch(engine::KeyValueStore::getInstance());
     if (!PrivateUserDefault::getIsUnlockedStage(m_stageId)) {
         PrivateUserDefault::setIsUnlockedStage(m_stageId, true);
-        PrivateUserDefault::setUnlockedStage(PrivateUserDefault::getUnlockedStage() + 1);
+        // A damaged or foreign store may hold the largest int: the count stops there, never wraps.
+        PrivateUserDefault::setUnlockedStage(std::min(PrivateUserDefault::getUnlockedStage(), INT_MAX - 1) +
+                                             1);
     }
     const int unlocked = PrivateUserDefault::getUnlockedStage();
     PrivateUserDefault::setSelectCurrentPage(SelectScene::getPageForUnlockedStage(unlocked));

@@ -12,6 +12,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/GeometryStrings.h"
 #include "engine/io/PropertyList.h"
+#include "engine/io/ReadLimits.h"
 
 namespace {
 
@@ -31,6 +32,69 @@ void reportProblem(const Place& place, const std::string& problem) {
 const engine::Value* findKey(const engine::ValueMap& map, const char* key) {
     const auto found = map.find(key);
     return found == map.end() ? nullptr : &found->second;
+}
+
+// A number a body may hold: finite and within ±100,000 (pixels, or the fixture's settings).
+bool isSane(float value) {
+    return std::isfinite(value) && std::fabs(value) <= GB2ShapeCache::kMaxNumber;
+}
+
+bool isSane(const engine::Vec2& point) {
+    return isSane(point.x) && isSane(point.y);
+}
+
+std::size_t entriesOf(const engine::ValueMap& map, const char* key) {
+    const auto found = map.find(key);
+    return found == map.end() || found->second.getType() != engine::Value::Type::Vector
+               ? 0
+               : found->second.asValueVector().size();
+}
+
+// Why the bodies of a file hold more than the loader takes (bodies per file, fixtures and polygons per
+// body, points per polygon), or empty. Checked before any of it is converted, so that a hostile file
+// costs one line and no Box2D work.
+std::string limitProblem(const engine::ValueMap& bodies) {
+    if (bodies.size() > GB2ShapeCache::kMaxBodies) {
+        return std::to_string(bodies.size()) + " bodies, more than the limit of " +
+               std::to_string(GB2ShapeCache::kMaxBodies);
+    }
+    for (const auto& [name, body] : bodies) {
+        if (body.getType() != engine::Value::Type::Map) {
+            continue;
+        }
+        const auto fixtures = body.asValueMap().find("fixtures");
+        if (fixtures == body.asValueMap().end() ||
+            fixtures->second.getType() != engine::Value::Type::Vector) {
+            continue;
+        }
+        std::size_t pieces = 0;
+        for (const engine::Value& fixture : fixtures->second.asValueVector()) {
+            if (fixture.getType() != engine::Value::Type::Map) {
+                ++pieces;
+                continue;
+            }
+            const auto polygons = fixture.asValueMap().find("polygons");
+            const bool hasPolygons = polygons != fixture.asValueMap().end() &&
+                                     polygons->second.getType() == engine::Value::Type::Vector;
+            pieces += hasPolygons ? std::max<std::size_t>(1, entriesOf(fixture.asValueMap(), "polygons")) : 1;
+            for (const engine::Value& polygon :
+                 hasPolygons ? polygons->second.asValueVector() : engine::ValueVector{}) {
+                if (polygon.getType() == engine::Value::Type::Vector &&
+                    polygon.asValueVector().size() > GB2ShapeCache::kMaxPolygonPoints) {
+                    return "body '" + name + "': a polygon of " +
+                           std::to_string(polygon.asValueVector().size()) +
+                           " points, more than the limit of " +
+                           std::to_string(GB2ShapeCache::kMaxPolygonPoints);
+                }
+            }
+        }
+        if (pieces > GB2ShapeCache::kMaxPieces) {
+            return "body '" + name + "': " + std::to_string(pieces) +
+                   " fixtures and polygons, more than the limit of " +
+                   std::to_string(GB2ShapeCache::kMaxPieces);
+        }
+    }
+    return {};
 }
 
 // The fixture keys every fixture needs, whatever its type.
@@ -56,6 +120,12 @@ std::optional<b2FixtureDef> readFixtureDef(const engine::ValueMap& fixture, int 
     def.density = fixture.at("density").asFloat();
     def.restitution = fixture.at("restitution").asFloat();
     def.isSensor = fixture.at("isSensor").asBool();
+    if (!isSane(def.friction) || !isSane(def.density) || !isSane(def.restitution)) {
+        addProblem(
+            "fixture " + std::to_string(index) +
+            ": \"friction\", \"density\" or \"restitution\" is not a finite number within ±100000; skipped");
+        return std::nullopt;
+    }
     return def;
 }
 
@@ -139,11 +209,15 @@ const GB2ShapeCache::PreparedFile* GB2ShapeCache::readBodyFile(const std::string
     if (cached != m_parsedFiles.end() && files.getFileSystem().holds(path, cached->second.bytes)) {
         return &cached->second;
     }
-    std::optional<engine::FileBytes> bytes;
-    if (!path.empty()) {
-        bytes = files.getFileSystem().read(path);
-    }
-    engine::LoadResult<engine::ValueMap> read = engine::PropertyList::readFile(file);
+    // One read of the file: its bytes are kept for the comparison above and parsed from memory.
+    engine::LoadResult<engine::FileBytes> bytes =
+        path.empty()
+            ? engine::LoadResult<engine::FileBytes>::failure(file + ": file not found or unreadable")
+            : engine::readAtMost(files.getFileSystem(), path, engine::limits::kPropertyListBytes, file);
+    engine::LoadResult<engine::ValueMap> read =
+        bytes
+            ? engine::PropertyList::readString(std::string(bytes.value().begin(), bytes.value().end()), file)
+            : engine::LoadResult<engine::ValueMap>::failure(bytes.error());
     if (!read) {
         engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: cannot read the body file: %s",
                          file.c_str(), read.error().c_str());
@@ -151,7 +225,7 @@ const GB2ShapeCache::PreparedFile* GB2ShapeCache::readBodyFile(const std::string
     }
     PreparedFile& prepared = m_parsedFiles[path.empty() ? file : path];
     prepared = PreparedFile();
-    prepared.bytes = bytes ? std::move(*bytes) : engine::FileBytes();
+    prepared.bytes = std::move(bytes).value();
     prepare(file, read.value(), prepared);
     return &prepared;
 }
@@ -171,6 +245,10 @@ void GB2ShapeCache::prepare(const std::string& file, const engine::ValueMap& roo
         prepared.problem = file + ": \"ptm_ratio\" must be a positive number";
         return;
     }
+    if (const std::string problem = limitProblem(bodies->asValueMap()); !problem.empty()) {
+        prepared.problem = file + ": " + problem + "; the file is refused";
+        return;
+    }
     prepared.ptmRatio = ptmRatio;
     char line[64];
     std::snprintf(line, sizeof line, "ptmRatio = %f", static_cast<double>(ptmRatio));
@@ -184,6 +262,10 @@ void GB2ShapeCache::prepare(const std::string& file, const engine::ValueMap& roo
         const std::optional<engine::Vec2> anchorPoint =
             anchor ? engine::pointFromString(anchor->asString()) : std::nullopt;
         const engine::Value* fixtures = findKey(bodyMap, "fixtures");
+        if (anchorPoint && !isSane(*anchorPoint)) {
+            body.problem = "its \"anchorpoint\" is not a finite number within ±100000; skipped";
+            continue;
+        }
         if (!anchorPoint || !fixtures) {
             body.problem = "needs an \"anchorpoint\" point and a \"fixtures\" array; skipped";
             continue;
@@ -222,6 +304,12 @@ void GB2ShapeCache::prepare(const std::string& file, const engine::ValueMap& roo
                                             " a point is not of the form {x,y}; skipped";
                             break;
                         }
+                        if (!isSane(*p)) {
+                            piece.problem = "polygon " + std::to_string(polygonIndex) + " of fixture " +
+                                            std::to_string(fixtureIndex) +
+                                            ": a point is not a finite number within ±100000; skipped";
+                            break;
+                        }
                         // Pixels to metres here; the content scale and the piece's scale follow per load,
                         // in this order and in single precision.
                         piece.points.emplace_back(p->x / ptmRatio, p->y / ptmRatio);
@@ -239,8 +327,17 @@ void GB2ShapeCache::prepare(const std::string& file, const engine::ValueMap& roo
                 piece.isCircle = true;
                 piece.fixtureIndex = fixtureIndex;
                 piece.radius = radius ? radius->asFloat() / ptmRatio : 0.0f;
+                bool isSaneCircle = !radius || isSane(radius->asFloat());
                 if (centre) {
                     piece.points.emplace_back(centre->x / ptmRatio, centre->y / ptmRatio);
+                    // Back in pixels for the check.
+                    const b2Vec2 kept = piece.points.back();
+                    isSaneCircle = isSaneCircle && isSane(kept.x * ptmRatio) && isSane(kept.y * ptmRatio);
+                }
+                if (!isSaneCircle) {
+                    piece.problem =
+                        "CIRCLE fixture " + std::to_string(fixtureIndex) +
+                        ": \"radius\" or \"position\" is not a finite number within ±100000; skipped";
                 }
             } else {
                 addProblem("Unknown fixtureType '" + type + "' of fixture " + std::to_string(fixtureIndex) +

@@ -35,6 +35,14 @@ struct BodyDef {
 /// what is broken; nothing stops the program.
 class GB2ShapeCache {
 public:
+    /// What one body file may hold: past these the whole file is refused with one line (the game's
+    /// files hold one body of one to three polygons of at most 8 points).
+    static constexpr std::size_t kMaxBodies = 64;
+    static constexpr std::size_t kMaxPieces = 256;  ///< fixtures and polygons of one body
+    static constexpr std::size_t kMaxPolygonPoints = 64;
+    /// Every number of a body file (pixels, friction, density, restitution) lies within ±this.
+    static constexpr float kMaxNumber = 100000.0f;
+
     /// The one cache, created empty on first use and never destroyed.
     static GB2ShapeCache* sharedGB2ShapeCache();
 

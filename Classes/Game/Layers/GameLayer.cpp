@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <box2d/box2d.h>
 
@@ -43,6 +44,8 @@ constexpr float kTurnPerStep = 0.2617994f;
 constexpr float kHitHalfSize = 5.0f;
 constexpr float kCellMargin = 3.0f;
 constexpr float kTapSlop = 3.0f;
+// A stage lies within a few hundred points; a number beyond this is refused before it reaches Box2D.
+constexpr float kMaxStageNumber = 100000.0f;
 
 // One log line for a stage object the board skips.
 void skipObject(const std::string& file, const char* group, std::size_t index, const std::string& why) {
@@ -107,6 +110,19 @@ struct GameLayer::StageObject {
     int name = 0;
     const engine::MapObject* source = nullptr;
 
+    // The first of the object's numbers (y last: the file's height enters it) that must not reach Box2D or
+    // the layout (not finite, or beyond ±100,000 points), or null.
+    static const char* badNumber(const StageObject& object) {
+        const std::pair<const char*, float> numbers[] = {
+            {"x", object.x}, {"width", object.width}, {"height", object.height}, {"y", object.y}};
+        for (const auto& [attribute, value] : numbers) {
+            if (!std::isfinite(value) || std::fabs(value) > kMaxStageNumber) {
+                return attribute;
+            }
+        }
+        return nullptr;
+    }
+
     // Reads an object of `group`; false (logged) when its size or its name cannot be used.
     static bool read(const engine::MapObject& source, float offsetY, bool needsName, const std::string& file,
                      const char* group, std::size_t index, StageObject& object) {
@@ -119,6 +135,13 @@ struct GameLayer::StageObject {
         object.width = source.width;
         object.height = source.height;
         object.source = &source;
+        if (const char* bad = badNumber(object)) {
+            return problem(std::string("its \"") + bad + "\" is not a finite number within ±" +
+                           std::to_string(static_cast<int>(kMaxStageNumber)));
+        }
+        if (object.width < 0.0f || object.height < 0.0f) {
+            return problem("its width and height must not be negative");
+        }
         if (!(object.width > 0.0f) || !(object.height > 0.0f)) {
             // A template cannot be fitted to an empty rectangle; only the goal group reads such sizes.
             if (std::strcmp(group, "goal") != 0) {
@@ -228,9 +251,7 @@ bool GameLayer::initMap() {
     const std::string file = stageFileName(m_stage);
     engine::TMXTiledMap* map = engine::TMXTiledMap::create(file);
     if (!map) {
-        engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: no readable stage file for stage %d",
-                         file.c_str(), m_stage);
-        return false;
+        return false;  // the map reader's line names the file and the reason
     }
     addChild(map, kTagMap, kTagMap);
 

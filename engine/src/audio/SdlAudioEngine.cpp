@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/ReadLimits.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -32,11 +33,12 @@ struct SdlAudioEngine::Sounds {
     unsigned nextId = 1;
 
     std::optional<FileBytes> read(const std::string& file) {
-        auto bytes = FileUtils::getInstance().getDataFromFile(file);
+        auto bytes = FileUtils::getInstance().readFileAtMost(file, limits::kSoundFileBytes);
         if (!bytes) {
-            logPrint(LogPriority::Warn, kTag, "%s: sound file not found on the search paths", file.c_str());
+            logPrint(LogPriority::Warn, kTag, "%s (sound file)", bytes.error().c_str());
+            return std::nullopt;
         }
-        return bytes;
+        return std::move(bytes).value();
     }
 
     Mix_Music* loadMusic(const std::string& file) {

@@ -1,6 +1,7 @@
 #include "engine/io/BitmapFontData.h"
 
 #include "engine/io/FileUtils.h"
+#include "engine/io/ReadLimits.h"
 
 #include <cerrno>
 #include <climits>
@@ -277,11 +278,11 @@ int BitmapFontData::kerning(std::uint32_t first, std::uint32_t second) const {
 }
 
 LoadResult<BitmapFontData> BitmapFontData::loadFile(const std::string& name) {
-    const auto data = FileUtils::getInstance().getDataFromFile(name);
+    const auto data = FileUtils::getInstance().readFileAtMost(name, limits::kFontFileBytes);
     if (!data) {
-        return LoadResult<BitmapFontData>::failure(name + ": file not found or unreadable");
+        return LoadResult<BitmapFontData>::failure(data.error());
     }
-    return parse(std::string(data->begin(), data->end()), name);
+    return parse(std::string(data.value().begin(), data.value().end()), name);
 }
 
 LoadResult<BitmapFontData> BitmapFontData::parse(const std::string& text, const std::string& fileName) {

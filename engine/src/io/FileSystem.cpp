@@ -14,6 +14,30 @@ bool FileSystem::holds(const std::string& path, const FileBytes& bytes) const {
     return data && *data == bytes;
 }
 
+std::optional<std::uint64_t> FileSystem::sizeOf(const std::string& path) const {
+    const auto data = read(path);
+    return data ? std::optional<std::uint64_t>(data->size()) : std::nullopt;
+}
+
+LoadResult<FileBytes> readAtMost(const FileSystem& files, const std::string& path, std::uint64_t limit,
+                                 const std::string& shownName) {
+    const auto size = files.sizeOf(path);
+    if (size && *size > limit) {
+        return LoadResult<FileBytes>::failure(shownName + ": " + std::to_string(*size) +
+                                              " bytes, more than the limit of " + std::to_string(limit));
+    }
+    auto data = size ? files.read(path) : std::nullopt;
+    if (!data) {
+        return LoadResult<FileBytes>::failure(shownName + ": file not found or unreadable");
+    }
+    // The file may have grown since it was measured.
+    if (data->size() > limit) {
+        return LoadResult<FileBytes>::failure(shownName + ": more than the limit of " +
+                                              std::to_string(limit) + " bytes");
+    }
+    return LoadResult<FileBytes>::success(std::move(*data));
+}
+
 bool DiskFileSystem::isFile(const std::string& path) const {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -53,6 +77,14 @@ std::optional<FileBytes> DiskFileSystem::read(const std::string& path) const {
     ::close(fd);
     bytes.resize(filled);
     return bytes;
+}
+
+std::optional<std::uint64_t> DiskFileSystem::sizeOf(const std::string& path) const {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(info.st_size);
 }
 
 bool DiskFileSystem::holds(const std::string& path, const FileBytes& bytes) const {
@@ -97,6 +129,11 @@ void MemoryFileSystem::removeFile(const std::string& path) {
 
 bool MemoryFileSystem::isFile(const std::string& path) const {
     return m_files.count(path) != 0;
+}
+
+std::optional<std::uint64_t> MemoryFileSystem::sizeOf(const std::string& path) const {
+    const auto it = m_files.find(path);
+    return it == m_files.end() ? std::nullopt : std::optional<std::uint64_t>(it->second.size());
 }
 
 std::optional<FileBytes> MemoryFileSystem::read(const std::string& path) const {

@@ -154,6 +154,14 @@ std::optional<FileBytes> FileUtils::getDataFromFile(const std::string& name) con
     return m_fileSystem->read(path);
 }
 
+LoadResult<FileBytes> FileUtils::readFileAtMost(const std::string& name, std::uint64_t limit) const {
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        return LoadResult<FileBytes>::failure(name + ": file not found or unreadable");
+    }
+    return readAtMost(*m_fileSystem, path, limit, name);
+}
+
 std::string FileUtils::getStringFromFile(const std::string& name) const {
     const auto data = getDataFromFile(name);
     return data ? std::string(data->begin(), data->end()) : std::string();

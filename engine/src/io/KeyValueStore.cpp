@@ -355,36 +355,52 @@ bool withValue(sqlite3_stmt* statement, const std::string& key, Read read) {
 }
 }  // namespace
 
-ValueMap KeyValueStore::getAllValues() const {
+ValueMap KeyValueStore::getAllValues(std::size_t maxValueBytes) const {
     ValueMap values;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_memory, "SELECT key, value FROM entries ORDER BY key", -1, &statement,
-                           nullptr) != SQLITE_OK) {
+    // typeof() and the rowid leave the bytes of a text unread: it is measured before it is read, so that
+    // a huge foreign value costs nothing.
+    if (sqlite3_prepare_v2(m_memory,
+                           "SELECT rowid, key, typeof(value), CASE WHEN typeof(value) IN ('integer', 'real') "
+                           "THEN value END FROM entries ORDER BY key",
+                           -1, &statement, nullptr) != SQLITE_OK) {
         return values;
     }
     while (sqlite3_step(statement) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        const std::string type(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2)));
         Value value;
-        switch (sqlite3_column_type(statement, 1)) {
-            case SQLITE_INTEGER:
-                value = Value(static_cast<int>(sqlite3_column_int64(statement, 1)));
-                break;
-            case SQLITE_FLOAT:
-                value = Value(sqlite3_column_double(statement, 1));
-                break;
-            case SQLITE_TEXT: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-                value = Value(std::string(text ? text : "",
-                                          static_cast<std::size_t>(sqlite3_column_bytes(statement, 1))));
-                break;
-            }
-            default:
-                break;
+        if (type == "integer") {
+            value = Value(static_cast<int>(sqlite3_column_int64(statement, 3)));
+        } else if (type == "real") {
+            value = Value(sqlite3_column_double(statement, 3));
+        } else if (type == "text") {
+            value = Value(readText(sqlite3_column_int64(statement, 0), maxValueBytes));
         }
         values[key ? key : ""] = value;
     }
     sqlite3_finalize(statement);
     return values;
+}
+
+std::string KeyValueStore::readText(std::int64_t rowid, std::size_t maxValueBytes) const {
+    sqlite3_blob* blob = nullptr;
+    if (sqlite3_blob_open(m_memory, "main", "entries", "value", rowid, 0, &blob) != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        return {};
+    }
+    const auto size = static_cast<std::size_t>(sqlite3_blob_bytes(blob));
+    std::string text;
+    if (size > maxValueBytes) {
+        text = "<" + std::to_string(size) + " bytes, not read>";
+    } else {
+        text.resize(size);
+        if (sqlite3_blob_read(blob, text.data(), static_cast<int>(size), 0) != SQLITE_OK) {
+            text.clear();
+        }
+    }
+    sqlite3_blob_close(blob);
+    return text;
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const {

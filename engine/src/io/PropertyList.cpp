@@ -1,6 +1,7 @@
 #include "engine/io/PropertyList.h"
 
 #include "engine/io/FileUtils.h"
+#include "engine/io/ReadLimits.h"
 #include "io/Base64.h"
 
 #include <cerrno>
@@ -182,11 +183,11 @@ LoadResult<ValueMap> PropertyList::readString(const std::string& text, const std
 }
 
 LoadResult<ValueMap> PropertyList::readFile(const std::string& name) {
-    const auto data = FileUtils::getInstance().getDataFromFile(name);
+    const auto data = FileUtils::getInstance().readFileAtMost(name, limits::kPropertyListBytes);
     if (!data) {
-        return LoadResult<ValueMap>::failure(name + ": file not found or unreadable");
+        return LoadResult<ValueMap>::failure(data.error());
     }
-    return readString(std::string(data->begin(), data->end()), name);
+    return readString(std::string(data.value().begin(), data.value().end()), name);
 }
 
 }  // namespace engine

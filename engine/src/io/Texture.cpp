@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/ReadLimits.h"
 
 #include <algorithm>
 #include <cassert>
@@ -24,6 +25,15 @@ std::vector<TextureReleaseListener*>& releaseListeners() {
 }
 
 }  // namespace
+
+bool Texture::withinPixelLimit(int width, int height) const {
+    if (static_cast<long long>(width) * height <= limits::kImagePixels) {
+        return true;
+    }
+    logPrint(LogPriority::Error, "Texture", "%s: %d x %d pixels, more than the limit of %lld", m_name.c_str(),
+             width, height, limits::kImagePixels);
+    return false;
+}
 
 void Texture::addReleaseListener(TextureReleaseListener* listener) {
     assert(listener && "a release listener must not be null");
@@ -68,21 +78,22 @@ void Texture::readHeader() const {
         return;
     }
     m_headerState = State::Failed;
-    const auto data = FileUtils::getInstance().getFileSystem().read(m_path);
-    if (!data) {
-        logPrint(LogPriority::Error, "Texture", "%s: cannot read '%s'", m_name.c_str(), m_path.c_str());
+    const auto read =
+        readAtMost(FileUtils::getInstance().getFileSystem(), m_path, limits::kImageFileBytes, m_name);
+    if (!read) {
+        logPrint(LogPriority::Error, "Texture", "%s ('%s')", read.error().c_str(), m_path.c_str());
         return;
     }
-    if (data->size() > static_cast<std::size_t>(INT_MAX)) {
-        logPrint(LogPriority::Error, "Texture", "%s: file too large", m_name.c_str());
-        return;
-    }
+    const FileBytes* data = &read.value();
     int width = 0;
     int height = 0;
     int channels = 0;
     if (!stbi_info_from_memory(data->data(), static_cast<int>(data->size()), &width, &height, &channels)) {
         logPrint(LogPriority::Error, "Texture", "%s: not a PNG image (%s)", m_name.c_str(),
                  stbi_failure_reason());
+        return;
+    }
+    if (!withinPixelLimit(width, height)) {
         return;
     }
     m_width = width;

@@ -2,6 +2,7 @@
 
 #include "engine/io/FileSystem.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/ReadLimits.h"
 #include "io/Base64.h"
 
 #include <zlib.h>
@@ -177,7 +178,8 @@ public:
             return fail("map size is negative");
         }
         if (static_cast<long long>(map.width) * map.height > kMaxLayerCells ||
-            static_cast<long long>(map.height) * map.tileHeight > INT_MAX) {
+            static_cast<long long>(map.height) * map.tileHeight > INT_MAX ||
+            static_cast<long long>(map.width) * map.tileWidth > INT_MAX) {
             return fail("map is too large");
         }
         m_map = &map;
@@ -342,12 +344,16 @@ private:
         if (path.empty()) {
             path = files.fullPathForFilename(tileset.source);
         }
-        const auto data = path.empty() ? std::nullopt : files.getFileSystem().read(path);
-        if (!data) {
+        if (path.empty()) {
             return fail("tileset '" + tileset.source + "' not found");
         }
+        const auto data = readAtMost(files.getFileSystem(), path, limits::kTilesetFileBytes,
+                                     "tileset '" + tileset.source + "'");
+        if (!data) {
+            return fail(data.error());
+        }
         pugi::xml_document document;
-        const pugi::xml_parse_result parsed = document.load_buffer(data->data(), data->size());
+        const pugi::xml_parse_result parsed = document.load_buffer(data.value().data(), data.value().size());
         if (!parsed) {
             return fail("tileset '" + tileset.source + "': XML error: " + parsed.description());
         }
@@ -414,6 +420,11 @@ private:
         }
         const std::size_t cells =
             static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
+        m_cellCount += static_cast<long long>(cells);
+        if (m_cellCount > limits::kMapCells) {
+            return fail(where + ": the tile layers hold more than " + std::to_string(limits::kMapCells) +
+                        " cells together");
+        }
         const std::string encoding = data.attribute("encoding").as_string();
         const std::string compression = data.attribute("compression").as_string();
         std::string reason;
@@ -628,6 +639,7 @@ private:
     std::string m_fullPath;
     std::string m_error;
     TileMapData* m_map = nullptr;
+    long long m_cellCount = 0;  ///< cells of the tile layers read so far
 };
 }  // namespace
 
@@ -652,13 +664,17 @@ const TileLayerData* TileMapData::findLayer(const std::string& name) const {
 LoadResult<TileMapData> TileMapData::loadFile(const std::string& name) {
     FileUtils& files = FileUtils::getInstance();
     const std::string path = files.fullPathForFilename(name);
-    auto data = path.empty() ? std::nullopt : files.getFileSystem().read(path);
-    if (!data) {
+    if (path.empty()) {
         return LoadResult<TileMapData>::failure(name + ": file not found or unreadable");
     }
+    auto data = readAtMost(files.getFileSystem(), path, limits::kMapFileBytes, name);
+    if (!data) {
+        return LoadResult<TileMapData>::failure(data.error());
+    }
+    FileBytes bytes = std::move(data).value();
     TileMapData map;
     MapReader reader(name, path);
-    if (!reader.read(*data, map)) {
+    if (!reader.read(bytes, map)) {
         return LoadResult<TileMapData>::failure(reader.error());
     }
     return LoadResult<TileMapData>::success(std::move(map));

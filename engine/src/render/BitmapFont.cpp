@@ -39,6 +39,8 @@ BitmapFont* BitmapFont::get(const std::string& name) {
     LoadResult<BitmapFontData> data = BitmapFontData::loadFile(name);
     if (!data) {
         logPrint(LogPriority::Error, "font", "%s", data.error().c_str());
+        // Every label of the font asks again: the file is read and reported once.
+        cache()[name] = RefPtr<BitmapFont>();
         return nullptr;
     }
     std::vector<RefPtr<Texture>> pages;
@@ -46,6 +48,7 @@ BitmapFont* BitmapFont::get(const std::string& name) {
         Texture* texture = findPage(name, page);
         if (!texture || !texture->isValid()) {
             logPrint(LogPriority::Error, "font", "%s: page '%s' cannot be read", name.c_str(), page.c_str());
+            cache()[name] = RefPtr<BitmapFont>();
             return nullptr;
         }
         pages.emplace_back(texture);

@@ -38,6 +38,31 @@ void applyFlips(TexturedQuad& quad, std::uint32_t gid) {
     }
 }
 
+// Where the tile `local` (its id less the set's first id) lies in the set's image, in pixels; false when
+// the id lies beyond the image's tiles. In 64 bits: an id may be as large as 0x0FFFFFFF.
+bool tileSource(const TilesetData& tileset, const Texture& texture, std::uint32_t local, Rect& source) {
+    const long long stepX = static_cast<long long>(tileset.tileWidth) + tileset.spacing;
+    const long long stepY = static_cast<long long>(tileset.tileHeight) + tileset.spacing;
+    const long long columns =
+        tileset.columns > 0
+            ? tileset.columns
+            : std::max(1LL, (texture.getPixelsWide() - 2LL * tileset.margin + tileset.spacing) /
+                                std::max(1LL, stepX));
+    const long long rows =
+        tileset.tileCount > 0
+            ? (tileset.tileCount + columns - 1) / columns
+            : std::max(1LL, (texture.getPixelsHigh() - 2LL * tileset.margin + tileset.spacing) /
+                                std::max(1LL, stepY));
+    if (local >= columns * rows ||
+        (tileset.tileCount > 0 && local >= static_cast<std::uint32_t>(tileset.tileCount))) {
+        return false;
+    }
+    source = Rect(static_cast<float>(tileset.margin + (local % columns) * stepX),
+                  static_cast<float>(tileset.margin + (local / columns) * stepY),
+                  static_cast<float>(tileset.tileWidth), static_cast<float>(tileset.tileHeight));
+    return true;
+}
+
 }  // namespace
 
 TMXLayer* TMXLayer::create(const TileLayerData& layer, const TileMapData& map,
@@ -79,16 +104,10 @@ bool TMXLayer::initWithLayer(const TileLayerData& layer, const TileMapData& map,
         }
         const TilesetData& tileset = tilesets[static_cast<std::size_t>(set)].data;
         const Texture& texture = *tilesets[static_cast<std::size_t>(set)].texture;
-        const int local = static_cast<int>(gid - tileset.firstGid);
-        const int columns =
-            tileset.columns > 0
-                ? tileset.columns
-                : std::max(1, (texture.getPixelsWide() - 2 * tileset.margin + tileset.spacing) /
-                                  std::max(1, tileset.tileWidth + tileset.spacing));
-        const Rect source(
-            static_cast<float>(tileset.margin + (local % columns) * (tileset.tileWidth + tileset.spacing)),
-            static_cast<float>(tileset.margin + (local / columns) * (tileset.tileHeight + tileset.spacing)),
-            static_cast<float>(tileset.tileWidth), static_cast<float>(tileset.tileHeight));
+        Rect source;
+        if (!tileSource(tileset, texture, gid - tileset.firstGid, source)) {
+            continue;
+        }
         const int column = static_cast<int>(cell % static_cast<std::size_t>(layer.width));
         const int row = static_cast<int>(cell / static_cast<std::size_t>(layer.width));
         // A tile stands on the bottom-left corner of its cell, as Tiled draws taller tiles.

@@ -11,6 +11,7 @@
 #include "engine/io/BitmapFontData.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
+#include "engine/io/ReadLimits.h"
 #include "engine/io/SpriteFrameCache.h"
 #include "engine/io/TextureCache.h"
 #include "engine/io/TileMapData.h"
@@ -204,12 +205,12 @@ void checkMap(const std::string& file, AssetCheckResult& result) {
 // The game's reader takes any line with "=" as an entry; the check is stricter and wants the
 // `"key" = "value";` form on every line that is not blank or a comment, so that typos show up.
 void checkStrings(const std::string& file, AssetCheckResult& result) {
-    const auto bytes = engine::FileUtils::getInstance().getDataFromFile(file);
+    const auto bytes = engine::FileUtils::getInstance().readFileAtMost(file, engine::limits::kTextFileBytes);
     if (!bytes) {
-        result.addProblem(file, "cannot be read");
+        result.addProblem(file, bytes.error());
         return;
     }
-    std::istringstream lines(std::string(bytes->begin(), bytes->end()));
+    std::istringstream lines(std::string(bytes.value().begin(), bytes.value().end()));
     std::string line;
     int lineNumber = 0;
     int entries = 0;

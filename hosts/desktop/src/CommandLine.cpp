@@ -9,6 +9,9 @@
 namespace desktop {
 namespace {
 
+// Times beyond this overflow a frame number; input scripts take the same bound.
+constexpr double kMaxSeconds = 1e9;
+
 bool parseDouble(const std::string& text, double& out) {
     if (text.empty()) {
         return false;
@@ -153,8 +156,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             if (!value) {
                 return missing();
             }
-            if (!parseDouble(*value, seconds) || seconds < 0.0) {
-                return fail("--seconds: '" + *value + "' is not a non-negative number of seconds");
+            if (!parseDouble(*value, seconds) || seconds < 0.0 || seconds > kMaxSeconds) {
+                return fail("--seconds: '" + *value + "' is not a non-negative number of seconds up to 1e9");
             }
             options.seconds = seconds;
         } else if (flag == "--frames") {
@@ -174,8 +177,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--shot-at needs a time in seconds and a file name");
             }
             TimedShot shot;
-            if (!parseDouble(*time, shot.timeSeconds) || shot.timeSeconds < 0.0) {
-                return fail("--shot-at: '" + *time + "' is not a non-negative number of seconds");
+            if (!parseDouble(*time, shot.timeSeconds) || shot.timeSeconds < 0.0 ||
+                shot.timeSeconds > kMaxSeconds) {
+                return fail("--shot-at: '" + *time + "' is not a non-negative number of seconds up to 1e9");
             }
             shot.file = *file;
             options.shotsAt.push_back(shot);

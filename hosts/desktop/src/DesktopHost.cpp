@@ -56,6 +56,8 @@ constexpr StageRange kDemoStages{1, 3};
 // Name of the physics debug layer the host adds to the board, and its z-order there (above everything).
 constexpr const char* kPhysicsDebugName = "PhysicsDebugLayer";
 constexpr int kPhysicsDebugZ = 2000;
+// The largest stored text a run report reads; the game stores numbers and short texts.
+constexpr std::size_t kMaxReportedValueBytes = 64 * 1024;
 
 void fail(const std::string& message) {
     std::fprintf(stderr, "zentrova: %s\n", message.c_str());
@@ -158,8 +160,8 @@ int DesktopHost::setUp() {
             return ExitBadScript;
         }
         if (!script.error.empty()) {
-            fail("script '" + m_options.scriptFile + "' line " + std::to_string(script.errorLine) + ": " +
-                 script.error);
+            const std::string where = script.errorLine > 0 ? " line " + std::to_string(script.errorLine) : "";
+            fail("script '" + m_options.scriptFile + "'" + where + ": " + script.error);
             return ExitBadScript;
         }
         m_events = std::move(script.events);
@@ -750,6 +752,10 @@ int DesktopHost::finish(int exitCode) {
         exitCode = exitCode == ExitOk ? ExitRendererFailed : exitCode;
     }
     m_recorder.close();
+    if (m_recorder.hasFailed()) {
+        fail("record file '" + m_options.recordFile + "' could not be written to its end");
+        exitCode = exitCode == ExitOk ? ExitUsage : exitCode;
+    }
     if (m_autoplay) {
         m_report.setExtra("stages", m_autoplay->stagesValue());
         m_report.setExtra("totals", m_autoplay->totalsValue());
@@ -759,7 +765,8 @@ int DesktopHost::finish(int exitCode) {
         }
     }
     m_report.setFrames(m_frame);
-    m_report.setSettings(engine::KeyValueStore::getInstance().getAllValues());
+    // A foreign value of hundreds of megabytes must not be read for a report.
+    m_report.setSettings(engine::KeyValueStore::getInstance().getAllValues(kMaxReportedValueBytes));
     for (const RecordedCall& call : m_audio->getCalls()) {
         m_report.addAudioCall(call);
     }

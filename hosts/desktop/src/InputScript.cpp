@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -51,6 +52,16 @@ bool toInt(const std::string& text, int& out) {
 // Longer than any session, and small enough that frame numbers of 60 or more frames per second fit a
 // long with room to spare.
 constexpr double kMaxTimeSeconds = 1e9;
+// An error quotes the bad word; a long one is cut in its middle, keeping what the error says after it.
+constexpr std::size_t kErrorHead = 100;
+constexpr std::size_t kErrorTail = 80;
+
+std::string shortened(const std::string& text) {
+    if (text.size() <= kErrorHead + kErrorTail) {
+        return text;
+    }
+    return text.substr(0, kErrorHead) + "..." + text.substr(text.size() - kErrorTail);
+}
 
 // A position must survive the trip to a float, since the recorder writes it back from one: below the
 // largest float plus half a step it rounds to a finite float, from there on to infinity.
@@ -126,6 +137,12 @@ ScriptParseResult parseInputScript(const std::string& text) {
     double lastTime = 0.0;
     while (std::getline(lines, line)) {
         ++lineNumber;
+        if (line.size() > kMaxScriptLineLength) {
+            result.events.clear();
+            result.errorLine = lineNumber;
+            result.error = "longer than the limit of " + std::to_string(kMaxScriptLineLength) + " characters";
+            return result;
+        }
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
@@ -146,7 +163,7 @@ ScriptParseResult parseInputScript(const std::string& text) {
         if (!reason.empty()) {
             result.events.clear();
             result.errorLine = lineNumber;
-            result.error = reason;
+            result.error = shortened(reason);
             return result;
         }
         lastTime = event.timeSeconds;
@@ -157,15 +174,25 @@ ScriptParseResult parseInputScript(const std::string& text) {
 
 ScriptParseResult readInputScript(const std::string& path, bool& isReadable) {
     std::ifstream in(path, std::ios::binary);
-    isReadable = static_cast<bool>(in);
+    std::error_code error;
+    isReadable = static_cast<bool>(in) && !std::filesystem::is_directory(path, error);
     if (!isReadable) {
         ScriptParseResult result;
         result.error = "cannot be read";
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseInputScript(text.str());
+    // Read in pieces up to the limit, so that an endless source (a device, a pipe) cannot grow us.
+    std::string text;
+    char piece[65536];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) {
+            ScriptParseResult result;
+            result.error = "longer than the limit of " + std::to_string(kMaxScriptBytes) + " bytes";
+            return result;
+        }
+    }
+    return parseInputScript(text);
 }
 
 const char* scriptEventName(ScriptEventType type) {
@@ -210,12 +237,17 @@ ScriptRecorder::~ScriptRecorder() {
 
 bool ScriptRecorder::open(const std::string& path) {
     close();
+    m_hasFailed = false;
     m_file = std::fopen(path.c_str(), "w");
     if (!m_file) {
         return false;
     }
-    std::fputs("# zentrova input script: TIME EVENT ARGS (seconds of virtual time, frame pixels)\n", m_file);
-    std::fflush(m_file);
+    if (std::fputs("# zentrova input script: TIME EVENT ARGS (seconds of virtual time, frame pixels)\n",
+                   m_file) < 0 ||
+        std::fflush(m_file) != 0) {
+        close();
+        return false;
+    }
     return true;
 }
 
@@ -223,13 +255,16 @@ void ScriptRecorder::record(const ScriptEvent& event) {
     if (!m_file) {
         return;
     }
-    std::fprintf(m_file, "%s\n", formatScriptEvent(event).c_str());
-    std::fflush(m_file);
+    if (std::fprintf(m_file, "%s\n", formatScriptEvent(event).c_str()) < 0 || std::fflush(m_file) != 0) {
+        m_hasFailed = true;
+    }
 }
 
 void ScriptRecorder::close() {
     if (m_file) {
-        std::fclose(m_file);
+        if (std::fclose(m_file) != 0) {
+            m_hasFailed = true;
+        }
         m_file = nullptr;
     }
 }

@@ -38,6 +38,10 @@ const char* scriptEventName(ScriptEventType type);
 /// One event written as a script line (no newline): times to the microsecond, positions as floats exactly.
 std::string formatScriptEvent(const ScriptEvent& event);
 
+/// What an input script may be: past these it is refused as a bad script.
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
+constexpr std::size_t kMaxScriptLineLength = 4096;
+
 /// Converts a script time to the frame before which the event is dispatched, at `framesPerSecond`.
 /// Frame k starts at virtual time k / framesPerSecond; an event fires before the first frame starting at
 /// or after its time.
@@ -60,9 +64,12 @@ public:
     void record(const ScriptEvent& event);
     /// Closes the file.
     void close();
+    /// True once a write or the close has failed (a full disk): the recording is incomplete.
+    bool hasFailed() const { return m_hasFailed; }
 
 private:
     std::FILE* m_file = nullptr;
+    bool m_hasFailed = false;
 };
 
 }  // namespace desktop

@@ -7,6 +7,7 @@
 #include "DesktopHost.h"
 #include "ExitCode.h"
 #include "Game/Box2D/GB2ShapeCache.h"
+#include "GameAssetCheck.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
                 }
                 return bodies;
             });
+        desktop::addFolderCheck(desktop::checkGameAssets);
         return desktop::runAssetCheck(folder);
     }
     if (options.autoplay || options.isDemo) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -276,6 +277,19 @@ TEST_F(GameSceneScreenTest, PlayingStageOneToTheClearOpensTheResultScreen) {
     EXPECT_TRUE(result->getIsSuccess());
     EXPECT_EQ(result->getScore(), 1) << "the optimal two moves less the final slide";
     EXPECT_FALSE(PrivateUserDefault::getIsInGame());
+}
+
+// A store holding the largest int as the open count (damaged or foreign) keeps it: no wrap that would
+// lock every stage.
+TEST_F(GameSceneScreenTest, FirstClearOnALargestIntOpenCountKeepsIt) {
+    PrivateUserDefault::setUnlockedStage(INT_MAX);
+    PrivateUserDefault::setIsUnlockedStage(7, false);
+    GameScene* game = open(7);
+    ASSERT_NE(game, nullptr);
+    game->endGame(true);
+    EXPECT_EQ(PrivateUserDefault::getUnlockedStage(), INT_MAX);
+    EXPECT_TRUE(PrivateUserDefault::getIsUnlockedStage(7));
+    EXPECT_EQ(PrivateUserDefault::getSelectCurrentPage(), 9);
 }
 
 // What the end of a stage saves, for first clears at several open-stage counts.

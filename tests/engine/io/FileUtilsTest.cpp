@@ -135,6 +135,17 @@ TEST_F(FileUtilsTest, ReadsBytesTextAndExistence) {
     EXPECT_EQ(files().getStringFromFile("b.png"), "");
 }
 
+TEST_F(FileUtilsTest, AFileBeyondItsLimitIsRefusedWithItsSize) {
+    m_files->addFile("/assets/big.plist", std::string(100, 'x'));
+    const LoadResult<FileBytes> fits = files().readFileAtMost("big.plist", 100);
+    ASSERT_TRUE(fits.ok()) << fits.error();
+    EXPECT_EQ(fits.value().size(), 100u);
+    const LoadResult<FileBytes> over = files().readFileAtMost("big.plist", 99);
+    ASSERT_FALSE(over.ok());
+    EXPECT_EQ(over.error(), "big.plist: 100 bytes, more than the limit of 99");
+    EXPECT_EQ(files().readFileAtMost("none.plist", 99).error(), "none.plist: file not found or unreadable");
+}
+
 TEST_F(FileUtilsTest, RelativeReferencesStayInsideTheAssetRoot) {
     m_files->addFile("/assets/stages/tiles.tsx", "tiles");
     EXPECT_EQ(files().fullPathRelativeTo("/assets/stages/stage_001.tmx", "tiles.tsx"),
@@ -165,6 +176,21 @@ TEST(FileUtilsDiskTest, ReadsTheFixturesFromDisk) {
     files.setAssetRoot("relative/folder");
     EXPECT_EQ(files.getAssetRoot(), std::filesystem::current_path().string() + "/relative/folder/");
     FileUtils::destroyInstance();
+}
+
+// A sparse file of a gigabyte is measured, not read: refusing it costs nothing.
+TEST(FileUtilsDiskTest, AnOversizedFileOnDiskIsRefusedBeforeItIsRead) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "disk-limit";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path sparse = folder / "huge.fnt";
+    std::ofstream(sparse, std::ios::binary).put('x');
+    std::filesystem::resize_file(sparse, std::uintmax_t{1} << 30);
+    DiskFileSystem disk;
+    const LoadResult<FileBytes> read = readAtMost(disk, sparse.string(), 1u << 20, "huge.fnt");
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error(), "huge.fnt: 1073741824 bytes, more than the limit of 1048576");
+    EXPECT_FALSE(readAtMost(disk, folder.string(), 1u << 20, "folder").ok()) << "a folder is no file";
+    std::filesystem::remove_all(folder);
 }
 
 // The disk reader takes whole files in a few reads; every byte must still arrive, also for files that

@@ -68,6 +68,27 @@ TEST(KeyValueStoreTest, TypedValuesRoundTripThroughAReopen) {
     EXPECT_FALSE(store->hasKey("empty"));
 }
 
+// A report reads every value; a foreign text of any size is measured, not read, past the limit.
+TEST(KeyValueStoreTest, AllValuesLeaveATextPastTheLimitUnread) {
+    TempDirectory folder;
+    auto store = KeyValueStore::open(folder.path());
+    ASSERT_NE(store, nullptr);
+    store->setIntegerForKey("count", 7);
+    store->setFloatForKey("ratio", 0.5f);
+    store->setStringForKey("short", "kept");
+    store->setStringForKey("empty", "");
+    store->setStringForKey("huge", std::string(1 << 20, 'x'));
+    ASSERT_TRUE(store->flush());
+    const ValueMap limited = store->getAllValues(1000);
+    ASSERT_EQ(limited.size(), 5u);
+    EXPECT_EQ(limited.at("count").asInt(), 7);
+    EXPECT_FLOAT_EQ(limited.at("ratio").asFloat(), 0.5f);
+    EXPECT_EQ(limited.at("short").asString(), "kept");
+    EXPECT_EQ(limited.at("empty").asString(), "");
+    EXPECT_EQ(limited.at("huge").asString(), "<1048576 bytes, not read>");
+    EXPECT_EQ(store->getAllValues().at("huge").asString().size(), 1u << 20);
+}
+
 TEST(KeyValueStoreTest, KeysAndValuesAreNeverSql) {
     TempDirectory folder;
     auto store = KeyValueStore::open(folder.path());

@@ -62,6 +62,38 @@ TEST_F(TextureTest, AFileThatIsNotAPngHasNoSizeAndOneLogLine) {
     EXPECT_EQ(capture.count("bad.png: not a PNG"), 1);
 }
 
+// The signature and header chunk of a PNG of `width` × `height` RGBA pixels, without any image data:
+// all the header read looks at.
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const std::uint32_t side : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes.push_back(static_cast<char>((side >> shift) & 0xFF));
+        }
+    }
+    bytes += std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
+    return bytes;
+}
+
+// An image beyond the pixel limit is refused from its header, before anything is decoded.
+TEST_F(TextureTest, AnImageOfMorePixelsThanTheLimitHasNoSizeAndOneLogLine) {
+    auto files = std::make_shared<MemoryFileSystem>();
+    files->addFile("/mem/huge.png", pngHeader(16384, 16384));
+    files->addFile("/mem/edge.png", pngHeader(4096, 4096));
+    FileUtils::getInstance().setFileSystem(files);
+    FileUtils::getInstance().setAssetRoot("/mem");
+    LogCapture capture;
+    Texture* huge = TextureCache::getInstance().addImage("huge.png");
+    ASSERT_NE(huge, nullptr);
+    EXPECT_FALSE(huge->isValid());
+    EXPECT_TRUE(huge->pixels().empty());
+    ASSERT_EQ(capture.records().size(), 1u);
+    EXPECT_EQ(capture.count("huge.png: 16384 x 16384 pixels, more than the limit of 16777216"), 1);
+    Texture* edge = TextureCache::getInstance().addImage("edge.png");
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->getPixelsWide(), 4096) << "the limit itself is taken";
+}
+
 TEST_F(TextureTest, AMissingImageIsNullWithALogLine) {
     LogCapture capture;
     EXPECT_EQ(TextureCache::getInstance().addImage("nothing.png"), nullptr);

@@ -175,7 +175,9 @@ TEST_F(NodeRenderTest, LabelDrawsItsGlyphsAndSizesFromThem) {
 TEST_F(NodeRenderTest, LabelOfAMissingFontIsNull) {
     LogCapture log;
     EXPECT_EQ(Label::createWithBMFont("no_such_font.fnt", "x"), nullptr);
-    EXPECT_GE(log.count("no_such_font.fnt"), 1);
+    EXPECT_EQ(Label::createWithBMFont("no_such_font.fnt", "y"), nullptr);
+    EXPECT_EQ(log.count("no_such_font.fnt"), 1)
+        << "a font is read and reported once, however many labels ask";
 }
 
 TEST_F(NodeRenderTest, TileMapDrawsItsLayerAndConvertsObjects) {

@@ -108,6 +108,8 @@ TEST(CommandLineTest, BadArgumentsGiveOneClearMessage) {
         {{"--seconds", "soon"}, "--seconds: 'soon'"},
         {{"--seconds", "-1"}, "--seconds: '-1'"},
         {{"--seconds", "inf"}, "--seconds: 'inf'"},
+        {{"--seconds", "1e300"}, "--seconds: '1e300' is not a non-negative number of seconds up to 1e9"},
+        {{"--shot-at", "1e10", "a.png"}, "--shot-at: '1e10'"},
         {{"--frames", "1.5"}, "--frames: '1.5'"},
         {{"--frames", "--headless"}, "--frames needs a value"},
         {{"--script"}, "--script needs a value"},

@@ -169,6 +169,36 @@ TEST(InputScriptTest, MissingFileIsNotReadable) {
     EXPECT_FALSE(result.error.empty());
 }
 
+// A folder, an endless device, an overlong line or an overlong word: each a bad script, read no further
+// than its limit, and an error that does not repeat the whole word.
+TEST(InputScriptTest, SourcesPastTheLimitsAreBadScripts) {
+    bool isReadable = true;
+    const ScriptParseResult folder = readInputScript(tempPath(""), isReadable);
+    EXPECT_FALSE(isReadable) << "a folder is no script";
+    EXPECT_EQ(folder.error, "cannot be read");
+
+    const ScriptParseResult endless = readInputScript("/dev/zero", isReadable);
+    EXPECT_TRUE(isReadable);
+    EXPECT_EQ(endless.error, "longer than the limit of " + std::to_string(kMaxScriptBytes) + " bytes");
+
+    const ScriptParseResult longLine =
+        parseInputScript("0 down 0 10 10\n0 up 0 10 10 " + std::string(kMaxScriptLineLength, ' ') + "\n");
+    EXPECT_EQ(longLine.errorLine, 2);
+    EXPECT_EQ(longLine.error, "longer than the limit of 4096 characters");
+
+    const ScriptParseResult longWord = parseInputScript("0 down 0 " + std::string(4000, '7') + " 10\n");
+    EXPECT_EQ(longWord.errorLine, 1);
+    EXPECT_LT(longWord.error.size(), 200u);
+    EXPECT_NE(longWord.error.find("is not two numbers"), std::string::npos) << longWord.error;
+}
+
+// A full disk: the recorder finds out at its first write and says so.
+TEST(InputScriptTest, RecorderFailsOnAFullDevice) {
+    ScriptRecorder recorder;
+    EXPECT_FALSE(recorder.open("/dev/full"));
+    EXPECT_FALSE(recorder.isOpen());
+}
+
 TEST(InputScriptTest, RecorderRefusesAnUnwritablePath) {
     ScriptRecorder recorder;
     EXPECT_FALSE(recorder.open(tempPath("no_such_dir") + "/x/script.txt"));

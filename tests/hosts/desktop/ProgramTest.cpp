@@ -53,7 +53,9 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         {"--headless --assets /no/such/folder " + data, 3, "asset folder '/no/such/folder' does not exist"},
         {"--headless --assets '" + kFixtures + "/assets_good' --script /no/such/script " + data, 4,
          "script '/no/such/script' cannot be read"},
-        {"--check-assets '" + kFixtures + "/assets_good'", 0, "1 sheets (3 frames)"},
+        // Readable, but not a folder the game can play: it lacks the game's stages, sounds and sheets.
+        {"--check-assets '" + kFixtures + "/assets_good'", 1, "1 sheets (3 frames)"},
+        {"--check-assets '" + kFixtures + "/assets_good'", 1, "stage_001.tmx: missing: the game needs it"},
         {"--check-assets '" + kFixtures + "/assets_broken' --headless", 1, "stages/stage_002.tmx: "},
         {"--check-assets /no/such/folder", 3, "does not exist"},
         {"--check-assets '" ZENTROVA_ASSET_DIR "'", 0, " 0 problems"},
@@ -63,6 +65,11 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         {"--headless --autoplay 5-6 " + data, 7, "--autoplay: stage 5 is not open yet on this store"},
         {"--headless --autoplay 2-2 " + data, 0, "zentrova: stage 2 cleared in "},
         {"--headless --demo " + data, 0, "zentrova: stage 3 cleared in "},
+        {"--headless --seconds 1e300 " + data, 2, "--seconds: '1e300'"},
+        {"--headless --assets '" + kFixtures + "/assets_good' --record /dev/full " + data, 2,
+         "record file '/dev/full' cannot be written"},
+        {"--headless --assets '" + kFixtures + "/assets_good' --script '" + kFixtures + "' " + data, 4,
+         "cannot be read"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = runProgram(c.arguments);

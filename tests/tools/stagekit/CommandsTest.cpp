@@ -144,5 +144,35 @@ TEST(CommandsTest, GenerateIsDeterministicFromItsSeed) {
     EXPECT_EQ(run({"generate", "--iterations", "many"}).status, 2);
 }
 
+// Inputs past what the kit can take: each a clear line and a status that is not 0, never an uncaught
+// exception or a file that looks like success.
+TEST(CommandsTest, InputsBeyondReasonFailClearly) {
+    const std::string dir = freshFolder();
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{"check", fixture("name_beyond_int.tmx")}, 1, "object 5:"},
+        {{"solve", fixture("name_beyond_int.tmx")}, 2, "object 5:"},
+        {{"generate", "--iterations", "1000000000000000000"},
+         2,
+         "--iterations wants a whole number from 0 to"},
+        {{"generate", "--seed", "3", "--iterations", "2", "--max-states", "500", "--min-moves", "400"},
+         1,
+         "found no puzzle of at least 400 moves"},
+        {{"write", "--board", "ooooCoooooCoAAooCoooooEoooooEoooooEo", "--stage", "7", "--out", dir},
+         1,
+         "the board has no solution; nothing written"},
+        {{"write", "--board", kBoard, "--stage", "4294967297", "--out", dir}, 2, "usage"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[1] << " " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(std::remove(dir.c_str()), 0) << "nothing was written";
+}
+
 }  // namespace
 }  // namespace stagekit

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "stagekit/BodyFiles.h"
 #include "stagekit/Generator.h"
@@ -43,6 +45,9 @@ std::map<std::string, std::string> parseOptions(const std::vector<std::string>& 
     }
     return options;
 }
+
+// The largest --iterations, --min-moves and --restart-after.
+constexpr long long kMaxGeneratorNumber = 1000000000;
 
 // Whole decimal numbers only; value is left alone when text is not one.
 bool readNumber(const std::string& text, long long& value) {
@@ -170,7 +175,8 @@ int writeCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     std::vector<std::string> positional;
     const auto options = parseOptions(args, 1, positional);
     long long stage = 0;
-    if (options.count("board") == 0 || !numberOption(options, "stage", stage) || stage < 1) {
+    if (options.count("board") == 0 || !numberOption(options, "stage", stage) || stage < 1 ||
+        stage > INT_MAX) {
         err << kUsage;
         return 2;
     }
@@ -184,6 +190,11 @@ int writeCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     if (!problems.empty()) {
         err << "stagekit write: " << problems.front() << "\n";
         return 2;
+    }
+    if (!Solver(*puzzle).solve().isSolvable) {
+        // Its hint file would be the unsolved start.
+        err << "stagekit write: the board has no solution; nothing written\n";
+        return 1;
     }
     const std::string folder = options.count("out") != 0 ? options.at("out") : ".";
     const int number = static_cast<int>(stage);
@@ -282,6 +293,15 @@ int generateCommand(const std::vector<std::string>& args, std::ostream& out, std
         err << kUsage;
         return 2;
     }
+    // Each is an int of the generator's; a larger number would wrap into nonsense.
+    for (const auto& [name, value] : {std::pair{"iterations", iterations}, std::pair{"min-moves", minMoves},
+                                      std::pair{"restart-after", restart}}) {
+        if (value < 0 || value > kMaxGeneratorNumber) {
+            err << "stagekit generate: --" << name << " wants a whole number from 0 to "
+                << kMaxGeneratorNumber << "\n";
+            return 2;
+        }
+    }
     settings.seed = static_cast<std::uint64_t>(seed);
     settings.iterations = static_cast<int>(iterations);
     settings.minMoves = static_cast<int>(minMoves);
@@ -326,7 +346,15 @@ int generateCommand(const std::vector<std::string>& args, std::ostream& out, std
     for (const FoundPuzzle& p : found) {
         *sink << p.moves << " " << p.board << " " << p.pieces << "\n";
     }
-    return sink->good() ? 0 : 2;
+    if (!sink->good()) {
+        err << "stagekit generate: cannot write the pool\n";
+        return 2;
+    }
+    if (found.empty()) {
+        err << "stagekit generate: found no puzzle of at least " << settings.minMoves << " moves\n";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace

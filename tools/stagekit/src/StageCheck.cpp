@@ -1,6 +1,9 @@
 #include "stagekit/StageCheck.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -31,7 +34,13 @@ std::optional<int> parseInt(const std::string& text) {
             return std::nullopt;
         }
     }
-    return std::stoi(text);
+    // A name of more digits than an int holds is no name of the board's (stoi would throw).
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < INT_MIN || value > INT_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
 }
 
 std::string sizeText(const MapRect& r) {

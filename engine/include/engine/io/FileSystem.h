@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/LoadResult.h"
+
 namespace engine {
 
 /// An allocator that leaves the elements of a resize without a value uninitialised: a buffer sized for
@@ -47,7 +49,15 @@ public:
     /// True when the file at `path` can be read and holds exactly `bytes` (what a loader that keeps
     /// a file's parse asks before reusing it). Reads the whole file; file systems may do it cheaper.
     virtual bool holds(const std::string& path, const FileBytes& bytes) const;
+    /// The size of the file at `path` in bytes, or nothing when it cannot be read. Reads the whole file;
+    /// file systems may do it cheaper.
+    virtual std::optional<std::uint64_t> sizeOf(const std::string& path) const;
 };
+
+/// The file at `path` when it holds at most `limit` bytes; otherwise the reason, naming it `shownName`
+/// (unreadable, or its size against the limit), so that an oversized file is refused before it is read.
+LoadResult<FileBytes> readAtMost(const FileSystem& files, const std::string& path, std::uint64_t limit,
+                                 const std::string& shownName);
 
 /// The process's real file system.
 class DiskFileSystem : public FileSystem {
@@ -56,6 +66,7 @@ public:
     std::optional<FileBytes> read(const std::string& path) const override;
     /// Compares the file piece by piece as it is read, without a buffer of its size.
     bool holds(const std::string& path, const FileBytes& bytes) const override;
+    std::optional<std::uint64_t> sizeOf(const std::string& path) const override;
 };
 
 /// Files held in memory under absolute paths ("/assets/images/a.png").
@@ -70,6 +81,7 @@ public:
 
     bool isFile(const std::string& path) const override;
     std::optional<FileBytes> read(const std::string& path) const override;
+    std::optional<std::uint64_t> sizeOf(const std::string& path) const override;
 
 private:
     std::map<std::string, std::vector<std::uint8_t>> m_files;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/io/FileSystem.h"
+#include "engine/io/LoadResult.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,7 +11,6 @@
 #include <vector>
 
 namespace engine {
-
 
 /// Finds asset files by name on an ordered list of search paths below one asset root, and reads them.
 ///
@@ -50,6 +50,9 @@ public:
     bool isFileExist(const std::string& name) const;
     /// The whole file found for `name` (a name or a full path), or nothing when it is missing or unreadable.
     [[nodiscard]] std::optional<FileBytes> getDataFromFile(const std::string& name) const;
+    /// The whole file found for `name` when it holds at most `limit` bytes; otherwise the reason (missing,
+    /// unreadable, or too large: an oversized file is not read).
+    LoadResult<FileBytes> readFileAtMost(const std::string& name, std::uint64_t limit) const;
     /// The whole file as text; empty when it is missing or unreadable.
     std::string getStringFromFile(const std::string& name) const;
     /// The dictionary of the property list `name`; an empty map and one log line when it cannot be read.

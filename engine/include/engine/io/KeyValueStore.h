@@ -2,6 +2,8 @@
 
 #include "engine/base/Value.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -68,8 +70,9 @@ public:
     void setFloatForKey(const std::string& key, float value);
     /// Stores a string (durable at the next `flush()`).
     void setStringForKey(const std::string& key, const std::string& value);
-    /// Every stored key with its value as stored (integers, reals or text), e.g. for a run report.
-    ValueMap getAllValues() const;
+    /// Every stored key with its value as stored (integers, reals or text), e.g. for a run report. A text
+    /// of more than `maxValueBytes` is not read: it reads as "<N bytes, not read>".
+    ValueMap getAllValues(std::size_t maxValueBytes = SIZE_MAX) const;
     /// Removes the value of `key` (durable at the next `flush()`).
     void deleteValueForKey(const std::string& key);
 
@@ -108,6 +111,8 @@ private:
     void put(const std::string& key, const Value& value);
     bool commit();
     bool writeUnsaved(std::string& reason);
+    /// The text stored in row `rowid`, or its placeholder when it holds more than `maxValueBytes`.
+    std::string readText(std::int64_t rowid, std::size_t maxValueBytes) const;
 
     sqlite3* m_memory = nullptr;  // the values of the session, every read and write
     sqlite3* m_file = nullptr;    // the file they are saved to; null when it could not be opened

@@ -66,6 +66,8 @@ private:
 
     Texture(std::string name, std::string path);
     void readHeader() const;
+    /// False, with one log line, for an image of more pixels than `limits::kImagePixels`.
+    bool withinPixelLimit(int width, int height) const;
 
     std::string m_name;
     std::string m_path;

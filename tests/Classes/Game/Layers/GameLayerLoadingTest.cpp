@@ -181,7 +181,7 @@ TEST(GameLayerLoadingTest, StagesThatCannotBeBuiltGiveNoBoard) {
         {901, "stage_901.tmx: no player car"},
         {902, "stage_902.tmx: the group 'grid' has no cells"},
         {903, "stage_903.tmx: no object group 'grid'"},
-        {905, "stage_905.tmx: no readable stage file"},
+        {905, "stage_905.tmx: file not found or unreadable"},
     };
     for (const auto& c : cases) {
         BoardEnvironment env;
