@@ -251,7 +251,7 @@ const std::vector<HostileAsset>& hostileAssets() {
          },
          {"--frames", "10", "--report", "report.json"},
          0,
-         "<104857600 bytes, not read>"},
+         "'foreign': a value of 104857600 bytes, beyond the"},
     };
     return cases;
 }
