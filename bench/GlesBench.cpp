@@ -17,9 +17,12 @@
 #include "BenchGame.h"
 #include "BenchStages.h"
 #include "Game/Layers/GameLayer.h"
+#include "Game/Layers/PauseLayer.h"
 #include "Scenes/EndingScene.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/SelectScene.h"
+#include "VideoAd/VideoAdDelegate.h"
+#include "VideoAd/VideoAdUtil.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/io/Texture.h"
@@ -315,9 +318,58 @@ void GlesSheetUpload(benchmark::State& state) {
 }
 BENCHMARK(GlesSheetUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A video side whose every video is watched to the end when `finish` says so: the way to the hint map.
+class WatchedVideo : public VideoAdUtil {
+public:
+    WatchedVideo() : m_previous(VideoAdUtil::getInstance()) { share(); }
+    ~WatchedVideo() override { _sharedVideoAdUtil = m_previous; }
+    WatchedVideo(const WatchedVideo&) = delete;
+    WatchedVideo& operator=(const WatchedVideo&) = delete;
+
+    bool showAdVideo(VideoAdDelegate* delegate) override {
+        m_delegate = delegate;
+        return true;
+    }
+    void setDelegate(VideoAdDelegate* delegate) override { m_delegate = delegate; }
+    void destroyDelegate() override { m_delegate = nullptr; }
+    bool getIsVideoAvailable() override { return true; }
+    void finish() {
+        if (m_delegate) {
+            m_delegate->showVideoAdCallbackDidFinishVideoSucceeded();
+        }
+    }
+
+private:
+    VideoAdUtil* m_previous;
+    VideoAdDelegate* m_delegate = nullptr;
+};
+
+void tapCentre(GameRun& run, const engine::Node& node) {
+    const engine::Size size = node.getContentSize();
+    run.harness().tap(node.convertToWorldSpace({size.width / 2, size.height / 2}));
+}
+
+// The hint map of stage 2: the hint button, yes, a watched video.
+bool openHintMap(GameRun& run, WatchedVideo& video) {
+    engine::Menu* hud = run.openStage(2) ? run.scene()->getPauseMenu() : nullptr;
+    if (!hud || hud->getChildren().size() < 5) {
+        return false;
+    }
+    tapCentre(run, *hud->getChildren()[2]);
+    auto* offer = dynamic_cast<PauseLayer*>(run.scene()->getChildByTag(GameScene::kTagPauseLayer));
+    engine::Node* yes = offer ? offer->getChildByTag(4) : nullptr;
+    if (!yes || yes->getChildren().empty()) {
+        return false;
+    }
+    tapCentre(run, *yes->getChildren()[0]);
+    video.finish();
+    run.harness().step(2);
+    return offer->getChildByTag(5) != nullptr;
+}
+
 // Opens screen `index` of the run: title, stage select, game with help, game in play, pause menu,
-// result. False when it could not be reached.
-bool openScreen(GameRun& run, int index) {
+// result, hint map. False when it could not be reached.
+bool openScreen(GameRun& run, WatchedVideo& video, int index) {
     engine::Director* director = engine::Director::getInstance();
     switch (index) {
         case 0:
@@ -336,9 +388,7 @@ bool openScreen(GameRun& run, int index) {
             if (!hud || hud->getChildren().size() < 5) {
                 return false;
             }
-            const engine::Node& pause = *hud->getChildren()[4];
-            const engine::Size size = pause.getContentSize();
-            run.harness().tap(pause.convertToWorldSpace({size.width / 2, size.height / 2}));
+            tapCentre(run, *hud->getChildren()[4]);
             run.harness().step(30);
             return true;
         }
@@ -346,6 +396,8 @@ bool openScreen(GameRun& run, int index) {
             director->replaceScene(EndingScene::createScene(kGameModeNormal, 1, true, 1));
             run.harness().step(60);
             return true;
+        case 6:
+            return openHintMap(run, video);
         default:
             return false;
     }
@@ -360,7 +412,8 @@ void GlesScreen(benchmark::State& state) {
     }
     context->resize(720, 1280);
     GameRun run(engine::Size{720.0f, 1280.0f});
-    if (!openScreen(run, static_cast<int>(state.range(0)))) {
+    WatchedVideo video;
+    if (!openScreen(run, video, static_cast<int>(state.range(0)))) {
         state.SkipWithError("the screen could not be reached");
         return;
     }
@@ -378,10 +431,11 @@ void GlesScreen(benchmark::State& state) {
     state.counters["textures"] = static_cast<double>(stats.distinctTextures);
     state.counters["texture_KiB"] = static_cast<double>(renderer->getTextureBytes()) / 1024.0;
     state.counters["buffer_KiB"] = static_cast<double>(renderer->getBufferBytes()) / 1024.0;
-    static const char* const kNames[] = {"title", "select", "game-help", "game-play", "pause", "result"};
+    static const char* const kNames[] = {"title", "select", "game-help", "game-play",
+                                         "pause", "result", "hint-map"};
     state.SetLabel(kNames[state.range(0)]);
 }
-BENCHMARK(GlesScreen)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(GlesScreen)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace bench
