@@ -21,6 +21,13 @@ constexpr const char* kTag = "render";
 // Indices are 16 bits: a frame with more vertices is drawn in parts.
 constexpr std::size_t kMaxVertices = 65536;
 
+// Forgets errors left by earlier calls, so that the next check sees only its own (a bounded loop: a
+// lost context may keep reporting).
+void clearGlErrors() {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
 }  // namespace
 
 GlesRenderer::GlesRenderer() {
@@ -114,6 +121,7 @@ unsigned GlesRenderer::textureName(const Texture* texture) {
     }
     Uploaded uploaded;
     uploaded.bytes = pixels.size();
+    clearGlErrors();
     glGenTextures(1, &uploaded.name);
     glBindTexture(GL_TEXTURE_2D, uploaded.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -311,6 +319,7 @@ Image GlesRenderer::readPixels() const {
     image.width = m_width;
     image.height = m_height;
     std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(m_width) * m_height * 4);
+    clearGlErrors();
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     if (glGetError() != GL_NO_ERROR) {
