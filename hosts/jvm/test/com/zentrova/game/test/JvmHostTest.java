@@ -102,6 +102,7 @@ public final class JvmHostTest {
         check.that(AppActivity.calls().contains("showIconAd(1)"), "the title screen asks for icon ad 1");
 
         checkHostOperations(check);
+        checkEffectIds(check);
 
         stepSeconds(5.5);
         int mark = AppActivity.calls().size();
@@ -173,6 +174,21 @@ public final class JvmHostTest {
         ZentrovaEngine.nativeDrawFrame(0.0f);
         check.that(java.util.Arrays.equals(before, ZentrovaEngine.nativeReadPixels()),
                    "the frame after the context loss equals the one before");
+    }
+
+    static void checkEffectIds(Check check) {
+        int mark = HostAudio.calls().size();
+        int first = NativeHooks.playAndStopEffect("SE_Enter.wav");
+        int second = NativeHooks.playAndStopEffect("SE_Move.wav");
+        check.that(first > 0 && second > first, "effect ids come from the host audio class: " + first + ", " + second);
+        check.equal(List.of("playEffect(SE_Enter.wav, false)", "stopEffect(" + first + ")",
+                            "playEffect(SE_Move.wav, false)", "stopEffect(" + second + ")"),
+                    HostAudio.calls().subList(mark, HostAudio.calls().size()),
+                    "an effect is stopped by the id the host returned for it");
+        mark = HostAudio.calls().size();
+        check.equal(0, NativeHooks.playAndStopEffect("SE_Missing.wav"), "a missing sound file plays nothing");
+        check.equal(List.of("stopEffect(0)"), HostAudio.calls().subList(mark, HostAudio.calls().size()),
+                    "a missing sound file is not passed on");
     }
 
     static void checkHostOperations(Check check) {
