@@ -30,7 +30,8 @@ engine::Image readPicture(const fs::path& png) {
 TEST_F(GlesRunTest, HeadlessGlesShotsMatchTheSoftwareOnes) {
     glestest::GlesSetup probe = glestest::makeGles(1, 1);
     GLES_SKIP_WITHOUT_CONTEXT(probe);
-    probe = glestest::GlesSetup();
+    probe.renderer.reset();  // the host makes a context of its own
+    probe.context.reset();
     HostOptions software = headless("software");
     software.autoplay = StageRange{1, 1};
     software.shotsAt.push_back(TimedShot{7.5, "in-play.png"});
