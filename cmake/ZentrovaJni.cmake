@@ -13,6 +13,8 @@ set(ZENTROVA_JNI_VIDEOAD_CLASS "com/zentrova/game/VideoAdActivity" CACHE STRING
   "Class path of the video-advertisement activity class")
 set(ZENTROVA_JNI_ENGINE_CLASS "com/zentrova/game/ZentrovaEngine" CACHE STRING
   "Class path of the class whose native methods drive the engine")
+set(ZENTROVA_JNI_AUDIO_CLASS "com/zentrova/game/HostAudio" CACHE STRING
+  "Class path of the host's audio class whose static methods play music and effects")
 
 # The JNI short name of a class path: "_" -> "_1", "/" -> "_", prefixed "Java_" (ASCII letters,
 # digits, "_" and "/" only).

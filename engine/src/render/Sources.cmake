@@ -14,3 +14,12 @@ list(APPEND ENGINE_SOURCES
 list(APPEND ENGINE_SDL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SdlRenderer.cpp
 )
+# OpenGL ES 2 renderer (-> `engine_gles`) and the headless EGL context (-> `engine_egl`, desktop only).
+list(APPEND ENGINE_GLES_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/gles/GlesProgram.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gles/GlesRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gles/PixelSnap.cpp
+)
+list(APPEND ENGINE_EGL_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/gles/EglContext.cpp
+)

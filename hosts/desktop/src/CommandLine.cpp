@@ -125,6 +125,15 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--video-ads: '" + *value + "' is not available, none or fail");
             }
             options.videoAds = *value;
+        } else if (flag == "--renderer") {
+            const std::string* value = next();
+            if (!value) {
+                return missing();
+            }
+            if (*value != "software" && *value != "gles") {
+                return fail("--renderer: '" + *value + "' is not software or gles");
+            }
+            options.renderer = *value;
         } else if (flag == "--help" || flag == "-h") {
             options.isHelp = true;
         } else if (flag == "--frame") {
@@ -217,6 +226,8 @@ std::string usageText() {
            "  --demo                the same as --autoplay 1-3\n"
            "  --video-ads MODE      the stand-in rewarded videos: available (default), none or fail\n"
            "  --debug-physics       draw the board's physics bodies from the start (D toggles them)\n"
+           "  --renderer NAME       software (SDL, the default) or gles (OpenGL ES 2: EGL headless, an\n"
+           "                        SDL GL ES context in a window)\n"
            "keys (window): Escape or Q quit, B background, F foreground, D physics debug drawing,\n"
            "  S screenshot; while a stand-in video shows, a click or any other key skips it;\n"
            "  hold Shift (or Ctrl) for a second finger mirrored through the window centre\n"

@@ -39,6 +39,7 @@ struct HostOptions {
     bool isDemo = false;                 ///< `--demo`: plays stages 1 to 3 on its own, as `--autoplay 1-3`
     std::optional<StageRange> autoplay;  ///< `--autoplay FIRST-LAST`: plays those stages from launch
     std::string videoAds = "available";  ///< `--video-ads`: "available", "none" or "fail"
+    std::string renderer = "software";   ///< `--renderer`: "software" (SDL) or "gles" (OpenGL ES 2)
     bool isDebugPhysics = false;         ///< `--debug-physics`: body outlines over the board from the start
     bool isHelp = false;                 ///< `--help`
 };

@@ -14,6 +14,7 @@
 #include "Common/GameApplication.h"
 #include "ExitCode.h"
 #include "FrameCheck.h"
+#include "FrameRenderer.h"
 #include "Game/Box2D/PhysicsDebugLayer.h"
 #include "Game/Layers/GameLayer.h"
 #include "HostApplication.h"
@@ -37,7 +38,6 @@
 #include "engine/platform/Device.h"
 #include "engine/render/ArtFrame.h"
 #include "engine/render/PngWriter.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/testing/HeadlessHarness.h"
@@ -223,8 +223,8 @@ int DesktopHost::setUp() {
                 windowWidth = static_cast<int>(windowWidth * scale);
                 windowHeight = static_cast<int>(windowHeight * scale);
             }
-            m_renderer =
-                engine::SdlRenderer::createWindow("Zentrova", windowWidth, windowHeight, rendererError);
+            m_renderer = createWindowRenderer(rendererKindNamed(m_options.renderer), "Zentrova", windowWidth,
+                                              windowHeight, rendererError);
         } else {
             rendererError = SDL_GetError();
         }
@@ -235,7 +235,7 @@ int DesktopHost::setUp() {
         }
     }
     if (m_options.isHeadless) {
-        m_renderer = engine::SdlRenderer::createOffscreen(rendererError);
+        m_renderer = createOffscreenRenderer(rendererKindNamed(m_options.renderer), rendererError);
         if (!m_renderer) {
             fail("renderer: " + rendererError);
             return ExitRendererFailed;

@@ -24,6 +24,7 @@ class SdlRenderer;
 
 namespace desktop {
 
+class FrameRenderer;
 class RecordingAudioEngine;
 class VideoAdScreen;
 
@@ -84,7 +85,7 @@ private:
     engine::Vec2 windowPointToFramePixels(engine::Vec2 point) const;
 
     HostOptions m_options;
-    std::unique_ptr<engine::SdlRenderer> m_renderer;
+    std::unique_ptr<FrameRenderer> m_renderer;
     std::unique_ptr<engine::AudioEngine> m_audioBackend;
     std::unique_ptr<RecordingAudioEngine> m_audio;
     std::unique_ptr<engine::Application> m_application;

@@ -14,6 +14,7 @@
 #include "autoplay/StagePlan.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Value.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/JniHelper.h"
@@ -119,6 +120,14 @@ JNIEXPORT jboolean JNICALL Java_com_zentrova_game_test_NativeHooks_callEveryHost
     NativeInterface::sendStartTracking(7);
     NativeInterface::sendClearTracking(7);
     return NativeInterface::getNeedToDisplayAd() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jint JNICALL Java_com_zentrova_game_test_NativeHooks_playAndStopEffect(JNIEnv* env, jclass,
+                                                                                 jstring file) {
+    engine::AudioEngine& audio = engine::AudioEngine::getInstance();
+    const unsigned id = audio.playEffect(engine::JniHelper::toUtf8(env, file), false, 1.0f, 0.0f, 1.0f);
+    audio.stopEffect(id);
+    return static_cast<jint>(id);
 }
 
 JNIEXPORT void JNICALL Java_com_zentrova_game_test_NativeHooks_launchTwitter(JNIEnv* env, jclass,

@@ -22,6 +22,12 @@ TEST(CommandLineTest, DefaultsWithoutArguments) {
     EXPECT_FALSE(options.autoplay.has_value());
     EXPECT_EQ(options.videoAds, "available");
     EXPECT_FALSE(options.isDebugPhysics);
+    EXPECT_EQ(options.renderer, "software");
+}
+
+TEST(CommandLineTest, RendererIsSoftwareOrGles) {
+    EXPECT_EQ(parseOk({"--renderer", "gles"}).renderer, "gles");
+    EXPECT_EQ(parseOk({"--renderer", "software"}).renderer, "software");
 }
 
 TEST(CommandLineTest, EveryFlagIsRead) {
@@ -123,6 +129,8 @@ TEST(CommandLineTest, BadArgumentsGiveOneClearMessage) {
         {{"--autoplay", "a-b"}, "--autoplay: 'a-b'"},
         {{"--video-ads", "sometimes"}, "--video-ads: 'sometimes' is not available, none or fail"},
         {{"--video-ads"}, "--video-ads needs a value"},
+        {{"--renderer", "vulkan"}, "--renderer: 'vulkan' is not software or gles"},
+        {{"--renderer"}, "--renderer needs a value"},
     };
     for (const Case& c : cases) {
         const CommandLineResult result = parseCommandLine(c.arguments);
@@ -136,7 +144,7 @@ TEST(CommandLineTest, UsageNamesEveryFlag) {
     for (const char* flag :
          {"--headless", "--frame", "--data-dir", "--assets", "--lang", "--script", "--record", "--seconds",
           "--frames", "--shot-at", "--shots-dir", "--check-assets", "--report", "--tree", "--demo",
-          "--autoplay", "--video-ads", "--debug-physics"}) {
+          "--autoplay", "--video-ads", "--debug-physics", "--renderer"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

@@ -6,7 +6,8 @@ namespace engine {
 
 /// The sound service the game plays music and effects through. File names are found through
 /// `FileUtils`; a missing file is a logged warning and the call does nothing else.
-/// Backends: `NullAudioEngine` (records calls, for tests) and `SdlAudioEngine` (SDL2_mixer, desktop).
+/// Backends: `NullAudioEngine` (records calls, for tests), `SdlAudioEngine` (SDL2_mixer, desktop) and the
+/// JNI library's, which forwards every call to the host's audio class.
 class AudioEngine {
 public:
     virtual ~AudioEngine() = default;

@@ -35,7 +35,7 @@ struct FrameSetup {
 /// The drawing backend that nodes draw through. The director calls `beginFrame`, visits the running
 /// scene (each node calls the draw functions in painter's order, later draws on top) and calls
 /// `endFrame`. All blending is straight-alpha "source over". Implementations: `NullRenderer` (counts and
-/// records, for tests) and the SDL backend of `engine_sdl`.
+/// records, for tests), the SDL backend of `engine_sdl` and the OpenGL ES 2 backend of `engine_gles`.
 class Renderer {
 public:
     virtual ~Renderer() = default;

@@ -1,7 +1,9 @@
 // The engine side of the JNI surface: what an Android app's view calls to drive the engine (start with a
-// frame size and folders, step frames, deliver touches, background and foreground, shut down), and
-// reads of the running node tree and of the log for the JVM host's tests. No window and no SDL: the renderer
-// and the audio engine are the null ones, and the store lives in the data folder the host names.
+// frame size and folders, the GL view's surface created, surface changed and draw frame calls, touches,
+// background and foreground, shut down), and reads of the running node tree, the log and the last frame
+// for the JVM host's tests. No window and no SDL: frames are drawn with GL ES 2 into the context the app's
+// GL view made current (the null renderer until it has one), sound goes to the host's audio class, and
+// the store lives in the data folder the host names.
 
 #include <jni.h>
 
@@ -13,16 +15,17 @@
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/NullAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/input/Event.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/JniHelper.h"
+#include "engine/render/GlesRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
+#include "platform/jni/JniAudioEngine.h"
 #include "platform/jni/JniLogRecord.h"
 #include "zentrova/JniNames.h"
 
@@ -32,7 +35,8 @@ constexpr const char* kTag = "EngineJni";
 
 struct EngineSession {
     engine::NullRenderer renderer;
-    engine::NullAudioEngine audio;
+    std::unique_ptr<engine::GlesRenderer> gles;
+    engine::JniAudioEngine audio;
 };
 
 std::unique_ptr<EngineSession>& session() {
@@ -90,6 +94,66 @@ JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeStep)(JNIEnv*, jclass, j
     if (session()) {
         engine::Director::getInstance()->mainLoop(seconds);
     }
+}
+
+JNIEXPORT jintArray JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeContextAttributes)(JNIEnv* env, jclass) {
+    const engine::GLContextAttrs attrs = engine::View::getGLContextAttrs();
+    const jint values[6] = {attrs.redBits,   attrs.greenBits, attrs.blueBits,
+                            attrs.alphaBits, attrs.depthBits, attrs.stencilBits};
+    jintArray array = env->NewIntArray(6);
+    if (array) {
+        env->SetIntArrayRegion(array, 0, 6, values);
+    }
+    return array;
+}
+
+JNIEXPORT jboolean JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeSurfaceCreated)(JNIEnv*, jclass) {
+    if (!session()) {
+        return JNI_FALSE;
+    }
+    // A new context, first or after a loss: nothing of the old one is valid any more.
+    std::string error;
+    EngineSession& current = *session();
+    const bool isReady = current.gles ? current.gles->contextRecreated(error)
+                                      : (current.gles = engine::GlesRenderer::create(error)) != nullptr;
+    if (!isReady) {
+        engine::logPrint(engine::LogPriority::Error, kTag, "GL ES 2 renderer: %s", error.c_str());
+        current.gles.reset();
+        engine::Director::getInstance()->setRenderer(&current.renderer);
+        return JNI_FALSE;
+    }
+    engine::Director::getInstance()->setRenderer(current.gles.get());
+    return JNI_TRUE;
+}
+
+JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeSurfaceChanged)(JNIEnv*, jclass, jint width,
+                                                                        jint height) {
+    engine::View* view = session() ? engine::Director::getInstance()->getOpenGLView() : nullptr;
+    if (view && width > 0 && height > 0) {
+        view->setFrameSize(engine::Size{static_cast<float>(width), static_cast<float>(height)});
+    }
+}
+
+JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeDrawFrame)(JNIEnv*, jclass, jfloat seconds) {
+    if (session()) {
+        engine::Director::getInstance()->mainLoop(seconds);
+    }
+}
+
+JNIEXPORT jbyteArray JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeReadPixels)(JNIEnv* env, jclass) {
+    if (!session() || !session()->gles) {
+        return nullptr;
+    }
+    const engine::Image image = session()->gles->readPixels();
+    if (!image.isValid()) {
+        return nullptr;
+    }
+    jbyteArray array = env->NewByteArray(static_cast<jsize>(image.rgba.size()));
+    if (array) {
+        env->SetByteArrayRegion(array, 0, static_cast<jsize>(image.rgba.size()),
+                                reinterpret_cast<const jbyte*>(image.rgba.data()));
+    }
+    return array;
 }
 
 JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeTouches)(JNIEnv* env, jclass, jint phase,
@@ -158,6 +222,7 @@ JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeShutdown)(JNIEnv*, jclas
     }
     engine::Director::destroyInstance();
     engine::KeyValueStore::closeInstance();
+    // GL objects are deleted only while their context is current; the app shuts down on its GL thread.
     engine::AudioEngine::setInstance(nullptr);
     session().reset();
 }

@@ -2,8 +2,10 @@ package com.zentrova.game;
 
 /**
  * What an Android app's game view does with the native library: load it (which creates the game's
- * application object), start the engine on a surface of a given size, step frames, deliver touches,
- * and pass on background and foreground. The node-tree read is for tests.
+ * application object), start the engine on a surface of a given size, ask for the GL context attributes,
+ * pass on the GL view's surface-created, surface-changed and draw-frame calls (on the GL thread, with
+ * the view's context current), deliver touches, and pass on background and foreground. The node-tree,
+ * log and frame reads are for tests.
  */
 public final class ZentrovaEngine {
     /** Touch phases, in the order the engine numbers them. */
@@ -27,6 +29,15 @@ public final class ZentrovaEngine {
     public static native boolean nativeStart(int frameWidth, int frameHeight, String assetDir, String dataDir,
                                              String language);
     public static native void nativeStep(float seconds);
+    /** Red, green, blue, alpha, depth and stencil bits the game asks of the GL context. */
+    public static native int[] nativeContextAttributes();
+    /** A GL ES 2 context is current, new or made again after a loss; false when it cannot be drawn with. */
+    public static native boolean nativeSurfaceCreated();
+    public static native void nativeSurfaceChanged(int width, int height);
+    /** Runs one frame of `seconds` and draws it into the current context. */
+    public static native void nativeDrawFrame(float seconds);
+    /** The last frame drawn, RGBA rows from the top; null without a GL surface. */
+    public static native byte[] nativeReadPixels();
     public static native void nativeTouches(int phase, int[] ids, float[] xs, float[] ys);
     public static native void nativeBackground();
     public static native void nativeForeground();

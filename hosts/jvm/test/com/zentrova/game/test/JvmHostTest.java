@@ -1,6 +1,7 @@
 package com.zentrova.game.test;
 
 import com.zentrova.game.AppActivity;
+import com.zentrova.game.HostAudio;
 import com.zentrova.game.VideoAdActivity;
 import com.zentrova.game.ZentrovaEngine;
 
@@ -11,17 +12,31 @@ import java.util.List;
 
 /**
  * Drives the real JNI library from a JVM as an Android app would: loads it, starts the engine on a
- * phone-sized surface, steps frames, delivers touches, sends video-ad reports from Java threads, and
- * checks what the game asked of the host.
+ * phone-sized surface, passes on a GL view's calls on a headless EGL context (where the machine can make
+ * one), delivers touches, sends video-ad reports from Java threads, and checks what the game drew and
+ * asked of the host, its sound included.
  */
 public final class JvmHostTest {
     private static final float FRAME = 1.0f / 60.0f;
+    private static final int WIDTH = 720;
+    private static final int HEIGHT = 1280;
+    /** True once the library draws into a GL context, as under a GL view. */
+    static boolean isDrawing = false;
 
     private JvmHostTest() {}
 
+    /** One frame: drawn through the GL view's call when there is a context, else only stepped. */
+    static void frame() {
+        if (isDrawing) {
+            ZentrovaEngine.nativeDrawFrame(FRAME);
+        } else {
+            ZentrovaEngine.nativeStep(FRAME);
+        }
+    }
+
     static void stepSeconds(double seconds) {
         for (int i = 0; i < Math.round(seconds * 60); ++i) {
-            ZentrovaEngine.nativeStep(FRAME);
+            frame();
         }
     }
 
@@ -32,9 +47,9 @@ public final class JvmHostTest {
     /** A finger down and up on `point` (frame pixels), a frame apart. */
     static void tap(float[] point) {
         touch(ZentrovaEngine.TOUCH_BEGAN, point[0], point[1]);
-        ZentrovaEngine.nativeStep(FRAME);
+        frame();
         touch(ZentrovaEngine.TOUCH_ENDED, point[0], point[1]);
-        ZentrovaEngine.nativeStep(FRAME);
+        frame();
     }
 
     static boolean tapFrame(String frame) {
@@ -70,13 +85,24 @@ public final class JvmHostTest {
                    "the start hook logs one line under the tag main");
 
         Path data = Files.createTempDirectory("zentrova-jvm");
-        check.that(ZentrovaEngine.nativeStart(720, 1280, System.getProperty("zentrova.assets"), data.toString(), "ja"),
+        check.that(ZentrovaEngine.nativeStart(WIDTH, HEIGHT, System.getProperty("zentrova.assets"), data.toString(), "ja"),
                    "the engine starts on a 720 x 1280 surface");
+        int[] attributes = ZentrovaEngine.nativeContextAttributes();
+        check.equal(List.of(8, 8, 8, 8, 24, 8), java.util.Arrays.stream(attributes).boxed().toList(),
+                    "start-up asks for RGBA 8888, depth 24 and stencil 8");
+        startDrawing(check, attributes);
         stepSeconds(1.0);
         check.that(ZentrovaEngine.nativeTree().contains("TitleScene"), "frames run to the title screen");
+        check.equal(List.of("preloadBackgroundMusic(BGM_Ending_title.mp3)", "preloadBackgroundMusic(BGM_main.mp3)",
+                            "preloadEffect(SE_Enter.wav)", "preloadEffect(SE_Count_Over.mp3)",
+                            "preloadEffect(SE_Clear.mp3)", "preloadEffect(SE_Move.wav)", "preloadEffect(SE_Count.wav)",
+                            "playBackgroundMusic(BGM_Ending_title.mp3, true)"),
+                    HostAudio.calls().subList(0, Math.min(8, HostAudio.calls().size())),
+                    "start-up preloads the sounds in order through the host's audio class, then the title's music plays");
         check.that(AppActivity.calls().contains("showIconAd(1)"), "the title screen asks for icon ad 1");
 
         checkHostOperations(check);
+        checkEffectIds(check);
 
         stepSeconds(5.5);
         int mark = AppActivity.calls().size();
@@ -96,6 +122,7 @@ public final class JvmHostTest {
         check.that(callsSince(mark).contains("sendStartTracking(1)"), "a stage started from stage select is tracked");
         tap(new float[] {360, 640});
         stepSeconds(1.0);
+        checkPictureInPlay(check);
 
         checkHintFlow(check);
         checkFailedVideo(check);
@@ -104,6 +131,64 @@ public final class JvmHostTest {
 
         ZentrovaEngine.nativeShutdown();
         check.finish();
+    }
+
+    /** Makes a headless context current on this thread and hands it to the library as a GL view would. */
+    static void startDrawing(Check check, int[] attributes) {
+        String problem = "no GL hooks library in this build";
+        if (System.getProperty("zentrova.glhooks") != null) {
+            GlHooks.load();
+            problem = GlHooks.makeContext(WIDTH, HEIGHT, attributes);
+        }
+        if (!problem.isEmpty()) {
+            System.out.println("SKIPPED: the GL checks, no headless GL ES 2 context: " + problem);
+            return;
+        }
+        check.that(ZentrovaEngine.nativeSurfaceCreated(), "the library draws with GL ES 2 once a surface exists");
+        ZentrovaEngine.nativeSurfaceChanged(WIDTH, HEIGHT);
+        isDrawing = true;
+    }
+
+    /** Stage 1 in play as the library drew it, against the desktop software renderer's picture. */
+    static void checkPictureInPlay(Check check) {
+        if (!isDrawing) {
+            return;
+        }
+        byte[] drawn = ZentrovaEngine.nativeReadPixels();
+        byte[] software = GlHooks.softwareFrame();
+        check.that(drawn != null && software != null && drawn.length == WIDTH * HEIGHT * 4
+                       && software.length == drawn.length, "both pictures of stage 1 in play are 720 x 1280");
+        if (drawn != null && software != null && software.length == drawn.length) {
+            Pictures.Difference difference = Pictures.compare(software, drawn, WIDTH, HEIGHT, 8);
+            check.that(difference.closeShare() >= 0.995,
+                       "at least 99.5% of the GL picture within 8 of the software one: " + difference.closeShare());
+            check.equal(0, difference.solidBlocks(), "no region of the GL picture differs in shape");
+        }
+        // The GL view loses its surface and context and makes new ones.
+        ZentrovaEngine.nativeDrawFrame(0.0f);
+        byte[] before = ZentrovaEngine.nativeReadPixels();
+        GlHooks.dropContext();
+        check.equal("", GlHooks.makeContext(WIDTH, HEIGHT, ZentrovaEngine.nativeContextAttributes()),
+                    "a new context after the loss");
+        check.that(ZentrovaEngine.nativeSurfaceCreated(), "the library takes the new context");
+        ZentrovaEngine.nativeDrawFrame(0.0f);
+        check.that(java.util.Arrays.equals(before, ZentrovaEngine.nativeReadPixels()),
+                   "the frame after the context loss equals the one before");
+    }
+
+    static void checkEffectIds(Check check) {
+        int mark = HostAudio.calls().size();
+        int first = NativeHooks.playAndStopEffect("SE_Enter.wav");
+        int second = NativeHooks.playAndStopEffect("SE_Move.wav");
+        check.that(first > 0 && second > first, "effect ids come from the host audio class: " + first + ", " + second);
+        check.equal(List.of("playEffect(SE_Enter.wav, false)", "stopEffect(" + first + ")",
+                            "playEffect(SE_Move.wav, false)", "stopEffect(" + second + ")"),
+                    HostAudio.calls().subList(mark, HostAudio.calls().size()),
+                    "an effect is stopped by the id the host returned for it");
+        mark = HostAudio.calls().size();
+        check.equal(0, NativeHooks.playAndStopEffect("SE_Missing.wav"), "a missing sound file plays nothing");
+        check.equal(List.of("stopEffect(0)"), HostAudio.calls().subList(mark, HostAudio.calls().size()),
+                    "a missing sound file is not passed on");
     }
 
     static void checkHostOperations(Check check) {
@@ -189,7 +274,7 @@ public final class JvmHostTest {
             sender.start();
         }
         while (senders.stream().anyMatch(Thread::isAlive)) {
-            ZentrovaEngine.nativeStep(FRAME);
+            frame();
         }
         stepSeconds(0.2);
         String log = ZentrovaEngine.nativeLog();
@@ -201,6 +286,7 @@ public final class JvmHostTest {
     }
 
     static void checkStageClear(Check check) {
+        int soundMark = HostAudio.calls().size();
         String plan = NativeHooks.startAutoplay(1);
         check.that(plan.startsWith("optimal "), "stage 1 has a plan: " + plan);
         int mark = AppActivity.calls().size();
@@ -210,7 +296,7 @@ public final class JvmHostTest {
                 ZentrovaEngine.nativeTouches((int) touches[i], new int[] {(int) touches[i + 1]},
                                              new float[] {touches[i + 2]}, new float[] {touches[i + 3]});
             }
-            ZentrovaEngine.nativeStep(FRAME);
+            frame();
         }
         check.equal(2, NativeHooks.autoplayState(), "stage 1 is played to its clear by Java-injected touches");
         stepSeconds(3.0);
@@ -218,5 +304,10 @@ public final class JvmHostTest {
         List<String> calls = callsSince(mark);
         check.that(calls.contains("reportScore(1, 0)"), "the clear reports one stage cleared " + calls);
         check.that(calls.contains("sendClearTracking(1)"), "the clear is tracked " + calls);
+        List<String> effects = HostAudio.calls().subList(soundMark, HostAudio.calls().size()).stream()
+                                   .filter(call -> call.startsWith("playEffect(")).toList();
+        int moves = effects.indexOf("playEffect(SE_Clear.mp3, false)");
+        check.that(moves > 0 && effects.subList(0, moves).stream().allMatch("playEffect(SE_Move.wav, false)"::equals),
+                   "the played stage's moves sound, then its clear: " + effects);
     }
 }

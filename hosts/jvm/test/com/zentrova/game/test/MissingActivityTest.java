@@ -6,8 +6,9 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 
 /**
- * Runs with the host activity class missing from the class path: every host operation must log that the
- * class is missing and return, no exception may escape, and the game must go on.
+ * Runs with the host activity and audio classes missing from the class path: every host operation and
+ * every sound call must log that the class is missing and return, no exception may escape, and the game
+ * must go on.
  */
 public final class MissingActivityTest {
     private MissingActivityTest() {}
@@ -28,6 +29,10 @@ public final class MissingActivityTest {
         check.that(count == 13, "the title's icon-ad request and each of the twelve operations that reach Java"
                    + " log the missing class exactly once (" + count + " lines)");
         check.that(log.contains("NoClassDefFoundError"), "the pending exception is described in the log and cleared");
+        String noAudio = "Failed to find class of com/zentrova/game/HostAudio";
+        int audioCount = log.split(java.util.regex.Pattern.quote(noAudio), -1).length - 1;
+        check.that(audioCount >= 8, "each of the start-up's seven preloads and the title's music logs the missing audio class ("
+                                        + audioCount + ")");
 
         JvmHostTest.stepSeconds(1.0);
         check.that(ZentrovaEngine.nativeTree().contains("TitleScene"), "the game goes on");

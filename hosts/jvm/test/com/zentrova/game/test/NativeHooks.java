@@ -10,6 +10,8 @@ final class NativeHooks {
 
     /** Calls each of the game's host operations once; returns what getNeedToDisplayAd() answered. */
     static native boolean callEveryHostOperation();
+    /** Plays `file` through the engine's audio engine and stops it by the id it got; returns that id. */
+    static native int playAndStopEffect(String file);
     /** Hands `text` to the game's share operation as UTF-8. */
     static native void launchTwitter(String text);
     /** Frame-pixel centre of the first shown sprite of that frame name, or null. */

@@ -1,0 +1,117 @@
+#include "render/gles/GlesProgram.h"
+
+#include <GLES2/gl2.h>
+
+#include <vector>
+
+namespace engine::gles {
+namespace {
+
+// Frame pixels (origin top-left, y down) to clip space: x * 2 / width - 1, 1 - y * 2 / height.
+constexpr const char* kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+attribute float a_nearest;
+uniform vec2 u_scale;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying float v_nearest;
+void main() {
+    v_nearest = a_nearest;
+    gl_Position = vec4(a_position * u_scale + vec2(-1.0, 1.0), 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+}
+)";
+
+// High precision where the device has it: atlas coordinates need more than mediump's 10 bits.
+constexpr const char* kFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+uniform vec2 u_texels;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying float v_nearest;
+void main() {
+    vec2 uv = v_uv;
+    if (v_nearest > 0.5) {
+        uv = (floor(uv * u_texels) + 0.5) / u_texels;
+    }
+    gl_FragColor = texture2D(u_texture, uv) * v_color;
+}
+)";
+
+std::string infoLog(GLuint object, bool isProgram) {
+    GLint length = 0;
+    if (isProgram) {
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    } else {
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    }
+    std::vector<char> text(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+    if (isProgram) {
+        glGetProgramInfoLog(object, static_cast<GLsizei>(text.size()), nullptr, text.data());
+    } else {
+        glGetShaderInfoLog(object, static_cast<GLsizei>(text.size()), nullptr, text.data());
+    }
+    return text.data();
+}
+
+GLuint compile(GLenum kind, const char* source, std::string& error) {
+    const GLuint shader = glCreateShader(kind);
+    if (shader == 0) {
+        error = "no shader could be made (is a GL ES 2 context current?)";
+        return 0;
+    }
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint isCompiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &isCompiled);
+    if (isCompiled != GL_TRUE) {
+        error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                " shader: " + infoLog(shader, false);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+unsigned buildProgram(std::string& error) {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader, error);
+    if (vertex == 0) {
+        return 0;
+    }
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    if (fragment == 0) {
+        glDeleteShader(vertex);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glBindAttribLocation(program, kPositionAttribute, "a_position");
+    glBindAttribLocation(program, kUvAttribute, "a_uv");
+    glBindAttribLocation(program, kColorAttribute, "a_color");
+    glBindAttribLocation(program, kNearestAttribute, "a_nearest");
+    glLinkProgram(program);
+    // The program keeps what it needs; the shaders go once linked.
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint isLinked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &isLinked);
+    if (isLinked != GL_TRUE) {
+        error = "shader program: " + infoLog(program, true);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+}  // namespace engine::gles

@@ -1,0 +1,21 @@
+package com.zentrova.game.test;
+
+/**
+ * Test-only natives (library zentrova_jni_gl_hooks): a headless EGL pbuffer context made current on the
+ * calling Java thread, standing in for a GL view's, and the running screen drawn by the desktop's
+ * software renderer for comparison.
+ */
+final class GlHooks {
+    private GlHooks() {}
+
+    static void load() {
+        System.load(System.getProperty("zentrova.glhooks"));
+    }
+
+    /** Makes a `width` × `height` context with the given bits current; "" on success, else why not. */
+    static native String makeContext(int width, int height, int[] attributes);
+    /** Destroys the context, as a lost surface takes it. */
+    static native void dropContext();
+    /** The running screen drawn by the software renderer in the view's frame, RGBA rows from the top. */
+    static native byte[] softwareFrame();
+}

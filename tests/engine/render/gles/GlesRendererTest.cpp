@@ -1,0 +1,222 @@
+#include "engine/render/GlesRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "GlesTestSupport.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 96;
+constexpr int kHeight = 64;
+
+// A frame of 96 × 64 pixels showing points at 2 pixels per point, y up.
+FrameSetup makeSetup() {
+    FrameSetup setup;
+    setup.framePixels = Size(kWidth, kHeight);
+    setup.pointsToPixels = AffineTransform{2.0f, 0.0f, 0.0f, -2.0f, 0.0f, static_cast<float>(kHeight)};
+    setup.clearColor = Color4B(10, 20, 30, 255);
+    return setup;
+}
+
+std::array<int, 4> at(const Image& image, int x, int y) {
+    const uint8_t* p = image.pixel(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void drawSolid(Renderer& renderer, const std::vector<Vec2>& corners,
+               const std::vector<std::uint16_t>& indices, Color4B color) {
+    std::vector<Vertex> vertices;
+    for (Vec2 corner : corners) {
+        vertices.push_back(Vertex{corner, Vec2(), color});
+    }
+    renderer.drawTriangles(nullptr, vertices.data(), vertices.size(), indices.data(), indices.size());
+}
+
+void drawTextured(Renderer& renderer, const Texture& texture, Rect points, Rect texels, Color4B tint,
+                  bool isRotated = false, const AffineTransform& world = AffineTransform::identity()) {
+    QuadBatch batch;
+    batch.add(makeTextureQuad(points, texels, texture.getContentSizeInPixels(), isRotated));
+    batch.draw(renderer, world, &texture, tint);
+}
+
+RefPtr<Texture> sheet() {
+    const std::string path = ZENTROVA_FIXTURE_DIR "/render/sheet.png";
+    return Texture::createWithFile("sheet.png", path);
+}
+
+// Solid, blended, tinted, turned and rotated drawing: the scene both renderers draw.
+void drawScene(Renderer& renderer, const Texture& texture) {
+    renderer.beginFrame(makeSetup());
+    drawSolid(renderer, {Vec2(2, 2), Vec2(30, 2), Vec2(30, 20), Vec2(2, 20)}, {0, 1, 2, 0, 2, 3},
+              Color4B(255, 0, 0, 255));
+    drawSolid(renderer, {Vec2(10, 8), Vec2(44, 4), Vec2(20, 30)}, {0, 1, 2}, Color4B(0, 0, 255, 100));
+    drawTextured(renderer, texture, Rect(4, 22, 16, 8), Rect(0, 0, 32, 16), Color4B::white());
+    drawTextured(renderer, texture, Rect(24, 22, 8, 8), Rect(8, 0, 4, 8), Color4B(200, 255, 160, 180), true);
+    const AffineTransform turned{0.866f, -0.5f, 0.5f, 0.866f, 30.0f, 4.0f};
+    drawTextured(renderer, texture, Rect(0, 0, 12, 12), Rect(0, 0, 32, 32), Color4B(255, 255, 255, 230),
+                 false, turned);
+    renderer.endFrame();
+}
+
+TEST(GlesRendererTest, DrawsWhatTheSoftwareRendererDraws) {
+    glestest::GlesSetup gles = glestest::makeGles(kWidth, kHeight);
+    GLES_SKIP_WITHOUT_CONTEXT(gles);
+    std::string error;
+    std::unique_ptr<SdlRenderer> software = SdlRenderer::createOffscreen(error);
+    ASSERT_TRUE(software) << error;
+    RefPtr<Texture> texture = sheet();
+    drawScene(*software, *texture);
+    drawScene(*gles.renderer, *texture);
+    const Image expected = software->readPixels();
+    const Image actual = gles.renderer->readPixels();
+    glestest::expectSamePicture(expected, actual, "solid, blended and textured drawing");
+    // Blue at 100/255 over opaque red: straight-alpha source over.
+    const std::array<int, 4> blended = at(actual, 30, 30);
+    EXPECT_NEAR(blended[0], 155, 2);
+    EXPECT_EQ(blended[1], 0);
+    EXPECT_NEAR(blended[2], 100, 2);
+    EXPECT_EQ(blended[3], 255);
+}
+
+TEST(GlesRendererTest, ReadsBackWithTheTopRowFirst) {
+    glestest::GlesSetup gles = glestest::makeGles(kWidth, kHeight);
+    GLES_SKIP_WITHOUT_CONTEXT(gles);
+    gles.renderer->beginFrame(makeSetup());
+    // Points y 30..32 are the top four rows of pixels.
+    drawSolid(*gles.renderer, {Vec2(0, 30), Vec2(4, 30), Vec2(4, 32), Vec2(0, 32)}, {0, 1, 2, 0, 2, 3},
+              Color4B(0, 255, 0, 255));
+    gles.renderer->endFrame();
+    const Image image = gles.renderer->readPixels();
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    EXPECT_EQ(at(image, 1, 1), (std::array<int, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(at(image, 1, kHeight - 2), (std::array<int, 4>{10, 20, 30, 255}));
+    EXPECT_EQ(at(image, 20, 1), (std::array<int, 4>{10, 20, 30, 255}));
+}
+
+TEST(GlesRendererTest, BatchesConsecutiveDrawsOfOneTextureInPaintersOrder) {
+    glestest::GlesSetup gles = glestest::makeGles(kWidth, kHeight);
+    GLES_SKIP_WITHOUT_CONTEXT(gles);
+    RefPtr<Texture> a = Texture::createWithPixels("a.png", 1, 1, {255, 0, 0, 255});
+    RefPtr<Texture> b = Texture::createWithPixels("b.png", 1, 1, {0, 255, 0, 255});
+    struct Draw {
+        const Texture* texture;  // null: untextured
+        float x;                 // left edge of a 4 × 4 square, in points
+    };
+    struct Case {
+        std::vector<Draw> draws;
+        std::size_t drawCalls;
+        std::size_t distinct;
+    };
+    const std::vector<Case> cases = {
+        {{{a.get(), 0}, {a.get(), 5}, {a.get(), 10}}, 1, 1},
+        // Nothing between overlaps the second a: it joins the first.
+        {{{a.get(), 0}, {b.get(), 5}, {a.get(), 10}}, 2, 2},
+        // b lies under the second a: that one must come after b.
+        {{{a.get(), 0}, {b.get(), 10}, {a.get(), 12}}, 3, 2},
+        {{{nullptr, 0}, {nullptr, 5}, {a.get(), 10}, {a.get(), 15}, {nullptr, 20}}, 2, 2},
+        {{{b.get(), 0}, {b.get(), 5}, {a.get(), 10}, {a.get(), 15}}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        gles.renderer->beginFrame(makeSetup());
+        for (const Draw& draw : c.draws) {
+            if (draw.texture) {
+                drawTextured(*gles.renderer, *draw.texture, Rect(draw.x, 0, 4, 4), Rect(0, 0, 1, 1),
+                             Color4B::white());
+            } else {
+                drawSolid(*gles.renderer, {Vec2(draw.x, 0), Vec2(draw.x + 4, 0), Vec2(draw.x, 4)}, {0, 1, 2},
+                          Color4B::white());
+            }
+        }
+        gles.renderer->endFrame();
+        EXPECT_EQ(gles.renderer->getLastFrameStats().drawCalls, c.drawCalls) << c.draws.size() << " draws";
+        EXPECT_EQ(gles.renderer->getLastFrameStats().distinctTextures, c.distinct);
+    }
+    // The last draw is on top: a green quad over a red one ends green.
+    gles.renderer->beginFrame(makeSetup());
+    drawTextured(*gles.renderer, *a, Rect(0, 0, 8, 8), Rect(0, 0, 1, 1), Color4B::white());
+    drawTextured(*gles.renderer, *b, Rect(2, 2, 4, 4), Rect(0, 0, 1, 1), Color4B::white());
+    gles.renderer->endFrame();
+    const Image image = gles.renderer->readPixels();
+    EXPECT_EQ(at(image, 8, kHeight - 8), (std::array<int, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(at(image, 2, kHeight - 2), (std::array<int, 4>{255, 0, 0, 255}));
+}
+
+TEST(GlesRendererTest, KeepsATextureUntilItIsReleasedAndDropsItsDecodedPixels) {
+    glestest::GlesSetup gles = glestest::makeGles(kWidth, kHeight);
+    GLES_SKIP_WITHOUT_CONTEXT(gles);
+    RefPtr<Texture> file = sheet();
+    RefPtr<Texture> made = Texture::createWithPixels("made.png", 1, 1, {1, 2, 3, 255});
+    const unsigned references = file->getReferenceCount();
+    for (int frame = 0; frame < 2; ++frame) {
+        gles.renderer->beginFrame(makeSetup());
+        drawTextured(*gles.renderer, *file, Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color4B::white());
+        drawTextured(*gles.renderer, *made, Rect(8, 0, 4, 4), Rect(0, 0, 1, 1), Color4B::white());
+        gles.renderer->endFrame();
+        EXPECT_EQ(gles.renderer->getLastFrameStats().uploads, frame == 0 ? 2u : 0u);
+    }
+    // A frame without them keeps them too: only their release lets them go.
+    gles.renderer->beginFrame(makeSetup());
+    gles.renderer->endFrame();
+    EXPECT_EQ(gles.renderer->getTextureCount(), 2u);
+    EXPECT_EQ(gles.renderer->getTextureBytes(), 32u * 32u * 4u + 4u);
+    EXPECT_EQ(file->getReferenceCount(), references);
+    EXPECT_FALSE(file->hasPixels()) << "a file's pixels are decoded again when needed";
+    EXPECT_TRUE(made->hasPixels()) << "pixels given in memory have no file to come back from";
+    file.reset();
+    EXPECT_EQ(gles.renderer->getTextureCount(), 1u);
+    made.reset();
+    EXPECT_EQ(gles.renderer->getTextureCount(), 0u);
+}
+
+TEST(GlesRendererTest, UploadsEveryTextureAgainInANewContext) {
+    glestest::GlesSetup gles = glestest::makeGles(kWidth, kHeight);
+    GLES_SKIP_WITHOUT_CONTEXT(gles);
+    RefPtr<Texture> texture = sheet();
+    drawScene(*gles.renderer, *texture);
+    const Image before = gles.renderer->readPixels();
+    // The surface goes with its context, as when an app's GL view loses it.
+    gles.context.reset();
+    std::string error;
+    gles.context = EglContext::create(kWidth, kHeight, GLContextAttrs(), error);
+    ASSERT_TRUE(gles.context) << error;
+    ASSERT_TRUE(gles.renderer->contextRecreated(error)) << error;
+    EXPECT_EQ(gles.renderer->getTextureCount(), 0u);
+    drawScene(*gles.renderer, *texture);
+    EXPECT_EQ(gles.renderer->getLastFrameStats().uploads, 1u);
+    const Image after = gles.renderer->readPixels();
+    ASSERT_TRUE(after.isValid());
+    EXPECT_EQ(after.rgba, before.rgba);
+}
+
+TEST(GlesRendererTest, DrawsAFrameOfMoreVerticesThanSixteenBitIndicesReach) {
+    glestest::GlesSetup gles = glestest::makeGles(kWidth, kHeight);
+    GLES_SKIP_WITHOUT_CONTEXT(gles);
+    gles.renderer->beginFrame(makeSetup());
+    // 20000 quads of one pixel each, 80000 vertices: the last ones still land.
+    for (int i = 0; i < 20000; ++i) {
+        const float x = static_cast<float>(i % kWidth) * 0.5f;
+        const float y = static_cast<float>((i / kWidth) % (kHeight / 2)) * 0.5f + 0.0f;
+        drawSolid(*gles.renderer,
+                  {Vec2(x, y), Vec2(x + 0.5f, y), Vec2(x + 0.5f, y + 0.5f), Vec2(x, y + 0.5f)},
+                  {0, 1, 2, 0, 2, 3}, Color4B(0, 0, 255, 255));
+    }
+    gles.renderer->endFrame();
+    EXPECT_EQ(gles.renderer->getLastFrameStats().vertices, 80000u);
+    EXPECT_EQ(gles.renderer->getLastFrameStats().drawCalls, 2u);
+    const Image image = gles.renderer->readPixels();
+    // Quad 19999 sits at column 31, row 16 of the quads (pixels from the bottom).
+    const int lastX = 19999 % kWidth;
+    const int lastRow = (19999 / kWidth) % (kHeight / 2);
+    EXPECT_EQ(at(image, lastX, kHeight - 1 - lastRow), (std::array<int, 4>{0, 0, 255, 255}));
+}
+
+}  // namespace
+}  // namespace engine
