@@ -24,7 +24,8 @@
 #include "engine/app/Director.h"
 #include "engine/render/SdlRenderer.h"
 
-extern "C" __attribute__((noinline)) void zentrova_measured_runs(bench::BenchLoop* loop, long count) {
+// noipa: no clone of it under another name (callgrind collects by this name).
+extern "C" __attribute__((noipa)) void zentrova_measured_runs(bench::BenchLoop* loop, long count) {
     for (long i = 0; i < count; ++i) {
         loop->run();
     }
@@ -58,15 +59,26 @@ int runCounted(const std::string& name, long count, long warmUps) {
     if (!loop && error.empty()) {
         loop = bench::makeScreenshotLoop(name, error);
     }
+    if (!loop && error.empty()) {
+        loop = bench::makeStageOpenLoop(name, error);
+    }
     if (!loop) {
         std::fprintf(stderr, "zentrova_bench: %s\n",
                      error.empty() ? ("no benchmark '" + name + "' to count").c_str() : error.c_str());
         return 1;
     }
     for (long i = 0; i < warmUps; ++i) {
+        loop->prepare();
         loop->run();
     }
-    zentrova_measured_runs(loop.get(), count);
+    if (!loop->preparesEachRun()) {
+        zentrova_measured_runs(loop.get(), count);
+        return 0;
+    }
+    for (long i = 0; i < count; ++i) {
+        loop->prepare();
+        zentrova_measured_runs(loop.get(), 1);
+    }
     return 0;
 }
 

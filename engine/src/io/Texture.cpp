@@ -2,6 +2,7 @@
 
 #include "PngCodec.h"
 #include "engine/base/Log.h"
+#include "engine/io/DecodeAhead.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/FileUtils.h"
 
@@ -102,6 +103,13 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
         return m_pixels;
     }
     m_pixelsState = State::Failed;
+    if (std::optional<DecodeAhead::Pixels> ahead = DecodeAhead::take(m_path)) {
+        m_width = ahead->width;
+        m_height = ahead->height;
+        m_pixels = std::move(ahead->rgba);
+        m_pixelsState = State::Ready;
+        return m_pixels;
+    }
     const auto data = FileUtils::getInstance().getFileSystem().read(m_path);
     if (!data) {
         logPrint(LogPriority::Error, "Texture", "%s: cannot read '%s'", m_name.c_str(), m_path.c_str());
