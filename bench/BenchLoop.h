@@ -51,7 +51,8 @@ std::unique_ptr<BenchLoop> makeStageLoop(const std::string& name, std::string& e
 /// The loop of "StartUp" (a whole start-up, the host's preparation included) or "RawSheetDecode", set
 /// up; null otherwise, with `error` set when the name is one of these.
 std::unique_ptr<BenchLoop> makeStartUpLoop(const std::string& name, std::string& error);
-/// The loop of "StageOpenFrame", set up; null otherwise, with `error` set when the name is this one.
+/// The loop of "StageOpenFrame" or "HelpOverlayFrame", set up; null otherwise, with `error` set when the
+/// name is one of these.
 std::unique_ptr<BenchLoop> makeStageOpenLoop(const std::string& name, std::string& error);
 /// The loop of "ScreenshotEncode", set up; null otherwise, with `error` set when the name is this one.
 std::unique_ptr<BenchLoop> makeScreenshotLoop(const std::string& name, std::string& error);

@@ -56,6 +56,41 @@ private:
     std::string m_error;
 };
 
+// A drawn frame of a game screen still under its help overlay (the dimmer, the help pictures and the
+// blinking "tap to start" over the board): what the opening frame draws, without the opening.
+class HelpOverlayFrameLoop : public BenchLoop {
+public:
+    bool setUp(std::string& error) {
+        m_renderer = engine::SdlRenderer::createOffscreen(error);
+        if (!m_run.isLaunched() || !m_renderer) {
+            error = "the game did not launch, or there is no renderer: " + error;
+            return false;
+        }
+        engine::Director::getInstance()->setRenderer(m_renderer.get());
+        if (!m_run.openStage(stageWithMostPieces(), false)) {
+            error = "the stage with the most pieces has no board";
+            return false;
+        }
+        m_run.harness().step(kTitleFrames);
+        return true;
+    }
+
+    void run() override { m_run.harness().step(); }
+
+    ~HelpOverlayFrameLoop() override { engine::Director::getInstance()->setRenderer(nullptr); }
+
+private:
+    GameRun m_run;
+    std::unique_ptr<engine::SdlRenderer> m_renderer;
+};
+
+void HelpOverlayFrame(benchmark::State& state) {
+    HelpOverlayFrameLoop loop;
+    std::string error;
+    timeLoop(state, loop, loop.setUp(error), error);
+}
+BENCHMARK(HelpOverlayFrame)->Unit(benchmark::kMillisecond);
+
 void StageOpenFrame(benchmark::State& state) {
     StageOpenFrameLoop loop;
     std::string error;
@@ -68,6 +103,10 @@ BENCHMARK(StageOpenFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 std::unique_ptr<BenchLoop> makeStageOpenLoop(const std::string& name, std::string& error) {
     if (name == "StageOpenFrame") {
         auto loop = std::make_unique<StageOpenFrameLoop>();
+        return loop->setUp(error) ? std::move(loop) : nullptr;
+    }
+    if (name == "HelpOverlayFrame") {
+        auto loop = std::make_unique<HelpOverlayFrameLoop>();
         return loop->setUp(error) ? std::move(loop) : nullptr;
     }
     return nullptr;
