@@ -23,9 +23,12 @@ std::map<std::string, std::future<Decoded>>& requests() {
     return pending;
 }
 
-Decoded decode(FileBytes bytes) {
+// The pixels' memory comes from the main thread, which frees it: a worker's own allocations would
+// stay in its allocator arena.
+Decoded decode(FileBytes bytes, std::vector<std::uint8_t> rgba) {
     Decoded decoded;
-    decoded.header = png::decodeRgba(bytes.data(), bytes.size(), decoded.rgba);
+    decoded.rgba = std::move(rgba);
+    decoded.header = png::decodeRgbaInto(bytes.data(), bytes.size(), decoded.rgba);
     return decoded;
 }
 
@@ -40,7 +43,12 @@ bool DecodeAhead::request(const std::string& fullPath) {
     if (!bytes) {
         return false;
     }
-    pending.emplace(fullPath, std::async(std::launch::async, decode, std::move(*bytes)));
+    const png::Header header = png::readHeader(bytes->data(), bytes->size());
+    std::vector<std::uint8_t> rgba;
+    if (header.ok) {
+        rgba.resize(static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height) * 4u);
+    }
+    pending.emplace(fullPath, std::async(std::launch::async, decode, std::move(*bytes), std::move(rgba)));
     return true;
 }
 

@@ -58,8 +58,10 @@ Header readHeader(const std::uint8_t* data, std::size_t size) {
     return header;
 }
 
-Header decodeRgba(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba) {
-    rgba.clear();
+namespace {
+
+// Decodes into `rgba`, sized here unless `isSized`.
+Header decode(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba, bool isSized) {
     Header header;
     Context context = openDecoder(data, size, header);
     if (!header.ok) {
@@ -67,16 +69,32 @@ Header decodeRgba(const std::uint8_t* data, std::size_t size, std::vector<std::u
     }
     std::size_t bytes = 0;
     int code = spng_decoded_image_size(context.get(), SPNG_FMT_RGBA8, &bytes);
-    if (code == 0) {
+    if (code == 0 && !isSized) {
         rgba.resize(bytes);
+    }
+    if (code == 0 && rgba.size() != bytes) {
+        code = SPNG_EBUFSIZ;
+    }
+    if (code == 0) {
         code = spng_decode_image(context.get(), rgba.data(), bytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
     }
-    if (code != 0) {
+    return code == 0 ? header : failure("cannot decode PNG", code);
+}
+
+}  // namespace
+
+Header decodeRgba(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba) {
+    rgba.clear();
+    Header header = decode(data, size, rgba, false);
+    if (!header.ok) {
         rgba.clear();
         rgba.shrink_to_fit();
-        return failure("cannot decode PNG", code);
     }
     return header;
+}
+
+Header decodeRgbaInto(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba) {
+    return decode(data, size, rgba, true);
 }
 
 std::vector<std::uint8_t> encodeRgba(const std::uint8_t* rgba, int width, int height, Effort effort) {

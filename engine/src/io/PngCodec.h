@@ -28,6 +28,10 @@ enum class Effort {
     Small,  ///< shipped sheets: no row filters (the fastest to decode), the strongest deflate
 };
 
+/// Decodes PNG bytes as 8-bit RGBA into `rgba`, which must already hold width × height × 4 bytes of the
+/// header's size; `ok` is false (and `rgba` undefined) when the bytes do not decode into it.
+Header decodeRgbaInto(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba);
+
 /// Encodes 8-bit RGBA rows as a PNG; the same pixels and effort always give the same bytes. Empty when
 /// the encoder fails.
 std::vector<std::uint8_t> encodeRgba(const std::uint8_t* rgba, int width, int height, Effort effort);
