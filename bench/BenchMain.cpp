@@ -62,6 +62,9 @@ int runCounted(const std::string& name, long count, long warmUps) {
     if (!loop && error.empty()) {
         loop = bench::makeStageOpenLoop(name, error);
     }
+    if (!loop && error.empty()) {
+        loop = bench::makeDecoderLoop(name, error);
+    }
     if (!loop) {
         std::fprintf(stderr, "zentrova_bench: %s\n",
                      error.empty() ? ("no benchmark '" + name + "' to count").c_str() : error.c_str());
