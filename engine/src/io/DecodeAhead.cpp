@@ -25,6 +25,11 @@ std::map<std::string, std::future<Decoded>>& requests() {
 
 // The pixels' memory comes from the main thread, which frees it: a worker's own allocations would
 // stay in its allocator arena.
+bool& isEnabled() {
+    static bool enabled = true;
+    return enabled;
+}
+
 Decoded decode(FileBytes bytes, std::vector<std::uint8_t> rgba) {
     Decoded decoded;
     decoded.rgba = std::move(rgba);
@@ -34,7 +39,14 @@ Decoded decode(FileBytes bytes, std::vector<std::uint8_t> rgba) {
 
 }  // namespace
 
+void DecodeAhead::setEnabled(bool enabled) {
+    isEnabled() = enabled;
+}
+
 bool DecodeAhead::request(const std::string& fullPath) {
+    if (!isEnabled()) {
+        return false;
+    }
     auto& pending = requests();
     if (pending.count(fullPath) != 0) {
         return true;

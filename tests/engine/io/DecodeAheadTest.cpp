@@ -14,7 +14,10 @@ namespace {
 
 class DecodeAheadTest : public IoFixtureTest {
 protected:
-    ~DecodeAheadTest() override { DecodeAhead::clear(); }
+    ~DecodeAheadTest() override {
+        DecodeAhead::setEnabled(true);
+        DecodeAhead::clear();
+    }
 
     static std::string pathOf(const std::string& name) {
         return FileUtils::getInstance().fullPathForFilename(name);
@@ -57,6 +60,14 @@ TEST_F(DecodeAheadTest, BytesThatDoNotDecodeGiveNothingToTake) {
     ASSERT_TRUE(DecodeAhead::request(plist));
     EXPECT_FALSE(DecodeAhead::take(plist).has_value());
     EXPECT_FALSE(DecodeAhead::isRequested(plist));
+}
+
+TEST_F(DecodeAheadTest, RequestsStartNothingWhileTurnedOff) {
+    DecodeAhead::setEnabled(false);
+    EXPECT_FALSE(DecodeAhead::request(pathOf("atlas.png")));
+    EXPECT_FALSE(DecodeAhead::isRequested(pathOf("atlas.png")));
+    DecodeAhead::setEnabled(true);
+    EXPECT_TRUE(DecodeAhead::request(pathOf("atlas.png")));
 }
 
 TEST_F(DecodeAheadTest, DecodesNotTakenAreDroppedOnClear) {

@@ -13,8 +13,11 @@ namespace engine {
 /// (`Texture::pixels`), which takes them instead of decoding. Main thread only.
 class DecodeAhead {
 public:
+    /// Turns requests on or off (on at start). A host that draws only now and then (headless) turns them
+    /// off: a decode nobody takes would hold its pixels for the rest of the run.
+    static void setEnabled(bool isEnabled);
     /// Starts decoding the picture at `fullPath` unless it is already waiting or being decoded; false
-    /// (nothing started) when the file cannot be read.
+    /// (nothing started) when the file cannot be read or requests are off.
     static bool request(const std::string& fullPath);
     /// The decoded RGBA rows of `fullPath` with its size when it was requested, waiting for the worker if
     /// it has not finished; nothing when it was not requested or failed to decode. Forgets it.
