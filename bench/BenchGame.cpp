@@ -96,6 +96,7 @@ std::optional<engine::FileBytes> RecordingFileSystem::read(const std::string& pa
 
 bool RecordingFileSystem::holds(const std::string& path, const engine::FileBytes& bytes) const {
     m_reads.push_back(path);
+    m_comparisons.push_back(path);
     return DiskFileSystem::holds(path, bytes);
 }
 

@@ -64,9 +64,12 @@ public:
     bool holds(const std::string& path, const engine::FileBytes& bytes) const override;
     /// Paths read so far (repeats included).
     const std::vector<std::string>& reads() const { return m_reads; }
+    /// The paths of `reads()` that were only compared with kept bytes, in order.
+    const std::vector<std::string>& comparisons() const { return m_comparisons; }
 
 private:
     mutable std::vector<std::string> m_reads;
+    mutable std::vector<std::string> m_comparisons;
 };
 
 /// Files that `work` reads through the engine's file utilities, in order (repeats included), those

@@ -16,6 +16,10 @@ public:
     virtual ~BenchLoop() = default;
     /// Runs the unit of work once.
     virtual void run() = 0;
+    /// True when each run needs `prepare()` first.
+    virtual bool preparesEachRun() const { return false; }
+    /// Brings back the state one run starts from; not part of what is measured.
+    virtual void prepare() {}
 };
 
 /// Times `loop.run()` as the benchmark `state` when `isReady`, labelled with the stage with the most
@@ -27,6 +31,11 @@ bool timeLoop(benchmark::State& state, Loop& loop, bool isReady, const std::stri
         return false;
     }
     for (auto _ : state) {
+        if (loop.preparesEachRun()) {
+            state.PauseTiming();
+            loop.prepare();
+            state.ResumeTiming();
+        }
         loop.run();
     }
     state.SetLabel("stage " + std::to_string(stageWithMostPieces()));
@@ -42,5 +51,13 @@ std::unique_ptr<BenchLoop> makeStageLoop(const std::string& name, std::string& e
 /// The loop of "StartUp" (a whole start-up, the host's preparation included) or "RawSheetDecode", set
 /// up; null otherwise, with `error` set when the name is one of these.
 std::unique_ptr<BenchLoop> makeStartUpLoop(const std::string& name, std::string& error);
+/// The loop of "StageOpenFrame" or "HelpOverlayFrame", set up; null otherwise, with `error` set when the
+/// name is one of these.
+std::unique_ptr<BenchLoop> makeStageOpenLoop(const std::string& name, std::string& error);
+/// The loop of "SheetDecode/stb_image", "SheetDecode/libpng" or "SheetDecode/libspng", set up; null
+/// otherwise.
+std::unique_ptr<BenchLoop> makeDecoderLoop(const std::string& name, std::string& error);
+/// The loop of "ScreenshotEncode", set up; null otherwise, with `error` set when the name is this one.
+std::unique_ptr<BenchLoop> makeScreenshotLoop(const std::string& name, std::string& error);
 
 }  // namespace bench

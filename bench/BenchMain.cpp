@@ -7,6 +7,8 @@
 //   --memory              opens the game screen of every stage one after another, twice, and prints as
 //                         one JSON line the resident memory after the first stage and after the last
 //                         (KiB), the growth over each pass and the peak
+//   --memory-drawn        the same with the software renderer drawing every frame at 640 x 1138 and
+//                         play started on every stage (the tap on the help overlay and its fade)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,8 +21,11 @@
 #include "BenchLoop.h"
 #include "BenchStages.h"
 #include "Native/NativeInterface_Desktop.h"
+#include "engine/app/Director.h"
+#include "engine/render/SdlRenderer.h"
 
-extern "C" __attribute__((noinline)) void zentrova_measured_runs(bench::BenchLoop* loop, long count) {
+// noipa: no clone of it under another name (callgrind collects by this name).
+extern "C" __attribute__((noipa)) void zentrova_measured_runs(bench::BenchLoop* loop, long count) {
     for (long i = 0; i < count; ++i) {
         loop->run();
     }
@@ -51,32 +56,56 @@ int runCounted(const std::string& name, long count, long warmUps) {
     if (!loop && error.empty()) {
         loop = bench::makeStartUpLoop(name, error);
     }
+    if (!loop && error.empty()) {
+        loop = bench::makeScreenshotLoop(name, error);
+    }
+    if (!loop && error.empty()) {
+        loop = bench::makeStageOpenLoop(name, error);
+    }
+    if (!loop && error.empty()) {
+        loop = bench::makeDecoderLoop(name, error);
+    }
     if (!loop) {
         std::fprintf(stderr, "zentrova_bench: %s\n",
                      error.empty() ? ("no benchmark '" + name + "' to count").c_str() : error.c_str());
         return 1;
     }
     for (long i = 0; i < warmUps; ++i) {
+        loop->prepare();
         loop->run();
     }
-    zentrova_measured_runs(loop.get(), count);
+    if (!loop->preparesEachRun()) {
+        zentrova_measured_runs(loop.get(), count);
+        return 0;
+    }
+    for (long i = 0; i < count; ++i) {
+        loop->prepare();
+        zentrova_measured_runs(loop.get(), 1);
+    }
     return 0;
 }
 
 // Opens the game screen of every stage once, then of every stage again: growth over the first pass
 // includes the caches and pools that fill once; growth over the second is what a stage would leak.
-int runMemory() {
+int runMemory(bool drawn) {
     bench::GameRun run;
     if (!run.isLaunched()) {
         std::fprintf(stderr, "zentrova_bench: the game did not launch\n");
         return 1;
     }
+    std::string error;
+    std::unique_ptr<engine::SdlRenderer> renderer;
+    if (drawn && !(renderer = engine::SdlRenderer::createOffscreen(error))) {
+        std::fprintf(stderr, "zentrova_bench: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Director::getInstance()->setRenderer(renderer.get());
     long first = 0;
     long last = 0;
     long again = 0;
     for (int pass = 0; pass < 2; ++pass) {
         for (int stage = 1; stage <= bench::kStageCount; ++stage) {
-            if (!run.openStage(stage, false)) {
+            if (!run.openStage(stage, drawn)) {
                 std::fprintf(stderr, "zentrova_bench: stage %d has no board\n", stage);
                 return 1;
             }
@@ -95,6 +124,7 @@ int runMemory() {
         "{\"stages\": %d, \"first_rss_kib\": %ld, \"last_rss_kib\": %ld, \"growth_kib\": %ld, "
         "\"second_pass_growth_kib\": %ld, \"peak_rss_kib\": %ld}\n",
         bench::kStageCount, first, last, last - first, again - last, statusKib("VmHWM"));
+    engine::Director::getInstance()->setRenderer(nullptr);
     return 0;
 }
 
@@ -106,7 +136,10 @@ int main(int argc, char** argv) {
                           argc == 5 ? std::strtol(argv[4], nullptr, 10) : kWarmUpRuns);
     }
     if (argc == 2 && std::strcmp(argv[1], "--memory") == 0) {
-        return runMemory();
+        return runMemory(false);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--memory-drawn") == 0) {
+        return runMemory(true);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

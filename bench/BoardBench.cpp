@@ -2,6 +2,8 @@
 // world; and the same frame drawn by the software renderer.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -82,6 +84,8 @@ bool planDrag(int stage, float boardOffsetY, DragPlan& plan, std::string& error)
 // scheduler with the fixed-step driver, tick, contacts and synchronisation, the actions); drawn or not.
 class BoardFrameLoop : public BenchLoop {
 public:
+    explicit BoardFrameLoop(engine::Size framePixels = kBenchFramePixels) : m_run(framePixels) {}
+
     bool setUp(bool isDrawn, std::string& error) {
         if (!m_run.isLaunched()) {
             error = "the game did not launch";
@@ -198,6 +202,19 @@ void BoardFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BoardFrameDrawn)->Unit(benchmark::kMicrosecond);
 
+// BoardFrameDrawn on a device frame of width x height pixels, drawn at the view's scale.
+void DrawnFrame(benchmark::State& state) {
+    BoardFrameLoop loop(engine::Size{static_cast<float>(state.range(0)), static_cast<float>(state.range(1))});
+    std::string error;
+    timeLoop(state, loop, loop.setUp(true, error), error);
+}
+BENCHMARK(DrawnFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->ArgNames({"", ""})
+    ->Args({640, 960})
+    ->Args({1080, 1920})
+    ->Args({1440, 3120});
+
 void RawWorldStep(benchmark::State& state) {
     RawWorldLoop loop;
     std::string error;
@@ -211,6 +228,13 @@ std::unique_ptr<BenchLoop> makeFrameLoop(const std::string& name, std::string& e
     if (name == "BoardFrame" || name == "BoardFrameDrawn") {
         auto loop = std::make_unique<BoardFrameLoop>();
         return loop->setUp(name == "BoardFrameDrawn", error) ? std::move(loop) : nullptr;
+    }
+    int width = 0;
+    int height = 0;
+    if (std::sscanf(name.c_str(), "DrawnFrame/%dx%d", &width, &height) == 2 && width > 0 && height > 0) {
+        auto loop = std::make_unique<BoardFrameLoop>(
+            engine::Size{static_cast<float>(width), static_cast<float>(height)});
+        return loop->setUp(true, error) ? std::move(loop) : nullptr;
     }
     if (name == "RawWorldStep") {
         auto loop = std::make_unique<RawWorldLoop>();

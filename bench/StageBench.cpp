@@ -16,6 +16,8 @@
 #include "Game/Layers/GameLayer.h"
 #include "WorldCopy.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/FileUtils.h"
 
 namespace bench {
 
@@ -51,18 +53,25 @@ class RawStageBuildLoop : public BenchLoop {
 public:
     bool setUp(std::string& error) {
         GameRun run;
-        GameLayer* board = nullptr;
-        // Every file that the load reads, once each: a load may read a file more than once (the body
-        // files, read for their bytes and parsed when they changed), the raw work parses it once.
-        for (const std::string& file :
-             filesReadBy([&] { board = GameLayer::create(kGameModeNormal, nullptr, m_stage); }, "")) {
-            if (std::find(m_files.begin(), m_files.end(), file) == m_files.end()) {
-                m_files.push_back(file);
-            }
-        }
-        if (!run.isLaunched() || !board) {
+        // A first load fills the body-file cache, as the repeated loads of StageLoad find it; the
+        // second is recorded: the files it parses, and those it only compares with the kept bytes.
+        GameLayer* board = GameLayer::create(kGameModeNormal, nullptr, m_stage);
+        auto recorder = std::make_shared<RecordingFileSystem>();
+        engine::FileUtils::getInstance().setFileSystem(recorder);
+        GameLayer* again = GameLayer::create(kGameModeNormal, nullptr, m_stage);
+        engine::FileUtils::getInstance().setFileSystem(std::make_shared<engine::DiskFileSystem>());
+        if (!run.isLaunched() || !board || !again) {
             error = "the board of stage " + std::to_string(m_stage) + " cannot be built";
             return false;
+        }
+        const std::vector<std::string>& compared = recorder->comparisons();
+        for (const std::string& file : recorder->reads()) {
+            if (std::find(compared.begin(), compared.end(), file) == compared.end()) {
+                m_parsed.push_back(file);
+            }
+        }
+        for (const std::string& file : compared) {
+            m_compared.emplace_back(file, m_disk.read(file).value_or(engine::FileBytes()));
         }
         m_copy = std::make_unique<WorldCopy>(*board->getWorld());
         engine::AutoreleasePool::current().drain();
@@ -70,20 +79,25 @@ public:
     }
 
     void run() override {
-        for (const std::string& file : m_files) {
+        for (const std::string& file : m_parsed) {
             pugi::xml_document document;
             benchmark::DoNotOptimize(document.load_file(file.c_str()));
+        }
+        for (const auto& [file, bytes] : m_compared) {
+            benchmark::DoNotOptimize(m_disk.holds(file, bytes));
         }
         std::unique_ptr<b2World> world = m_copy->makeWorld();
         benchmark::DoNotOptimize(world.get());
     }
 
     const WorldCopy& copy() const { return *m_copy; }
-    std::size_t fileCount() const { return m_files.size(); }
+    std::size_t fileCount() const { return m_parsed.size() + m_compared.size(); }
 
 private:
     int m_stage = stageWithMostPieces();
-    std::vector<std::string> m_files;
+    std::vector<std::string> m_parsed;
+    std::vector<std::pair<std::string, engine::FileBytes>> m_compared;
+    engine::DiskFileSystem m_disk;
     std::unique_ptr<WorldCopy> m_copy;
 };
 

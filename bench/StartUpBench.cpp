@@ -1,5 +1,5 @@
-// Launch to the first drawn frame of the title screen, against stb's decode of the pictures that frame
-// draws.
+// Launch to the first drawn frame of the title screen, against libspng's decode of the pictures that
+// frame draws.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <stb_image.h>
+#include <spng.h>
 
 #include "BenchGame.h"
 #include "BenchLoop.h"
@@ -120,15 +120,9 @@ public:
         m_pixels = 0;
         for (const std::string& path : m_drawn) {
             const auto bytes = m_disk.read(path);
-            int width = 0;
-            int height = 0;
-            int channels = 0;
-            stbi_uc* decoded = bytes ? stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()),
-                                                             &width, &height, &channels, 4)
-                                     : nullptr;
-            benchmark::DoNotOptimize(decoded);
-            m_pixels += static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-            stbi_image_free(decoded);
+            if (bytes) {
+                m_pixels += decode(*bytes);
+            }
         }
     }
 
@@ -136,6 +130,19 @@ public:
     std::size_t pixels() const { return m_pixels; }
 
 private:
+    // The decoder's own calls, with the engine's settings, into a buffer of its own; the pixel count.
+    static std::size_t decode(const engine::FileBytes& bytes) {
+        spng_ctx* context = spng_ctx_new(SPNG_CTX_IGNORE_ADLER32);
+        spng_set_png_buffer(context, bytes.data(), bytes.size());
+        std::size_t size = 0;
+        spng_decoded_image_size(context, SPNG_FMT_RGBA8, &size);
+        const std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[size]);
+        const int code = spng_decode_image(context, out.get(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+        benchmark::DoNotOptimize(out.get());
+        spng_ctx_free(context);
+        return code == 0 ? size / 4 : 0;
+    }
+
     std::set<std::string> m_drawn;
     engine::DiskFileSystem m_disk;
     std::size_t m_pixels = 0;

@@ -10,6 +10,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/io/DecodeAhead.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
@@ -27,6 +28,8 @@ const std::vector<std::string> kMusic = {"BGM_Ending_title.mp3", "BGM_main.mp3"}
 const std::vector<std::string> kEffects = {"SE_Enter.wav", "SE_Count_Over.mp3", "SE_Clear.mp3", "SE_Move.wav",
                                            "SE_Count.wav"};
 const std::vector<std::string> kSpriteSheets = {"main_gameimage.plist", "ending_gameimage.plist"};
+// The pictures a game screen opens with, decoded while the title and stage select run.
+const std::vector<std::string> kDecodedAhead = {"main_gameimage.png", "help_gameimage.png"};
 
 // A cleared board has ended for the player even while its car still drives off: a pause menu over it
 // would lose the clear.
@@ -97,6 +100,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     for (const std::string& sheet : kSpriteSheets) {
         // A sheet that cannot be read has its one log line from the cache; its frames are then missing.
         (void)frames.addSpriteFramesWithFile(sheet);
+    }
+    for (const std::string& picture : kDecodedAhead) {
+        (void)engine::DecodeAhead::request(engine::FileUtils::getInstance().fullPathForFilename(picture));
     }
 
     director->runWithScene(TitleScene::createScene(true));

@@ -9,6 +9,8 @@
 #include "engine/action/FadeTo.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/action/Sequence.h"
+#include "engine/io/DecodeAhead.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/SpriteFrameCache.h"
 #include "engine/io/TextureCache.h"
 #include "engine/scene/LayerColor.h"
@@ -37,6 +39,8 @@ HelpLayer::~HelpLayer() {
     if (m_hasLoadedSheet) {
         engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
         engine::TextureCache::getInstance().removeTextureForKey(kTexture);
+        // The next game screen opens with it again: decode it ahead of that.
+        (void)engine::DecodeAhead::request(engine::FileUtils::getInstance().fullPathForFilename(kTexture));
     }
     m_delegate = nullptr;
 }

@@ -1,19 +1,14 @@
 #include "engine/io/Texture.h"
 
+#include "PngCodec.h"
 #include "engine/base/Log.h"
+#include "engine/io/DecodeAhead.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/ReadLimits.h"
 
 #include <algorithm>
 #include <cassert>
-#include <climits>
-
-// The one translation unit that compiles stb_image; only PNG is used by the engine's assets.
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb_image.h>
 
 namespace engine {
 
@@ -84,20 +79,17 @@ void Texture::readHeader() const {
         logPrint(LogPriority::Error, "Texture", "%s ('%s')", read.error().c_str(), m_path.c_str());
         return;
     }
-    const FileBytes* data = &read.value();
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    if (!stbi_info_from_memory(data->data(), static_cast<int>(data->size()), &width, &height, &channels)) {
-        logPrint(LogPriority::Error, "Texture", "%s: not a PNG image (%s)", m_name.c_str(),
-                 stbi_failure_reason());
+    const FileBytes& data = read.value();
+    const png::Header header = png::readHeader(data.data(), data.size());
+    if (!header.ok) {
+        logPrint(LogPriority::Error, "Texture", "%s: %s", m_name.c_str(), header.error.c_str());
         return;
     }
-    if (!withinPixelLimit(width, height)) {
+    if (!withinPixelLimit(header.width, header.height)) {
         return;
     }
-    m_width = width;
-    m_height = height;
+    m_width = header.width;
+    m_height = header.height;
     m_headerState = State::Ready;
 }
 
@@ -126,26 +118,26 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
         return m_pixels;
     }
     m_pixelsState = State::Failed;
-    const auto data = FileUtils::getInstance().getFileSystem().read(m_path);
-    if (!data) {
-        logPrint(LogPriority::Error, "Texture", "%s: cannot read '%s'", m_name.c_str(), m_path.c_str());
+    if (std::optional<DecodeAhead::Pixels> ahead = DecodeAhead::take(m_path)) {
+        m_width = ahead->width;
+        m_height = ahead->height;
+        m_pixels = std::move(ahead->rgba);
+        m_pixelsState = State::Ready;
         return m_pixels;
     }
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* decoded =
-        stbi_load_from_memory(data->data(), static_cast<int>(data->size()), &width, &height, &channels, 4);
-    if (!decoded) {
-        logPrint(LogPriority::Error, "Texture", "%s: cannot decode PNG (%s)", m_name.c_str(),
-                 stbi_failure_reason());
+    const auto read =
+        readAtMost(FileUtils::getInstance().getFileSystem(), m_path, limits::kImageFileBytes, m_name);
+    if (!read) {
+        logPrint(LogPriority::Error, "Texture", "%s ('%s')", read.error().c_str(), m_path.c_str());
         return m_pixels;
     }
-    m_width = width;
-    m_height = height;
-    m_pixels.assign(decoded,
-                    decoded + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
-    stbi_image_free(decoded);
+    const png::Header header = png::decodeRgba(read.value().data(), read.value().size(), m_pixels);
+    if (!header.ok) {
+        logPrint(LogPriority::Error, "Texture", "%s: %s", m_name.c_str(), header.error.c_str());
+        return m_pixels;
+    }
+    m_width = header.width;
+    m_height = header.height;
     m_pixelsState = State::Ready;
     return m_pixels;
 }

@@ -3,36 +3,20 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include "io/PngCodec.h"
 
 namespace engine {
-namespace {
 
-void appendBytes(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<uint8_t>*>(context);
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size);
-}
-
-}  // namespace
-
-std::vector<uint8_t> encodePng(const Image& image) {
-    std::vector<uint8_t> bytes;
+std::vector<uint8_t> encodePng(const Image& image, PngEffort effort) {
     if (!image.isValid()) {
-        return bytes;
+        return {};
     }
-    if (!stbi_write_png_to_func(appendBytes, &bytes, image.width, image.height, 4, image.rgba.data(),
-                                image.width * 4)) {
-        bytes.clear();
-    }
-    return bytes;
+    return png::encodeRgba(image.rgba.data(), image.width, image.height,
+                           effort == PngEffort::Small ? png::Effort::Small : png::Effort::Fast);
 }
 
-bool writePng(const std::string& path, const Image& image) {
-    const std::vector<uint8_t> bytes = encodePng(image);
+bool writePng(const std::string& path, const Image& image, PngEffort effort) {
+    const std::vector<uint8_t> bytes = encodePng(image, effort);
     if (bytes.empty()) {
         logPrint(LogPriority::Error, "render", "screenshot '%s': image is empty (%dx%d)", path.c_str(),
                  image.width, image.height);

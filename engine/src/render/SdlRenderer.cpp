@@ -73,14 +73,27 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
     return renderer;
 }
 
+SdlRenderer::SdlRenderer() {
+    Texture::addReleaseListener(this);
+}
+
 void SdlRenderer::destroyTextures() {
     for (auto& [key, uploaded] : m_textures) {
-        SDL_DestroyTexture(uploaded.texture);
+        SDL_DestroyTexture(uploaded);
     }
     m_textures.clear();
 }
 
+void SdlRenderer::textureReleased(const Texture& texture) {
+    const auto found = m_textures.find(&texture);
+    if (found != m_textures.end()) {
+        SDL_DestroyTexture(found->second);
+        m_textures.erase(found);
+    }
+}
+
 SdlRenderer::~SdlRenderer() {
+    Texture::removeReleaseListener(this);
     destroyTextures();
     if (m_frameTarget) {
         SDL_DestroyTexture(m_frameTarget);
@@ -157,10 +170,9 @@ void SdlRenderer::beginFrame(const FrameSetup& setup) {
 }
 
 SDL_Texture* SdlRenderer::upload(const Texture* texture) {
-    auto found = m_textures.find(texture);
+    const auto found = m_textures.find(texture);
     if (found != m_textures.end()) {
-        found->second.isUsed = true;
-        return found->second.texture;
+        return found->second;
     }
     const std::vector<uint8_t>& pixels = texture->pixels();
     const int width = texture->getPixelsWide();
@@ -178,13 +190,9 @@ SDL_Texture* SdlRenderer::upload(const Texture* texture) {
     SDL_UpdateTexture(uploaded, nullptr, pixels.data(), width * 4);
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
-    // The renderer keeps the texture alive while it has it uploaded; `endFrame` lets go of those
-    // not drawn, so the texture cache can still free unused textures between frames.
-    UploadedTexture entry;
-    entry.source = RefPtr<Texture>(const_cast<Texture*>(texture));
-    entry.texture = uploaded;
-    entry.isUsed = true;
-    m_textures.emplace(texture, std::move(entry));
+    m_textures.emplace(texture, uploaded);
+    // The upload is the picture's one copy now; a file is decoded again if it is ever needed.
+    texture->releasePixels();
     return uploaded;
 }
 
@@ -238,15 +246,6 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
 }
 
 void SdlRenderer::endFrame() {
-    for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (!it->second.isUsed) {
-            SDL_DestroyTexture(it->second.texture);
-            it = m_textures.erase(it);
-        } else {
-            it->second.isUsed = false;
-            ++it;
-        }
-    }
     if (!m_window || m_hasFailed) {
         return;
     }

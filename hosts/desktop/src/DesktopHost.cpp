@@ -33,6 +33,7 @@
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/io/DecodeAhead.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Device.h"
@@ -234,6 +235,8 @@ int DesktopHost::setUp() {
             m_options.isHeadless = true;
         }
     }
+    // A headless run draws only its screenshots: pictures decoded ahead would mostly wait unused.
+    engine::DecodeAhead::setEnabled(!m_options.isHeadless);
     if (m_options.isHeadless) {
         m_renderer = createOffscreenRenderer(rendererKindNamed(m_options.renderer), rendererError);
         if (!m_renderer) {

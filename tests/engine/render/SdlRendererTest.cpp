@@ -93,21 +93,55 @@ TEST(SdlRendererTest, TexturedQuadsSampleTheirRegionTintedAndBlended) {
     EXPECT_EQ(renderer->getTextureCount(), 1u);
 }
 
-TEST(SdlRendererTest, LetsGoOfTexturesNotDrawnInAFrame) {
+void drawTexture(Renderer& renderer, const Texture& texture) {
+    QuadBatch batch;
+    const Size size = texture.getContentSizeInPixels();
+    batch.add(makeTextureQuad(Rect(0, 0, 1, 1), Rect(0, 0, size.width, size.height), size, false));
+    batch.draw(renderer, AffineTransform::identity(), &texture, Color4B::white());
+}
+
+TEST(SdlRendererTest, KeepsAnUploadedTextureWithoutAReferenceUntilItIsReleased) {
     RefPtr<Texture> texture = Texture::createWithPixels("one.png", 1, 1, {1, 2, 3, 255});
     auto renderer = makeOffscreen();
     ASSERT_TRUE(renderer);
     const unsigned before = texture->getReferenceCount();
-    renderer->beginFrame(makeSetup());
-    QuadBatch batch;
-    batch.add(makeTextureQuad(Rect(0, 0, 1, 1), Rect(0, 0, 1, 1), Size(1, 1), false));
-    batch.draw(*renderer, AffineTransform::identity(), texture.get(), Color4B::white());
-    renderer->endFrame();
-    EXPECT_EQ(texture->getReferenceCount(), before + 1);
-    renderer->beginFrame(makeSetup());
-    renderer->endFrame();
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->beginFrame(makeSetup());
+        if (frame == 0) {
+            drawTexture(*renderer, *texture);
+        }
+        renderer->endFrame();
+        EXPECT_EQ(renderer->getTextureCount(), 1u) << "frame " << frame;
+        EXPECT_EQ(texture->getReferenceCount(), before);
+    }
+    texture.reset();
     EXPECT_EQ(renderer->getTextureCount(), 0u);
-    EXPECT_EQ(texture->getReferenceCount(), before);
+}
+
+TEST(SdlRendererTest, DropsTheDecodedPixelsOfFileTexturesOnceUploaded) {
+    const std::string sheet = std::string(ZENTROVA_FIXTURE_DIR) + "/render/sheet.png";
+    RefPtr<Texture> file = Texture::createWithFile("sheet.png", sheet);
+    RefPtr<Texture> made = Texture::createWithPixels("one.png", 1, 1, {1, 2, 3, 255});
+    auto renderer = makeOffscreen();
+    ASSERT_TRUE(renderer);
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer->beginFrame(makeSetup());
+        drawTexture(*renderer, *file);
+        drawTexture(*renderer, *made);
+        renderer->endFrame();
+        EXPECT_FALSE(file->hasPixels()) << "frame " << frame;
+        EXPECT_TRUE(made->hasPixels());
+    }
+    EXPECT_EQ(renderer->getTextureCount(), 2u);
+    // A remade frame buffer takes the uploads with it; the file is decoded again for the next upload.
+    FrameSetup bigger = makeSetup();
+    bigger.framePixels = Size(64, 48);
+    renderer->beginFrame(bigger);
+    drawTexture(*renderer, *file);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->getTextureCount(), 1u);
+    EXPECT_FALSE(file->hasPixels());
+    EXPECT_TRUE(file->isValid());
 }
 
 TEST(SdlRendererTest, SameDrawingGivesTheSamePngBytes) {

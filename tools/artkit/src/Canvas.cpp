@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstdio>
 
-#include <stb_image_write.h>
+#include "engine/render/PngWriter.h"
 
 namespace artkit {
 
@@ -129,9 +129,10 @@ std::vector<unsigned char> Canvas::rgba8() const {
 }
 
 bool Canvas::savePng(const std::string& path) const {
-    const std::vector<unsigned char> bytes = rgba8();
-    stbi_write_png_compression_level = 9;
-    if (stbi_write_png(path.c_str(), m_width, m_height, 4, bytes.data(), m_width * 4) == 0) {
+    // Unfiltered rows at the strongest deflate: the smallest files that were tried, and the quickest to
+    // decode at start-up.
+    const engine::Image image{m_width, m_height, rgba8()};
+    if (!engine::writePng(path, image, engine::PngEffort::Small)) {
         std::fprintf(stderr, "artkit: cannot write PNG '%s'\n", path.c_str());
         return false;
     }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Ref.h"
 #include "engine/io/Texture.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -21,8 +20,10 @@ namespace engine {
 
 /// Draws textured triangles with SDL2 into a frame of pixels: either offscreen on a software surface
 /// (identical pixels on every machine, no display needed) or in a window with an accelerated renderer.
-/// The frame is drawn in its own pixel size and scaled to the window when shown.
-class SdlRenderer : public Renderer {
+/// The frame is drawn in its own pixel size and scaled to the window when shown. Each texture is uploaded
+/// once and kept until the texture goes (or the frame buffer is remade); a file texture's decoded pixels
+/// are dropped once uploaded.
+class SdlRenderer : public Renderer, public TextureReleaseListener {
 public:
     /// A renderer drawing on a memory surface; needs no video subsystem. Null with `error` set on failure.
     static std::unique_ptr<SdlRenderer> createOffscreen(std::string& error);
@@ -37,9 +38,9 @@ public:
 
     /// Clears the frame (remade when its pixel size changes) and remembers the points-to-pixels mapping.
     void beginFrame(const FrameSetup& setup) override;
-    /// Lets go of textures not drawn in this frame; a window shows the frame scaled to fit.
+    /// A window shows the frame scaled to fit.
     void endFrame() override;
-    /// Draws the triangles, uploading `texture`'s pixels on first use (kept while it is drawn every frame).
+    /// Draws the triangles, uploading `texture`'s pixels on first use.
     void drawTriangles(const Texture* texture, const Vertex* vertices, std::size_t vertexCount,
                        const std::uint16_t* indices, std::size_t indexCount) override;
 
@@ -58,14 +59,11 @@ public:
     /// Number of textures uploaded and kept right now.
     std::size_t getTextureCount() const { return m_textures.size(); }
 
-private:
-    struct UploadedTexture {
-        RefPtr<Texture> source;
-        SDL_Texture* texture = nullptr;
-        bool isUsed = false;
-    };
+    /// Destroys the upload of `texture`, which is going.
+    void textureReleased(const Texture& texture) override;
 
-    SdlRenderer() = default;
+private:
+    SdlRenderer();
     bool makeFrameBuffer(int width, int height);
     void destroyTextures();
     SDL_Texture* upload(const Texture* texture);
@@ -81,7 +79,7 @@ private:
     AffineTransform m_pointsToPixels;
     std::vector<SDL_Vertex> m_scratchVertices;
     std::vector<int> m_scratchIndices;
-    std::map<const Texture*, UploadedTexture> m_textures;
+    std::map<const Texture*, SDL_Texture*> m_textures;  // keyed without a reference (see Texture.h)
 };
 
 }  // namespace engine
