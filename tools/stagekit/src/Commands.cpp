@@ -11,6 +11,7 @@
 #include "stagekit/Notation.h"
 #include "stagekit/Solver.h"
 #include "stagekit/StageCheck.h"
+#include "stagekit/StageDistance.h"
 #include "stagekit/StageRenderer.h"
 #include "stagekit/StageSet.h"
 #include "stagekit/StageWriter.h"
@@ -21,11 +22,11 @@ namespace {
 
 const char* const kUsage =
     "usage: stagekit solve FILE.tmx | solve --board STRING\n"
-    "       stagekit check FILE.tmx...\n"
+    "       stagekit check [--distance N] FILE.tmx...\n"
     "       stagekit generate --seed N [--iterations N] [--min-moves N] [--pieces MIN-MAX]\n"
-    "                         [--restart-after N] [--max-states N] [--out POOL]\n"
+    "                         [--restart-after N] [--max-states N] [--from BOARD] [--out POOL]\n"
     "       stagekit write --board STRING --stage N [--out DIR]\n"
-    "       stagekit stages --out DIR [--count N] POOL...\n"
+    "       stagekit stages --out DIR [--count N] [--keep DIR] [--distance N] POOL...\n"
     "       stagekit bodies --out DIR\n"
     "       stagekit render FILE.tmx OUT.png\n";
 
@@ -134,14 +135,41 @@ int solveCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     return printSolution(*puzzle, true, positional[0], out, err);
 }
 
+// The file name without its folder, for the set's report lines.
+std::string baseName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Every near pair and every tail among the good stages; true when there is none.
+bool reportSet(const std::vector<std::string>& paths, const std::vector<StageShape>& shapes, int threshold,
+               std::ostream& err) {
+    const SetReport set = compareSet(shapes, threshold);
+    for (const StagePair& pair : set.nearPairs) {
+        err << baseName(paths[pair.first]) << " and " << baseName(paths[pair.second]) << ": " << pair.distance
+            << " cells apart, fewer than " << threshold << "\n";
+    }
+    for (const StagePair& pair : set.tails) {
+        err << baseName(paths[pair.second]) << ": starts where " << baseName(paths[pair.first])
+            << " stands after " << pair.tailMove << " of its " << shapes[pair.first].path.size()
+            << " moves (a tail of it)\n";
+    }
+    return set.nearPairs.empty() && set.tails.empty();
+}
+
 int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() < 2) {
+    std::vector<std::string> files;
+    const auto options = parseOptions(args, 1, files);
+    long long threshold = kDistinctCells;
+    if (files.empty() || !numberOption(options, "distance", threshold) || threshold < 0 ||
+        options.size() > options.count("distance")) {
         err << kUsage;
         return 2;
     }
     int status = 0;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& path = args[i];
+    std::vector<std::string> goodPaths;
+    std::vector<StageShape> shapes;
+    for (const std::string& path : files) {
         std::string error;
         const auto map = TmxFile::read(path, error);
         if (!map) {
@@ -159,9 +187,14 @@ int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         }
         if (report.problems.empty()) {
             out << path << ": " << report.moves << " moves\n";
+            goodPaths.push_back(path);
+            shapes.push_back(stageShape(*report.puzzle));
         } else {
             status = 1;
         }
+    }
+    if (shapes.size() > 1 && !reportSet(goodPaths, shapes, static_cast<int>(threshold), err)) {
+        status = 1;
     }
     return status;
 }
@@ -199,11 +232,33 @@ int writeCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     return 0;
 }
 
+// The stages of a folder, stage_001.tmx upward until one is missing; false (error set) on a bad one.
+bool readStageFolder(const std::string& folder, std::vector<StageEntry>& entries, std::string& error) {
+    for (int stage = 1;; ++stage) {
+        const std::string path = folder + "/" + StageWriter::stageFileName(stage);
+        if (access(path.c_str(), F_OK) != 0) {
+            return true;
+        }
+        const auto map = TmxFile::read(path, error);
+        if (!map) {
+            return false;
+        }
+        const StageReport report = StageCheck::check(*map);
+        if (!report.problems.empty()) {
+            error = path + ": " + report.problems.front().reason;
+            return false;
+        }
+        entries.push_back({stage, report.moves, Notation::format(*report.puzzle)});
+    }
+}
+
 int stagesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> pools;
     const auto options = parseOptions(args, 1, pools);
     long long count = 200;
-    if (options.count("out") == 0 || pools.empty() || !numberOption(options, "count", count) || count < 1) {
+    long long threshold = kDistinctCells;
+    if (options.count("out") == 0 || pools.empty() || !numberOption(options, "count", count) || count < 1 ||
+        !numberOption(options, "distance", threshold) || threshold < 0) {
         err << kUsage;
         return 2;
     }
@@ -217,18 +272,35 @@ int stagesCommand(const std::vector<std::string>& args, std::ostream& out, std::
         auto part = StageSet::readPool(in);
         pool.insert(pool.end(), part.begin(), part.end());
     }
-    const auto entries = StageSet::choose(std::move(pool), static_cast<int>(count));
+    std::string error;
+    std::vector<StageEntry> base;
+    if (options.count("keep") != 0) {
+        if (!readStageFolder(options.at("keep"), base, error)) {
+            err << error << "\n";
+            return 2;
+        }
+    } else {
+        base = StageSet::choose(pool, static_cast<int>(count));
+    }
+    std::vector<int> replaced;
+    const auto entries = StageSet::refill(base, std::move(pool), static_cast<int>(threshold), &replaced);
+    if (!replaced.empty()) {
+        out << "replaced stages:";
+        for (int stage : replaced) {
+            out << " " << stage;
+        }
+        out << "\n";
+    }
     if (static_cast<long long>(entries.size()) < count) {
         err << "stagekit stages: the pools hold only " << entries.size() << " distinct puzzles\n";
         return 1;
     }
-    std::string error;
     if (!StageSet::writeAll(entries, options.at("out"), error)) {
         err << error << "\n";
         return 2;
     }
     out << "wrote " << entries.size() << " stages, " << entries.front().moves << " to "
-        << entries.back().moves << " moves\n";
+        << entries.back().moves << " moves; " << replaced.size() << " replaced\n";
     return 0;
 }
 
@@ -287,6 +359,14 @@ int generateCommand(const std::vector<std::string>& args, std::ostream& out, std
     settings.minMoves = static_cast<int>(minMoves);
     settings.restartAfter = static_cast<int>(restart);
     settings.maxStates = static_cast<std::size_t>(maxStates);
+    if (options.count("from") != 0) {
+        std::string error;
+        if (!Notation::parse(options.at("from"), error)) {
+            err << "stagekit generate: bad --from board: " << error << "\n";
+            return 2;
+        }
+        settings.from = options.at("from");
+    }
     if (options.count("pieces") != 0) {
         const std::string& range = options.at("pieces");
         const auto dash = range.find('-');

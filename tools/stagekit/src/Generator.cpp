@@ -61,6 +61,10 @@ bool addRandomPiece(Puzzle& set, Random& random) {
 }
 
 Puzzle freshSet(const GeneratorOptions& options, Random& random) {
+    std::string error;
+    if (auto start = Notation::parse(options.from, error); start && !options.from.empty()) {
+        return *start;
+    }
     Puzzle set;
     Piece player;
     player.type = 0;

@@ -19,6 +19,7 @@ struct GeneratorOptions {
     int maxPieces = 13;              ///< most pieces besides the player in any set
     int minMoves = 2;                ///< only positions at least this hard are kept
     std::size_t maxStates = 150000;  ///< sets whose positions outnumber this are skipped
+    std::string from;  ///< notation of a piece set to climb from (and restart at); empty: random
 };
 
 /// A position found: the hardest of its piece set.
