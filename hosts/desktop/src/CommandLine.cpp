@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Scenes/SelectScene.h"
+#include "StageFilePlay.h"
 
 namespace desktop {
 namespace {
@@ -101,6 +102,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             options.isDemo = true;
         } else if (flag == "--debug-physics") {
             options.isDebugPhysics = true;
+        } else if (flag == "--watch") {
+            options.isWatch = true;
         } else if (flag == "--autoplay") {
             const std::string* value = next();
             if (!value) {
@@ -133,7 +136,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--frame: '" + *value + "' is not WIDTHxHEIGHT in pixels (1 to 8192 each)");
             }
         } else if (flag == "--data-dir" || flag == "--assets" || flag == "--lang" || flag == "--script" ||
-                   flag == "--record" || flag == "--shots-dir" || flag == "--report" || flag == "--tree") {
+                   flag == "--record" || flag == "--shots-dir" || flag == "--report" || flag == "--tree" ||
+                   flag == "--stage") {
             const std::string* value = next();
             if (!value) {
                 return missing();
@@ -145,6 +149,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
                                   : flag == "--record"    ? options.recordFile
                                   : flag == "--shots-dir" ? options.shotsDir
                                   : flag == "--report"    ? options.reportFile
+                                  : flag == "--stage"     ? options.stageFile
                                                           : options.treeFile;
             target = *value;
         } else if (flag == "--seconds") {
@@ -188,6 +193,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             return fail("unknown option '" + flag + "' (see --help)");
         }
     }
+    if (const std::string problem = stageFileConflict(options); !problem.empty()) {
+        return fail(problem);
+    }
     result.options = options;
     return result;
 }
@@ -213,6 +221,8 @@ std::string usageText() {
            "  --demo                the same as --autoplay 1-3\n"
            "  --video-ads MODE      the stand-in rewarded videos: available (default), none or fail\n"
            "  --debug-physics       draw the board's physics bodies from the start (D toggles them)\n"
+           "  --stage FILE.tmx      the game screen straight on that map, on a throw-away store\n"
+           "  --watch               with --stage: build the screen again whenever the file changes\n"
            "keys (window): Escape or Q quit, B background, F foreground, D physics debug drawing,\n"
            "  S screenshot; while a stand-in video shows, a click or any other key skips it;\n"
            "  hold Shift (or Ctrl) for a second finger mirrored through the window centre\n"

@@ -20,6 +20,7 @@
 #include "Native/NativeInterface_Desktop.h"
 #include "RecordingAudioEngine.h"
 #include "Scenes/GameScene.h"
+#include "StageFilePlay.h"
 #include "VideoAd/VideoAdUtil_Desktop.h"
 #include "VideoAdScreen.h"
 #include "WindowMapping.h"
@@ -179,7 +180,16 @@ int DesktopHost::setUp() {
         return ExitUsage;
     }
 
-    const std::string dataDir = m_options.dataDir.empty() ? defaultDataDir() : m_options.dataDir;
+    if (!m_options.stageFile.empty()) {
+        m_stagePlay = std::make_unique<StageFilePlay>(m_options.stageFile, m_options.isWatch);
+        if (const std::string problem = m_stagePlay->prepare(); !problem.empty()) {
+            fail(problem);
+            return ExitUsage;
+        }
+    }
+    const std::string dataDir = m_stagePlay                 ? m_stagePlay->dataDir()
+                                : m_options.dataDir.empty() ? defaultDataDir()
+                                                            : m_options.dataDir;
     if (!engine::KeyValueStore::openInstance(dataDir)) {
         fail("data folder '" + dataDir + "' cannot be created or written");
         return ExitDataDir;
@@ -258,7 +268,12 @@ int DesktopHost::setUp() {
             std::make_unique<AutoplayRun>(*m_options.autoplay, static_cast<autoplay::TouchHost&>(*this));
     }
     syncPhysicsDebugLayer();
-    noticeSceneChange();
+    if (m_stagePlay) {
+        // The title never shows: the stage's screen replaces it before the first frame.
+        m_stagePlay->start();
+    } else {
+        noticeSceneChange();
+    }
     return ExitOk;
 }
 
@@ -272,7 +287,7 @@ long DesktopHost::frameLimit() const {
         const long bySeconds = frameForTime(*m_options.seconds, fps);
         limit = limit < 0 ? bySeconds : std::min(limit, bySeconds);
     }
-    if (limit >= 0 || !m_options.isHeadless || m_autoplay) {
+    if (limit >= 0 || !m_options.isHeadless || m_autoplay || m_options.isWatch) {
         return limit;
     }
     if (!m_events.empty()) {
@@ -310,6 +325,9 @@ bool DesktopHost::stepFrame(float dt) {
             recordEvent(quit);
             return false;
         }
+    }
+    if (m_stagePlay && !m_stagePlay->onFrame(m_options.isHeadless)) {
+        return false;
     }
     desktopVideoAds().onFrame();
     engine::Director::getInstance()->mainLoop(dt);
