@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -24,11 +26,74 @@ const char* const kUsage =
     "usage: stagekit solve FILE.tmx | solve --board STRING\n"
     "       stagekit check [--distance N] FILE.tmx...\n"
     "       stagekit generate --seed N [--iterations N] [--min-moves N] [--pieces MIN-MAX]\n"
-    "                         [--restart-after N] [--max-states N] [--from BOARD] [--out POOL]\n"
+    "                         [--restart-after N] [--max-states N] [--from BOARD] [--avoid DIR]\n"
+    "                         [--out POOL]\n"
     "       stagekit write --board STRING --stage N [--out DIR]\n"
     "       stagekit stages --out DIR [--count N] [--keep DIR] [--distance N] POOL...\n"
     "       stagekit bodies --out DIR\n"
-    "       stagekit render FILE.tmx OUT.png\n";
+    "       stagekit render FILE.tmx OUT.png [--set DIR]\n"
+    "       stagekit help [COMMAND]\n";
+
+// What each command does, for `stagekit help COMMAND`.
+const std::map<std::string, std::string>& commandHelp() {
+    static const std::map<std::string, std::string> help = {
+        {"solve",
+         "stagekit solve FILE.tmx | solve --board STRING\n"
+         "  Solves a stage file or a board in the 36-character notation and prints one JSON object:\n"
+         "  moves (the optimal count, the player car's final slide into the bottom row included),\n"
+         "  counter (what the game's move counter shows after an optimal play: one less, since it stops\n"
+         "  at the clear), solution (piece and delta of each slide: cells along the car's axis, up or\n"
+         "  right positive) and states (positions searched). Exit 1 when unsolvable, 2 when malformed.\n"},
+        {"check",
+         "stagekit check [--distance N] FILE.tmx...\n"
+         "  Checks each stage the way the board reads it and prints its optimal count, or every problem\n"
+         "  with its object id. Given several stages it also compares them: every pair fewer than N\n"
+         "  cells apart (default 6; the 36 cells compared as player, car up and down, car left and\n"
+         "  right, walls as empty) and every stage that starts on another's optimal solution (its tail).\n"
+         "  Exit 1 on any problem, near pair or tail.\n"},
+        {"generate",
+         "stagekit generate --seed N [--iterations N] [--min-moves N] [--pieces MIN-MAX]\n"
+         "                  [--restart-after N] [--max-states N] [--from BOARD] [--avoid DIR] [--out POOL]\n"
+         "  Hill-climbs over piece sets and writes the hardest position of each set found, lines\n"
+         "  \"MOVES BOARD PIECES\". Equal seeds and options give equal pools. --from climbs from (and\n"
+         "  restarts at) a board instead of random sets; --avoid DIR scores sets whose hardest position\n"
+         "  lies fewer than 6 cells from a stage of DIR as worthless, to find new ones.\n"},
+        {"write",
+         "stagekit write --board STRING --stage N [--out DIR]\n"
+         "  Writes stage_NNN.tmx and hint_stage_NNN.tmx of a board in the notation.\n"},
+        {"stages",
+         "stagekit stages --out DIR [--count N] [--keep DIR] [--distance N] POOL...\n"
+         "  Writes the ramp of N stages (default 200), their hints and STAGES.md. With --keep the\n"
+         "  stages of that folder stay where they are distinct (hardest first) and each other one is\n"
+         "  replaced by a pool puzzle at least as hard; without it the ramp is chosen from the pools.\n"
+         "  Every pair ends at least --distance cells apart (default 6) and none a tail of another.\n"},
+        {"bodies",
+         "stagekit bodies --out DIR\n"
+         "  Writes the six body files of the cars and the player.\n"},
+        {"render",
+         "stagekit render FILE.tmx OUT.png [--set DIR]\n"
+         "  Draws a schematic picture of a stage or hint. With --set the nearest stage of that folder\n"
+         "  is named along the top with its distance in cells, and the cells that differ are outlined.\n"},
+        {"help",
+         "stagekit help [COMMAND]\n"
+         "  Lists the commands, or tells what one does (also: stagekit COMMAND --help).\n"},
+    };
+    return help;
+}
+
+int helpCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() < 2) {
+        out << kUsage << "Run 'stagekit help COMMAND' for what a command does.\n";
+        return 0;
+    }
+    const auto help = commandHelp().find(args[1]);
+    if (help == commandHelp().end()) {
+        err << "stagekit: no command '" << args[1] << "'\n" << kUsage;
+        return 2;
+    }
+    out << help->second;
+    return 0;
+}
 
 // Options of the form --name value after the command word.
 std::map<std::string, std::string> parseOptions(const std::vector<std::string>& args, std::size_t from,
@@ -92,8 +157,14 @@ int printSolution(const Puzzle& puzzle, bool labelsAreNumbers, const std::string
         }
         steps.push_back({{"piece", id}, {"delta", move.delta}});
     }
-    nlohmann::json result = {
-        {"moves", solution.moves.size()}, {"solution", steps}, {"states", solution.states}};
+    // The game's counter stops at the clear, before the player car's final slide is counted.
+    const std::size_t counter = solution.moves.empty() ? 0 : solution.moves.size() - 1;
+    nlohmann::json result = {{"moves", solution.moves.size()},
+                             {"counter", counter},
+                             {"note", "the game's counter shows " + std::to_string(counter) +
+                                          " after an optimal play: it stops at the clear, one slide early"},
+                             {"solution", steps},
+                             {"states", solution.states}};
     out << result.dump() << "\n";
     return 0;
 }
@@ -320,22 +391,73 @@ int bodiesCommand(const std::vector<std::string>& args, std::ostream& out, std::
     return 0;
 }
 
+// The stage of a folder nearest to a puzzle, leaving out the file itself; stage 0 when there is none.
+NearestStage nearestInFolder(const Puzzle& puzzle, const std::string& file, const std::string& folder,
+                             std::string& error) {
+    NearestStage nearest;
+    std::vector<StageEntry> stages;
+    if (!readStageFolder(folder, stages, error)) {
+        return nearest;
+    }
+    const std::string cells = cellClasses(puzzle);
+    std::error_code same;
+    for (const StageEntry& stage : stages) {
+        if (std::filesystem::equivalent(file, folder + "/" + StageWriter::stageFileName(stage.stage), same)) {
+            continue;
+        }
+        const std::string other = cellClasses(StageSet::puzzleFor(stage));
+        const int distance = cellDistance(cells, other);
+        if (nearest.stage != 0 && distance >= nearest.distance) {
+            continue;
+        }
+        nearest = {stage.stage, distance, {}};
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i] != other[i]) {
+                const int column = static_cast<int>(i) % kGridSize;
+                nearest.differing.emplace_back(column, kGridSize - 1 - static_cast<int>(i) / kGridSize);
+            }
+        }
+    }
+    return nearest;
+}
+
 int renderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 3) {
+    std::vector<std::string> positional;
+    const auto options = parseOptions(args, 1, positional);
+    if (positional.size() != 2 || options.size() > options.count("set")) {
         err << kUsage;
         return 2;
     }
     std::string error;
-    const auto map = TmxFile::read(args[1], error);
+    const auto map = TmxFile::read(positional[0], error);
     if (!map) {
         err << error << "\n";
         return 2;
     }
-    if (!StageRenderer::savePng(*map, args[2], error)) {
+    Picture picture = StageRenderer::render(*map);
+    if (options.count("set") != 0) {
+        std::vector<StageProblem> problems;
+        const auto puzzle = StageCheck::readPieces(*map, problems);
+        if (!puzzle || !problems.empty()) {
+            err << positional[0] << ": its pieces cannot be read, so it cannot be compared\n";
+            return 2;
+        }
+        const NearestStage nearest = nearestInFolder(*puzzle, positional[0], options.at("set"), error);
+        if (!error.empty()) {
+            err << error << "\n";
+            return 2;
+        }
+        if (nearest.stage != 0) {
+            picture = StageRenderer::render(*map, nearest);
+            out << positional[0] << ": " << nearest.distance << " cells from "
+                << StageWriter::stageFileName(nearest.stage) << "\n";
+        }
+    }
+    if (!StageRenderer::savePng(picture, positional[1], error)) {
         err << error << "\n";
         return 2;
     }
-    out << args[2] << "\n";
+    out << positional[1] << "\n";
     return 0;
 }
 
@@ -366,6 +488,17 @@ int generateCommand(const std::vector<std::string>& args, std::ostream& out, std
             return 2;
         }
         settings.from = options.at("from");
+    }
+    if (options.count("avoid") != 0) {
+        std::vector<StageEntry> stages;
+        std::string error;
+        if (!readStageFolder(options.at("avoid"), stages, error)) {
+            err << error << "\n";
+            return 2;
+        }
+        for (const StageEntry& stage : stages) {
+            settings.avoid.push_back(cellClasses(StageSet::puzzleFor(stage)));
+        }
     }
     if (options.count("pieces") != 0) {
         const std::string& range = options.at("pieces");
@@ -422,7 +555,13 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         {"write", writeCommand},   {"stages", stagesCommand}, {"bodies", bodiesCommand},
         {"render", renderCommand},
     };
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        return helpCommand(args, out, err);
+    }
     const auto command = commands.find(args[0]);
+    if (command != commands.end() && std::find(args.begin(), args.end(), "--help") != args.end()) {
+        return helpCommand({"help", args[0]}, out, err);
+    }
     if (command != commands.end()) {
         return command->second(args, out, err);
     }

@@ -5,6 +5,7 @@
 #include "Random.h"
 #include "stagekit/Notation.h"
 #include "stagekit/Solver.h"
+#include "stagekit/StageDistance.h"
 
 namespace stagekit {
 
@@ -114,8 +115,15 @@ int Generator::score(const Puzzle& set, Puzzle* hardest) const {
             return -1;
         }
     }
+    const Puzzle position = solver.decode(cluster.states[cluster.farthest]);
+    if (!m_options.avoid.empty()) {
+        const int nearest = nearestDistance(cellClasses(position), m_options.avoid);
+        if (nearest < kDistinctCells) {
+            return -1;
+        }
+    }
     if (hardest != nullptr) {
-        *hardest = solver.decode(cluster.states[cluster.farthest]);
+        *hardest = position;
     }
     return cluster.maxDistance;
 }

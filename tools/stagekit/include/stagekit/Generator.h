@@ -20,6 +20,9 @@ struct GeneratorOptions {
     int minMoves = 2;                ///< only positions at least this hard are kept
     std::size_t maxStates = 150000;  ///< sets whose positions outnumber this are skipped
     std::string from;  ///< notation of a piece set to climb from (and restart at); empty: random
+    /// cellClasses of stages to stay away from: a set whose hardest position is nearer than
+    /// kDistinctCells to one of them scores -1.
+    std::vector<std::string> avoid;
 };
 
 /// A position found: the hardest of its piece set.
