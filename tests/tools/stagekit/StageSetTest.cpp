@@ -66,9 +66,10 @@ TEST(StageSetTest, RefillKeepsDistinctStagesAndReplacesTheRestWithHarderOnes) {
     const std::vector<StageEntry> base = {{1, 3, "oooDDooooooxAAoBoooooBooooCCoooooooo"},
                                           {2, 2, "oooDDooooooxAAoBoooooBooooooCCoooooo"},
                                           {3, 3, "ooooooooooooAAoBCoDDDBCoooooCooooooo"}};
-    std::vector<int> replaced;
-    const auto entries = StageSet::refill(base, smallPool(), kDistinctCells, &replaced);
-    EXPECT_EQ(replaced, std::vector<int>{2});
+    const RefillResult result = StageSet::refill(base, smallPool(), kDistinctCells);
+    const auto& entries = result.entries;
+    EXPECT_EQ(result.replaced, std::vector<int>{2});
+    EXPECT_TRUE(result.shortfalls.empty());
     ASSERT_EQ(entries.size(), 3u);
     std::vector<StageShape> shapes;
     std::multiset<int> moves;
@@ -86,8 +87,13 @@ TEST(StageSetTest, RefillKeepsDistinctStagesAndReplacesTheRestWithHarderOnes) {
     EXPECT_GE(*moves.begin(), 2) << "the replacement is at least as hard as the stage it replaces";
     EXPECT_EQ(boards.count(base[0].board) + boards.count(base[2].board), 2u) << "the distinct stages stay";
 
-    const auto starved = StageSet::refill(base, {}, kDistinctCells, nullptr);
-    EXPECT_EQ(starved.size(), 2u) << "without a pool the near stage is left out";
+    EXPECT_EQ(StageSet::refill(base, {}, kDistinctCells).entries.size(), 2u)
+        << "without a pool the near stage is left out";
+    // Only a puzzle of 1 move: the stand-in is easier, and said to be.
+    std::istringstream easy("1 ooooooooooooAAoooooooooooooooooooooo 0\n");
+    const RefillResult short_ = StageSet::refill(base, StageSet::readPool(easy), kDistinctCells);
+    ASSERT_EQ(short_.entries.size(), 3u);
+    EXPECT_EQ(short_.shortfalls, (std::vector<std::pair<int, int>>{{2, 1}}));
 }
 
 TEST(StageSetTest, FixedPiecesAlternateBetweenEnemiesAndBlocks) {

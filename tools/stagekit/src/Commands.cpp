@@ -353,14 +353,17 @@ int stagesCommand(const std::vector<std::string>& args, std::ostream& out, std::
     } else {
         base = StageSet::choose(pool, static_cast<int>(count));
     }
-    std::vector<int> replaced;
-    const auto entries = StageSet::refill(base, std::move(pool), static_cast<int>(threshold), &replaced);
-    if (!replaced.empty()) {
+    const RefillResult refilled = StageSet::refill(base, std::move(pool), static_cast<int>(threshold));
+    const std::vector<StageEntry>& entries = refilled.entries;
+    if (!refilled.replaced.empty()) {
         out << "replaced stages:";
-        for (int stage : replaced) {
+        for (int stage : refilled.replaced) {
             out << " " << stage;
         }
         out << "\n";
+    }
+    for (const auto& [wanted, found] : refilled.shortfalls) {
+        out << "no distinct puzzle of " << wanted << " moves or more: one of " << found << " stands in\n";
     }
     if (static_cast<long long>(entries.size()) < count) {
         err << "stagekit stages: the pools hold only " << entries.size() << " distinct puzzles\n";
@@ -371,7 +374,7 @@ int stagesCommand(const std::vector<std::string>& args, std::ostream& out, std::
         return 2;
     }
     out << "wrote " << entries.size() << " stages, " << entries.front().moves << " to "
-        << entries.back().moves << " moves; " << replaced.size() << " replaced\n";
+        << entries.back().moves << " moves; " << refilled.replaced.size() << " replaced\n";
     return 0;
 }
 

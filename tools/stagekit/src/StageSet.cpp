@@ -163,10 +163,11 @@ std::vector<StageEntry> StageSet::choose(std::vector<FoundPuzzle> pool, int coun
     return entries;
 }
 
-std::vector<StageEntry> StageSet::refill(const std::vector<StageEntry>& base, std::vector<FoundPuzzle> pool,
-                                         int threshold, std::vector<int>* replaced) {
+RefillResult StageSet::refill(const std::vector<StageEntry>& base, std::vector<FoundPuzzle> pool,
+                              int threshold) {
+    RefillResult result;
     DistinctSet chosen(threshold);
-    std::vector<StageEntry> kept;
+    std::vector<StageEntry>& kept = result.entries;
     std::vector<int> floors;
     std::vector<StageEntry> hardestFirst = base;
     std::stable_sort(hardestFirst.begin(), hardestFirst.end(),
@@ -177,24 +178,40 @@ std::vector<StageEntry> StageSet::refill(const std::vector<StageEntry>& base, st
             kept.push_back(entry);
         } else {
             floors.push_back(entry.moves);
-            if (replaced != nullptr) {
-                replaced->push_back(entry.stage);
-            }
+            result.replaced.push_back(entry.stage);
         }
     }
     std::stable_sort(pool.begin(), pool.end(),
                      [](const FoundPuzzle& a, const FoundPuzzle& b) { return a.moves < b.moves; });
     std::vector<bool> used(pool.size(), false);
+    const auto take = [&](std::size_t index) {
+        if (used[index] || !chosen.fits(parsed(pool[index].board))) {
+            return false;
+        }
+        chosen.addCandidate();
+        used[index] = true;
+        kept.push_back({0, pool[index].moves, pool[index].board});
+        return true;
+    };
     // The hardest gaps first, each with the easiest puzzle that is hard enough.
+    std::vector<int> unmet;
     for (int floor : floors) {
-        auto at = std::lower_bound(pool.begin(), pool.end(), floor,
-                                   [](const FoundPuzzle& p, int moves) { return p.moves < moves; });
-        for (; at != pool.end(); ++at) {
-            const auto index = static_cast<std::size_t>(at - pool.begin());
-            if (!used[index] && chosen.fits(parsed(at->board))) {
-                chosen.addCandidate();
-                used[index] = true;
-                kept.push_back({0, at->moves, at->board});
+        auto index = static_cast<std::size_t>(
+            std::lower_bound(pool.begin(), pool.end(), floor,
+                             [](const FoundPuzzle& p, int moves) { return p.moves < moves; }) -
+            pool.begin());
+        while (index < pool.size() && !take(index)) {
+            ++index;
+        }
+        if (index == pool.size()) {
+            unmet.push_back(floor);
+        }
+    }
+    // Then each gap left with the hardest distinct puzzle there is.
+    for (int floor : unmet) {
+        for (std::size_t index = pool.size(); index-- > 0;) {
+            if (take(index)) {
+                result.shortfalls.emplace_back(floor, pool[index].moves);
                 break;
             }
         }
@@ -204,7 +221,7 @@ std::vector<StageEntry> StageSet::refill(const std::vector<StageEntry>& base, st
     for (std::size_t i = 0; i < kept.size(); ++i) {
         kept[i].stage = static_cast<int>(i) + 1;
     }
-    return kept;
+    return result;
 }
 
 Puzzle StageSet::puzzleFor(const StageEntry& entry) {
