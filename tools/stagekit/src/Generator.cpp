@@ -115,17 +115,18 @@ int Generator::score(const Puzzle& set, Puzzle* hardest) const {
             return -1;
         }
     }
-    const Puzzle position = solver.decode(cluster.states[cluster.farthest]);
-    if (!m_options.avoid.empty()) {
-        const int nearest = nearestDistance(cellClasses(position), m_options.avoid);
-        if (nearest < kDistinctCells) {
-            return -1;
-        }
-    }
     if (hardest != nullptr) {
-        *hardest = position;
+        *hardest = solver.decode(cluster.states[cluster.farthest]);
     }
     return cluster.maxDistance;
+}
+
+int Generator::climbValue(int moves, const Puzzle& hardest) const {
+    if (moves < 0 || m_options.avoid.empty()) {
+        return moves;
+    }
+    const int nearest = nearestDistance(cellClasses(hardest), m_options.avoid);
+    return nearest < kDistinctCells ? moves - kAvoidPenalty * (kDistinctCells - nearest) : moves;
 }
 
 std::vector<FoundPuzzle> Generator::run(const std::function<void(int, int)>& progress) {
@@ -133,24 +134,25 @@ std::vector<FoundPuzzle> Generator::run(const std::function<void(int, int)>& pro
     std::vector<FoundPuzzle> found;
     std::unordered_set<std::string> seen;
     Puzzle current = freshSet(m_options, random);
-    int currentScore = score(current, nullptr);
+    Puzzle hardest;
+    int currentScore = climbValue(score(current, &hardest), hardest);
     int stale = 0;
     int best = -1;
     for (int iteration = 1; iteration <= m_options.iterations; ++iteration) {
         if (stale >= m_options.restartAfter) {
             current = freshSet(m_options, random);
-            currentScore = score(current, nullptr);
+            currentScore = climbValue(score(current, &hardest), hardest);
             stale = 0;
         }
         Puzzle candidate = current;
         mutate(candidate, m_options, random);
-        Puzzle hardest;
-        const int s = score(candidate, &hardest);
-        if (s >= m_options.minMoves) {
+        const int moves = score(candidate, &hardest);
+        const int s = climbValue(moves, hardest);
+        if (moves >= m_options.minMoves && s == moves) {
             const std::string key = hardest.canonical();
             if (seen.insert(key).second) {
                 found.push_back(
-                    {s, Notation::format(hardest), key, static_cast<int>(hardest.pieces().size()) - 1});
+                    {moves, Notation::format(hardest), key, static_cast<int>(hardest.pieces().size()) - 1});
             }
         }
         if (s > currentScore) {
