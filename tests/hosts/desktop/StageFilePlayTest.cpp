@@ -14,14 +14,14 @@ namespace {
 
 TEST(StageFileSystemTest, TheStageNameReadsTheFileAndFilesBesideItComeFirst) {
     auto files = std::make_shared<engine::MemoryFileSystem>();
-    files->addFile("/work/levels/ramp.tmx", "mine");
-    files->addFile("/work/levels/hint_ramp.tmx", "my hint");
-    files->addFile("/work/levels/main_enemy_3_body.plist", "my body");
+    files->addFile("/designer/levels/ramp.tmx", "mine");
+    files->addFile("/designer/levels/hint_ramp.tmx", "my hint");
+    files->addFile("/designer/levels/main_enemy_3_body.plist", "my body");
     files->addFile("/assets/stages/stage_042.tmx", "installed");
     files->addFile("/assets/stages/hint_stage_042.tmx", "installed hint");
     files->addFile("/assets/stages/main_enemy_1_body.plist", "installed body");
     files->addFile("/assets/stages/main_enemy_3_body.plist", "installed body 3");
-    const StageFileSystem stage(files, "/work/levels/ramp.tmx", 42);
+    const StageFileSystem stage(files, "/designer/levels/ramp.tmx", 42);
 
     const auto text = [&](const std::string& path) {
         const auto bytes = stage.read(path);
@@ -39,7 +39,7 @@ TEST(StageFileSystemTest, TheStageNameReadsTheFileAndFilesBesideItComeFirst) {
     mine.assign({'m', 'i', 'n', 'e'});
     EXPECT_TRUE(stage.holds("/assets/stages/stage_042.tmx", mine));
 
-    files->removeFile("/work/levels/hint_ramp.tmx");
+    files->removeFile("/designer/levels/hint_ramp.tmx");
     EXPECT_EQ(text("/assets/stages/hint_stage_042.tmx"), "installed hint") << "the installed one, else";
 }
 
