@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Scenes/SelectScene.h"
+#include "StageFilePlay.h"
 
 namespace desktop {
 namespace {
@@ -104,6 +105,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             options.isDemo = true;
         } else if (flag == "--debug-physics") {
             options.isDebugPhysics = true;
+        } else if (flag == "--watch") {
+            options.isWatch = true;
         } else if (flag == "--autoplay") {
             const std::string* value = next();
             if (!value) {
@@ -145,7 +148,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--frame: '" + *value + "' is not WIDTHxHEIGHT in pixels (1 to 8192 each)");
             }
         } else if (flag == "--data-dir" || flag == "--assets" || flag == "--lang" || flag == "--script" ||
-                   flag == "--record" || flag == "--shots-dir" || flag == "--report" || flag == "--tree") {
+                   flag == "--record" || flag == "--shots-dir" || flag == "--report" || flag == "--tree" ||
+                   flag == "--stage") {
             const std::string* value = next();
             if (!value) {
                 return missing();
@@ -157,6 +161,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
                                   : flag == "--record"    ? options.recordFile
                                   : flag == "--shots-dir" ? options.shotsDir
                                   : flag == "--report"    ? options.reportFile
+                                  : flag == "--stage"     ? options.stageFile
                                                           : options.treeFile;
             target = *value;
         } else if (flag == "--seconds") {
@@ -201,6 +206,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             return fail("unknown option '" + flag + "' (see --help)");
         }
     }
+    if (const std::string problem = stageFileConflict(options); !problem.empty()) {
+        return fail(problem);
+    }
     result.options = options;
     return result;
 }
@@ -228,6 +236,8 @@ std::string usageText() {
            "  --debug-physics       draw the board's physics bodies from the start (D toggles them)\n"
            "  --renderer NAME       software (SDL, the default) or gles (OpenGL ES 2: EGL headless, an\n"
            "                        SDL GL ES context in a window)\n"
+           "  --stage FILE.tmx      the game screen straight on that map, on a throw-away store\n"
+           "  --watch               with --stage: build the screen again whenever the file changes\n"
            "keys (window): Escape or Q quit, B background, F foreground, D physics debug drawing,\n"
            "  S screenshot; while a stand-in video shows, a click or any other key skips it;\n"
            "  hold Shift (or Ctrl) for a second finger mirrored through the window centre\n"

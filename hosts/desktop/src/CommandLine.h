@@ -42,6 +42,8 @@ struct HostOptions {
     std::string renderer = "software";   ///< `--renderer`: "software" (SDL) or "gles" (OpenGL ES 2)
     bool isDebugPhysics = false;         ///< `--debug-physics`: body outlines over the board from the start
     bool isHelp = false;                 ///< `--help`
+    std::string stageFile;               ///< `--stage`: the game screen straight on this map file
+    bool isWatch = false;                ///< `--watch`: the stage file is loaded again when it changes
 };
 
 /// A parsed command line, or the one message that says why it was refused.

@@ -24,6 +24,7 @@
 #include "Scenes/GameScene.h"
 #include "ScreenReady.h"
 #include "SoundDevice.h"
+#include "StageFilePlay.h"
 #include "VideoAd/VideoAdUtil_Desktop.h"
 #include "VideoAdScreen.h"
 #include "WindowMapping.h"
@@ -190,7 +191,16 @@ int DesktopHost::setUp() {
         return ExitUsage;
     }
 
-    const std::string dataDir = m_options.dataDir.empty() ? defaultDataDir() : m_options.dataDir;
+    if (!m_options.stageFile.empty()) {
+        m_stagePlay = std::make_unique<StageFilePlay>(m_options.stageFile, m_options.isWatch);
+        if (const std::string problem = m_stagePlay->prepare(); !problem.empty()) {
+            fail(problem);
+            return ExitUsage;
+        }
+    }
+    const std::string dataDir = m_stagePlay                 ? m_stagePlay->dataDir()
+                                : m_options.dataDir.empty() ? defaultDataDir()
+                                                            : m_options.dataDir;
     if (!engine::KeyValueStore::openInstance(dataDir)) {
         fail("data folder '" + dataDir + "' cannot be created or written");
         return ExitDataDir;
@@ -271,7 +281,12 @@ int DesktopHost::setUp() {
             std::make_unique<AutoplayRun>(*m_options.autoplay, static_cast<autoplay::TouchHost&>(*this));
     }
     syncPhysicsDebugLayer();
-    noticeSceneChange();
+    if (m_stagePlay) {
+        // The title never shows: the stage's screen replaces it before the first frame.
+        m_stagePlay->start();
+    } else {
+        noticeSceneChange();
+    }
     return ExitOk;
 }
 
@@ -285,7 +300,7 @@ long DesktopHost::frameLimit() const {
         const long bySeconds = frameForTime(*m_options.seconds, fps);
         limit = limit < 0 ? bySeconds : std::min(limit, bySeconds);
     }
-    if (limit >= 0 || !m_options.isHeadless || m_autoplay) {
+    if (limit >= 0 || !m_options.isHeadless || m_autoplay || m_options.isWatch) {
         return limit;
     }
     if (!m_events.empty()) {
@@ -323,6 +338,9 @@ bool DesktopHost::stepFrame(float dt) {
             recordEvent(quit);
             return false;
         }
+    }
+    if (m_stagePlay && !m_stagePlay->onFrame(m_options.isHeadless)) {
+        return false;
     }
     desktopVideoAds().onFrame();
     engine::Director::getInstance()->mainLoop(dt);

@@ -26,6 +26,7 @@ namespace desktop {
 
 class FrameRenderer;
 class RecordingAudioEngine;
+class StageFilePlay;
 class VideoAdScreen;
 
 /// One run of the `zentrova` program: sets up the asset folder, the settings store, audio and a renderer,
@@ -91,6 +92,7 @@ private:
     std::unique_ptr<engine::Application> m_application;
     std::unique_ptr<AutoplayRun> m_autoplay;
     std::unique_ptr<VideoAdScreen> m_adScreen;
+    std::unique_ptr<StageFilePlay> m_stagePlay;  // `--stage`; goes after the store it made is closed
     std::set<int> m_adFingers;          // fingers that went down on the stand-in video, kept from the game
     std::vector<ScriptEvent> m_events;  // script and timed shots, in time order
     std::size_t m_nextEvent = 0;

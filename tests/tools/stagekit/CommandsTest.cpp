@@ -37,6 +37,8 @@ TEST(CommandsTest, SolveBoardPrintsOneJsonObject) {
     ASSERT_EQ(r.status, 0) << r.err;
     const auto json = nlohmann::json::parse(r.out);
     EXPECT_EQ(json.at("moves"), 3);
+    EXPECT_EQ(json.at("counter"), 2) << "the game's counter stops one slide early";
+    EXPECT_NE(json.at("note").get<std::string>().find("shows 2"), std::string::npos);
     ASSERT_EQ(json.at("solution").size(), 3u);
     EXPECT_TRUE(json.at("solution")[0].at("piece").is_string());
     EXPECT_EQ(json.at("solution")[2].at("piece"), "A");
@@ -85,6 +87,51 @@ TEST(CommandsTest, CheckPrintsMovesOrEveryProblem) {
     EXPECT_NE(bad.err.find("cells_bottom_first.tmx: object 4: gives the same cell"), std::string::npos)
         << bad.err;
     EXPECT_NE(bad.err.find("cells_bottom_first.tmx: object 6:"), std::string::npos) << bad.err;
+}
+
+TEST(CommandsTest, CheckOverASetReportsNearPairsAndTails) {
+    const std::string dir = freshFolder();
+    // kBoard and the same one cell further on its optimal path (its tail), and a copy of the first.
+    ASSERT_EQ(run({"write", "--board", kBoard, "--stage", "1", "--out", dir}).status, 0);
+    ASSERT_EQ(run({"write", "--board", "oooDDooooooxAAoBoooooBooooooCCoooooo", "--stage", "2", "--out", dir})
+                  .status,
+              0);
+    const Outcome set = run({"check", dir + "stage_001.tmx", dir + "stage_002.tmx", fixture("good.tmx")});
+    EXPECT_EQ(set.status, 1);
+    EXPECT_NE(set.err.find("stage_001.tmx and stage_002.tmx: 4 cells apart, fewer than 6"), std::string::npos)
+        << set.err;
+    EXPECT_NE(set.err.find("stage_002.tmx: starts where stage_001.tmx stands after 1 of its"),
+              std::string::npos)
+        << set.err;
+    // The fixture is the same board: fewer than 0 cells apart is nothing.
+    const Outcome loose = run({"check", "--distance", "0", dir + "stage_001.tmx", fixture("good.tmx")});
+    EXPECT_EQ(loose.status, 0) << loose.err;
+    EXPECT_EQ(run({"check", "--distance", "x", fixture("good.tmx")}).status, 2);
+
+    const Outcome picture = run({"render", dir + "stage_001.tmx", dir + "near.png", "--set", dir});
+    EXPECT_EQ(picture.status, 0) << picture.err;
+    EXPECT_NE(picture.out.find("stage_001.tmx: 4 cells from stage_002.tmx"), std::string::npos)
+        << picture.out;
+    for (const char* name :
+         {"stage_001.tmx", "hint_stage_001.tmx", "stage_002.tmx", "hint_stage_002.tmx", "near.png"}) {
+        EXPECT_EQ(std::remove((dir + name).c_str()), 0) << name;
+    }
+    std::remove(dir.c_str());
+}
+
+TEST(CommandsTest, HelpListsTheCommandsAndTellsEachOne) {
+    for (const char* word : {"--help", "-h", "help"}) {
+        const Outcome all = run({word});
+        EXPECT_EQ(all.status, 0) << word;
+        EXPECT_NE(all.out.find("stagekit render FILE.tmx OUT.png [--set DIR]"), std::string::npos) << word;
+    }
+    const Outcome one = run({"help", "check"});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_NE(one.out.find("its tail"), std::string::npos) << one.out;
+    EXPECT_EQ(run({"stages", "--help"}).out, run({"help", "stages"}).out);
+    const Outcome unknown = run({"help", "fly"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("no command 'fly'"), std::string::npos);
 }
 
 TEST(CommandsTest, WriteGivesAStageThatChecksAndRendersAndBodiesAreWritten) {

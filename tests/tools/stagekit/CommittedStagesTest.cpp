@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "stagekit/StageCheck.h"
+#include "stagekit/StageDistance.h"
 #include "stagekit/StageSet.h"
 #include "stagekit/StageWriter.h"
 
@@ -94,6 +96,52 @@ TEST_F(CommittedStagesTest, StagesAreUniqueAndMixEveryPieceType) {
     EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_TRUE(typeFiveEnemy);
     EXPECT_TRUE(visibleBlock);
+}
+
+// Stage number -> the "Nearest" column of STAGES.md.
+std::map<int, int> listedNearest() {
+    std::ifstream in(stageDir() + "STAGES.md");
+    std::map<int, int> nearest;
+    std::string line;
+    while (std::getline(in, line)) {
+        int stage = 0;
+        int moves = 0;
+        int types[5] = {};
+        int cells = 0;
+        if (std::sscanf(line.c_str(), "| %d | %d | %d/%d/%d/%d/%d | %d |", &stage, &moves, &types[0],
+                        &types[1], &types[2], &types[3], &types[4], &cells) == 8) {
+            nearest[stage] = cells;
+        }
+    }
+    return nearest;
+}
+
+TEST_F(CommittedStagesTest, StagesAreFarApartAndNoneIsTheTailOfAnother) {
+    std::vector<StageShape> shapes;
+    for (const StageReport& report : s_stages) {
+        ASSERT_TRUE(report.puzzle.has_value());
+        shapes.push_back(stageShape(*report.puzzle));
+    }
+    const SetReport set = compareSet(shapes);
+    for (const StagePair& pair : set.nearPairs) {
+        ADD_FAILURE() << "stages " << pair.first + 1 << " and " << pair.second + 1 << ": " << pair.distance
+                      << " cells apart";
+    }
+    for (const StagePair& pair : set.tails) {
+        ADD_FAILURE() << "stage " << pair.second + 1 << " is the tail of stage " << pair.first + 1;
+    }
+    const auto listed = listedNearest();
+    ASSERT_EQ(listed.size(), static_cast<std::size_t>(kStages));
+    for (int stage = 1; stage <= kStages; ++stage) {
+        EXPECT_EQ(listed.at(stage), set.nearest[static_cast<std::size_t>(stage - 1)]) << "stage " << stage;
+    }
+}
+
+TEST_F(CommittedStagesTest, TheHardEndOfTheRampStaysHard) {
+    const auto fortyAndMore = std::count_if(s_stages.begin(), s_stages.end(),
+                                            [](const StageReport& report) { return report.moves >= 40; });
+    EXPECT_GE(fortyAndMore, 59);
+    EXPECT_GE(s_stages.back().moves, 55);
 }
 
 TEST_F(CommittedStagesTest, EveryHintHoldsTheSolvedPositionOfItsStage) {

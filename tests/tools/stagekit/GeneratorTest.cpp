@@ -6,6 +6,7 @@
 
 #include "stagekit/Notation.h"
 #include "stagekit/Solver.h"
+#include "stagekit/StageDistance.h"
 
 namespace stagekit {
 namespace {
@@ -53,6 +54,25 @@ TEST(GeneratorTest, FindsDistinctNonTrivialPuzzlesWithTheirOptimalCount) {
         }
         // It is the hardest position of its component.
         EXPECT_EQ(cluster.maxDistance, p.moves);
+    }
+}
+
+TEST(GeneratorTest, ClimbsFromABoardAndKeepsAwayFromTheStagesToAvoid) {
+    const auto plain = Generator(options(8)).run(nullptr);
+    ASSERT_GE(plain.size(), 4u);
+    GeneratorOptions o = options(8);
+    o.from = plain.back().board;
+    for (const FoundPuzzle& p : plain) {
+        std::string error;
+        o.avoid.push_back(cellClasses(Notation::parse(p.board, error).value_or(Puzzle{})));
+    }
+    const auto found = Generator(o).run(nullptr);
+    ASSERT_FALSE(found.empty());
+    for (const FoundPuzzle& p : found) {
+        std::string error;
+        const auto puzzle = Notation::parse(p.board, error);
+        ASSERT_TRUE(puzzle.has_value()) << error;
+        EXPECT_GE(nearestDistance(cellClasses(*puzzle), o.avoid), kDistinctCells) << p.board;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "stagekit/Generator.h"
+#include "stagekit/StageDistance.h"
 
 namespace stagekit {
 namespace {
@@ -60,6 +61,41 @@ TEST(StageSetTest, ChoosesARampOfDistinctPuzzles) {
     EXPECT_EQ(StageSet::choose({pool.front()}, 5).size(), 1u) << "never more stages than distinct puzzles";
 }
 
+TEST(StageSetTest, RefillKeepsDistinctStagesAndReplacesTheRestWithHarderOnes) {
+    // Stage 2 is stage 1 one slide on (its tail, 4 cells from it); stage 3 stands apart.
+    const std::vector<StageEntry> base = {{1, 3, "oooDDooooooxAAoBoooooBooooCCoooooooo"},
+                                          {2, 2, "oooDDooooooxAAoBoooooBooooooCCoooooo"},
+                                          {3, 3, "ooooooooooooAAoBCoDDDBCoooooCooooooo"}};
+    const RefillResult result = StageSet::refill(base, smallPool(), kDistinctCells);
+    const auto& entries = result.entries;
+    EXPECT_EQ(result.replaced, std::vector<int>{2});
+    EXPECT_TRUE(result.shortfalls.empty());
+    ASSERT_EQ(entries.size(), 3u);
+    std::vector<StageShape> shapes;
+    std::multiset<int> moves;
+    std::set<std::string> boards;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].stage, static_cast<int>(i) + 1);
+        shapes.push_back(stageShape(StageSet::puzzleFor(entries[i])));
+        EXPECT_EQ(static_cast<int>(shapes.back().path.size()), entries[i].moves) << entries[i].board;
+        moves.insert(entries[i].moves);
+        boards.insert(entries[i].board);
+    }
+    const SetReport report = compareSet(shapes);
+    EXPECT_TRUE(report.nearPairs.empty());
+    EXPECT_TRUE(report.tails.empty());
+    EXPECT_GE(*moves.begin(), 2) << "the replacement is at least as hard as the stage it replaces";
+    EXPECT_EQ(boards.count(base[0].board) + boards.count(base[2].board), 2u) << "the distinct stages stay";
+
+    EXPECT_EQ(StageSet::refill(base, {}, kDistinctCells).entries.size(), 2u)
+        << "without a pool the near stage is left out";
+    // Only a puzzle of 1 move: the stand-in is easier, and said to be.
+    std::istringstream easy("1 ooooooooooooAAoooooooooooooooooooooo 0\n");
+    const RefillResult short_ = StageSet::refill(base, StageSet::readPool(easy), kDistinctCells);
+    ASSERT_EQ(short_.entries.size(), 3u);
+    EXPECT_EQ(short_.shortfalls, (std::vector<std::pair<int, int>>{{2, 1}}));
+}
+
 TEST(StageSetTest, FixedPiecesAlternateBetweenEnemiesAndBlocks) {
     StageEntry entry{4, 0, "xoooooooooxoAAooooooooooooooooooooox"};
     const Puzzle puzzle = StageSet::puzzleFor(entry);
@@ -79,7 +115,10 @@ TEST(StageSetTest, SummaryListsEveryStageAndTheDistribution) {
                                              {2, 3, "oooDDooooooxAAoBoooooBooooCCoooooooo"}};
     const std::string text = StageSet::summary(entries);
     EXPECT_NE(text.find("| 3 | 2 |"), std::string::npos);
-    EXPECT_NE(text.find("| 2 | 3 | 2/0/1/0/1 | `oooDDooooooxAAoBoooooBooooCCoooooooo` |"), std::string::npos);
+    EXPECT_NE(text.find("| 2 | 3 | 2/0/1/0/1 | 0 | `oooDDooooooxAAoBoooooBooooCCoooooooo` |"),
+              std::string::npos)
+        << "the two are the same: 0 cells to the nearest";
+    EXPECT_NE(text.find("Pairs fewer than 6 cells apart: 1;"), std::string::npos) << text;
 }
 
 }  // namespace

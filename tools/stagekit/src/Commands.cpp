@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 #include "stagekit/Notation.h"
 #include "stagekit/Solver.h"
 #include "stagekit/StageCheck.h"
+#include "stagekit/StageDistance.h"
 #include "stagekit/StageRenderer.h"
 #include "stagekit/StageSet.h"
 #include "stagekit/StageWriter.h"
@@ -23,13 +26,76 @@ namespace {
 
 const char* const kUsage =
     "usage: stagekit solve FILE.tmx | solve --board STRING\n"
-    "       stagekit check FILE.tmx...\n"
+    "       stagekit check [--distance N] FILE.tmx...\n"
     "       stagekit generate --seed N [--iterations N] [--min-moves N] [--pieces MIN-MAX]\n"
-    "                         [--restart-after N] [--max-states N] [--out POOL]\n"
+    "                         [--restart-after N] [--max-states N] [--from BOARD] [--avoid DIR]\n"
+    "                         [--out POOL]\n"
     "       stagekit write --board STRING --stage N [--out DIR]\n"
-    "       stagekit stages --out DIR [--count N] POOL...\n"
+    "       stagekit stages --out DIR [--count N] [--keep DIR] [--distance N] POOL...\n"
     "       stagekit bodies --out DIR\n"
-    "       stagekit render FILE.tmx OUT.png\n";
+    "       stagekit render FILE.tmx OUT.png [--set DIR]\n"
+    "       stagekit help [COMMAND]\n";
+
+// What each command does, for `stagekit help COMMAND`.
+const std::map<std::string, std::string>& commandHelp() {
+    static const std::map<std::string, std::string> help = {
+        {"solve",
+         "stagekit solve FILE.tmx | solve --board STRING\n"
+         "  Solves a stage file or a board in the 36-character notation and prints one JSON object:\n"
+         "  moves (the optimal count, the player car's final slide into the bottom row included),\n"
+         "  counter (what the game's move counter shows after an optimal play: one less, since it stops\n"
+         "  at the clear), solution (piece and delta of each slide: cells along the car's axis, up or\n"
+         "  right positive) and states (positions searched). Exit 1 when unsolvable, 2 when malformed.\n"},
+        {"check",
+         "stagekit check [--distance N] FILE.tmx...\n"
+         "  Checks each stage the way the board reads it and prints its optimal count, or every problem\n"
+         "  with its object id. Given several stages it also compares them: every pair fewer than N\n"
+         "  cells apart (default 6; the 36 cells compared as player, car up and down, car left and\n"
+         "  right, walls as empty) and every stage that starts on another's optimal solution (its tail).\n"
+         "  Exit 1 on any problem, near pair or tail.\n"},
+        {"generate",
+         "stagekit generate --seed N [--iterations N] [--min-moves N] [--pieces MIN-MAX]\n"
+         "                  [--restart-after N] [--max-states N] [--from BOARD] [--avoid DIR] [--out POOL]\n"
+         "  Hill-climbs over piece sets and writes the hardest position of each set found, lines\n"
+         "  \"MOVES BOARD PIECES\". Equal seeds and options give equal pools. --from climbs from (and\n"
+         "  restarts at) a board instead of random sets; --avoid DIR scores sets whose hardest position\n"
+         "  lies fewer than 6 cells from a stage of DIR as worthless, to find new ones.\n"},
+        {"write",
+         "stagekit write --board STRING --stage N [--out DIR]\n"
+         "  Writes stage_NNN.tmx and hint_stage_NNN.tmx of a board in the notation.\n"},
+        {"stages",
+         "stagekit stages --out DIR [--count N] [--keep DIR] [--distance N] POOL...\n"
+         "  Writes the ramp of N stages (default 200), their hints and STAGES.md. With --keep the\n"
+         "  stages of that folder stay where they are distinct (hardest first) and each other one is\n"
+         "  replaced by a pool puzzle at least as hard; without it the ramp is chosen from the pools.\n"
+         "  Every pair ends at least --distance cells apart (default 6) and none a tail of another.\n"},
+        {"bodies",
+         "stagekit bodies --out DIR\n"
+         "  Writes the six body files of the cars and the player.\n"},
+        {"render",
+         "stagekit render FILE.tmx OUT.png [--set DIR]\n"
+         "  Draws a schematic picture of a stage or hint. With --set the nearest stage of that folder\n"
+         "  is named along the top with its distance in cells, and the cells that differ are outlined.\n"},
+        {"help",
+         "stagekit help [COMMAND]\n"
+         "  Lists the commands, or tells what one does (also: stagekit COMMAND --help).\n"},
+    };
+    return help;
+}
+
+int helpCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() < 2) {
+        out << kUsage << "Run 'stagekit help COMMAND' for what a command does.\n";
+        return 0;
+    }
+    const auto help = commandHelp().find(args[1]);
+    if (help == commandHelp().end()) {
+        err << "stagekit: no command '" << args[1] << "'\n" << kUsage;
+        return 2;
+    }
+    out << help->second;
+    return 0;
+}
 
 // Options of the form --name value after the command word.
 std::map<std::string, std::string> parseOptions(const std::vector<std::string>& args, std::size_t from,
@@ -96,8 +162,14 @@ int printSolution(const Puzzle& puzzle, bool labelsAreNumbers, const std::string
         }
         steps.push_back({{"piece", id}, {"delta", move.delta}});
     }
-    nlohmann::json result = {
-        {"moves", solution.moves.size()}, {"solution", steps}, {"states", solution.states}};
+    // The game's counter stops at the clear, before the player car's final slide is counted.
+    const std::size_t counter = solution.moves.empty() ? 0 : solution.moves.size() - 1;
+    nlohmann::json result = {{"moves", solution.moves.size()},
+                             {"counter", counter},
+                             {"note", "the game's counter shows " + std::to_string(counter) +
+                                          " after an optimal play: it stops at the clear, one slide early"},
+                             {"solution", steps},
+                             {"states", solution.states}};
     out << result.dump() << "\n";
     return 0;
 }
@@ -139,14 +211,41 @@ int solveCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     return printSolution(*puzzle, true, positional[0], out, err);
 }
 
+// The file name without its folder, for the set's report lines.
+std::string baseName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Every near pair and every tail among the good stages; true when there is none.
+bool reportSet(const std::vector<std::string>& paths, const std::vector<StageShape>& shapes, int threshold,
+               std::ostream& err) {
+    const SetReport set = compareSet(shapes, threshold);
+    for (const StagePair& pair : set.nearPairs) {
+        err << baseName(paths[pair.first]) << " and " << baseName(paths[pair.second]) << ": " << pair.distance
+            << " cells apart, fewer than " << threshold << "\n";
+    }
+    for (const StagePair& pair : set.tails) {
+        err << baseName(paths[pair.second]) << ": starts where " << baseName(paths[pair.first])
+            << " stands after " << pair.tailMove << " of its " << shapes[pair.first].path.size()
+            << " moves (a tail of it)\n";
+    }
+    return set.nearPairs.empty() && set.tails.empty();
+}
+
 int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() < 2) {
+    std::vector<std::string> files;
+    const auto options = parseOptions(args, 1, files);
+    long long threshold = kDistinctCells;
+    if (files.empty() || !numberOption(options, "distance", threshold) || threshold < 0 ||
+        options.size() > options.count("distance")) {
         err << kUsage;
         return 2;
     }
     int status = 0;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& path = args[i];
+    std::vector<std::string> goodPaths;
+    std::vector<StageShape> shapes;
+    for (const std::string& path : files) {
         std::string error;
         const auto map = TmxFile::read(path, error);
         if (!map) {
@@ -164,9 +263,14 @@ int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         }
         if (report.problems.empty()) {
             out << path << ": " << report.moves << " moves\n";
+            goodPaths.push_back(path);
+            shapes.push_back(stageShape(*report.puzzle));
         } else {
             status = 1;
         }
+    }
+    if (shapes.size() > 1 && !reportSet(goodPaths, shapes, static_cast<int>(threshold), err)) {
+        status = 1;
     }
     return status;
 }
@@ -210,11 +314,33 @@ int writeCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     return 0;
 }
 
+// The stages of a folder, stage_001.tmx upward until one is missing; false (error set) on a bad one.
+bool readStageFolder(const std::string& folder, std::vector<StageEntry>& entries, std::string& error) {
+    for (int stage = 1;; ++stage) {
+        const std::string path = folder + "/" + StageWriter::stageFileName(stage);
+        if (access(path.c_str(), F_OK) != 0) {
+            return true;
+        }
+        const auto map = TmxFile::read(path, error);
+        if (!map) {
+            return false;
+        }
+        const StageReport report = StageCheck::check(*map);
+        if (!report.problems.empty()) {
+            error = path + ": " + report.problems.front().reason;
+            return false;
+        }
+        entries.push_back({stage, report.moves, Notation::format(*report.puzzle)});
+    }
+}
+
 int stagesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> pools;
     const auto options = parseOptions(args, 1, pools);
     long long count = 200;
-    if (options.count("out") == 0 || pools.empty() || !numberOption(options, "count", count) || count < 1) {
+    long long threshold = kDistinctCells;
+    if (options.count("out") == 0 || pools.empty() || !numberOption(options, "count", count) || count < 1 ||
+        !numberOption(options, "distance", threshold) || threshold < 0) {
         err << kUsage;
         return 2;
     }
@@ -228,18 +354,38 @@ int stagesCommand(const std::vector<std::string>& args, std::ostream& out, std::
         auto part = StageSet::readPool(in);
         pool.insert(pool.end(), part.begin(), part.end());
     }
-    const auto entries = StageSet::choose(std::move(pool), static_cast<int>(count));
+    std::string error;
+    std::vector<StageEntry> base;
+    if (options.count("keep") != 0) {
+        if (!readStageFolder(options.at("keep"), base, error)) {
+            err << error << "\n";
+            return 2;
+        }
+    } else {
+        base = StageSet::choose(pool, static_cast<int>(count));
+    }
+    const RefillResult refilled = StageSet::refill(base, std::move(pool), static_cast<int>(threshold));
+    const std::vector<StageEntry>& entries = refilled.entries;
+    if (!refilled.replaced.empty()) {
+        out << "replaced stages:";
+        for (int stage : refilled.replaced) {
+            out << " " << stage;
+        }
+        out << "\n";
+    }
+    for (const auto& [wanted, found] : refilled.shortfalls) {
+        out << "no distinct puzzle of " << wanted << " moves or more: one of " << found << " stands in\n";
+    }
     if (static_cast<long long>(entries.size()) < count) {
         err << "stagekit stages: the pools hold only " << entries.size() << " distinct puzzles\n";
         return 1;
     }
-    std::string error;
     if (!StageSet::writeAll(entries, options.at("out"), error)) {
         err << error << "\n";
         return 2;
     }
     out << "wrote " << entries.size() << " stages, " << entries.front().moves << " to "
-        << entries.back().moves << " moves\n";
+        << entries.back().moves << " moves; " << refilled.replaced.size() << " replaced\n";
     return 0;
 }
 
@@ -259,22 +405,73 @@ int bodiesCommand(const std::vector<std::string>& args, std::ostream& out, std::
     return 0;
 }
 
+// The stage of a folder nearest to a puzzle, leaving out the file itself; stage 0 when there is none.
+NearestStage nearestInFolder(const Puzzle& puzzle, const std::string& file, const std::string& folder,
+                             std::string& error) {
+    NearestStage nearest;
+    std::vector<StageEntry> stages;
+    if (!readStageFolder(folder, stages, error)) {
+        return nearest;
+    }
+    const std::string cells = cellClasses(puzzle);
+    std::error_code same;
+    for (const StageEntry& stage : stages) {
+        if (std::filesystem::equivalent(file, folder + "/" + StageWriter::stageFileName(stage.stage), same)) {
+            continue;
+        }
+        const std::string other = cellClasses(StageSet::puzzleFor(stage));
+        const int distance = cellDistance(cells, other);
+        if (nearest.stage != 0 && distance >= nearest.distance) {
+            continue;
+        }
+        nearest = {stage.stage, distance, {}};
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i] != other[i]) {
+                const int column = static_cast<int>(i) % kGridSize;
+                nearest.differing.emplace_back(column, kGridSize - 1 - static_cast<int>(i) / kGridSize);
+            }
+        }
+    }
+    return nearest;
+}
+
 int renderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 3) {
+    std::vector<std::string> positional;
+    const auto options = parseOptions(args, 1, positional);
+    if (positional.size() != 2 || options.size() > options.count("set")) {
         err << kUsage;
         return 2;
     }
     std::string error;
-    const auto map = TmxFile::read(args[1], error);
+    const auto map = TmxFile::read(positional[0], error);
     if (!map) {
         err << error << "\n";
         return 2;
     }
-    if (!StageRenderer::savePng(*map, args[2], error)) {
+    Picture picture = StageRenderer::render(*map);
+    if (options.count("set") != 0) {
+        std::vector<StageProblem> problems;
+        const auto puzzle = StageCheck::readPieces(*map, problems);
+        if (!puzzle || !problems.empty()) {
+            err << positional[0] << ": its pieces cannot be read, so it cannot be compared\n";
+            return 2;
+        }
+        const NearestStage nearest = nearestInFolder(*puzzle, positional[0], options.at("set"), error);
+        if (!error.empty()) {
+            err << error << "\n";
+            return 2;
+        }
+        if (nearest.stage != 0) {
+            picture = StageRenderer::render(*map, nearest);
+            out << positional[0] << ": " << nearest.distance << " cells from "
+                << StageWriter::stageFileName(nearest.stage) << "\n";
+        }
+    }
+    if (!StageRenderer::savePng(picture, positional[1], error)) {
         err << error << "\n";
         return 2;
     }
-    out << args[2] << "\n";
+    out << positional[1] << "\n";
     return 0;
 }
 
@@ -307,6 +504,25 @@ int generateCommand(const std::vector<std::string>& args, std::ostream& out, std
     settings.minMoves = static_cast<int>(minMoves);
     settings.restartAfter = static_cast<int>(restart);
     settings.maxStates = static_cast<std::size_t>(maxStates);
+    if (options.count("from") != 0) {
+        std::string error;
+        if (!Notation::parse(options.at("from"), error)) {
+            err << "stagekit generate: bad --from board: " << error << "\n";
+            return 2;
+        }
+        settings.from = options.at("from");
+    }
+    if (options.count("avoid") != 0) {
+        std::vector<StageEntry> stages;
+        std::string error;
+        if (!readStageFolder(options.at("avoid"), stages, error)) {
+            err << error << "\n";
+            return 2;
+        }
+        for (const StageEntry& stage : stages) {
+            settings.avoid.push_back(cellClasses(StageSet::puzzleFor(stage)));
+        }
+    }
     if (options.count("pieces") != 0) {
         const std::string& range = options.at("pieces");
         const auto dash = range.find('-');
@@ -370,7 +586,13 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         {"write", writeCommand},   {"stages", stagesCommand}, {"bodies", bodiesCommand},
         {"render", renderCommand},
     };
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        return helpCommand(args, out, err);
+    }
     const auto command = commands.find(args[0]);
+    if (command != commands.end() && std::find(args.begin(), args.end(), "--help") != args.end()) {
+        return helpCommand({"help", args[0]}, out, err);
+    }
     if (command != commands.end()) {
         return command->second(args, out, err);
     }

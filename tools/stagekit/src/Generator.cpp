@@ -5,6 +5,7 @@
 #include "Random.h"
 #include "stagekit/Notation.h"
 #include "stagekit/Solver.h"
+#include "stagekit/StageDistance.h"
 
 namespace stagekit {
 
@@ -61,6 +62,10 @@ bool addRandomPiece(Puzzle& set, Random& random) {
 }
 
 Puzzle freshSet(const GeneratorOptions& options, Random& random) {
+    std::string error;
+    if (auto start = Notation::parse(options.from, error); start && !options.from.empty()) {
+        return *start;
+    }
     Puzzle set;
     Piece player;
     player.type = 0;
@@ -116,29 +121,38 @@ int Generator::score(const Puzzle& set, Puzzle* hardest) const {
     return cluster.maxDistance;
 }
 
+int Generator::climbValue(int moves, const Puzzle& hardest) const {
+    if (moves < 0 || m_options.avoid.empty()) {
+        return moves;
+    }
+    const int nearest = nearestDistance(cellClasses(hardest), m_options.avoid);
+    return nearest < kDistinctCells ? moves - kAvoidPenalty * (kDistinctCells - nearest) : moves;
+}
+
 std::vector<FoundPuzzle> Generator::run(const std::function<void(int, int)>& progress) {
     Random random(m_options.seed);
     std::vector<FoundPuzzle> found;
     std::unordered_set<std::string> seen;
     Puzzle current = freshSet(m_options, random);
-    int currentScore = score(current, nullptr);
+    Puzzle hardest;
+    int currentScore = climbValue(score(current, &hardest), hardest);
     int stale = 0;
     int best = -1;
     for (int iteration = 1; iteration <= m_options.iterations; ++iteration) {
         if (stale >= m_options.restartAfter) {
             current = freshSet(m_options, random);
-            currentScore = score(current, nullptr);
+            currentScore = climbValue(score(current, &hardest), hardest);
             stale = 0;
         }
         Puzzle candidate = current;
         mutate(candidate, m_options, random);
-        Puzzle hardest;
-        const int s = score(candidate, &hardest);
-        if (s >= m_options.minMoves) {
+        const int moves = score(candidate, &hardest);
+        const int s = climbValue(moves, hardest);
+        if (moves >= m_options.minMoves && s == moves) {
             const std::string key = hardest.canonical();
             if (seen.insert(key).second) {
                 found.push_back(
-                    {s, Notation::format(hardest), key, static_cast<int>(hardest.pieces().size()) - 1});
+                    {moves, Notation::format(hardest), key, static_cast<int>(hardest.pieces().size()) - 1});
             }
         }
         if (s > currentScore) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "stagekit/Notation.h"
+#include "stagekit/StageDistance.h"
 #include "stagekit/StageWriter.h"
 
 namespace stagekit {
@@ -25,6 +26,47 @@ int differingCells(const std::string& a, const std::string& b) {
         n += a[i] != b[i] ? 1 : 0;
     }
     return n;
+}
+
+// The stages chosen so far, and whether another would be distinct from all of them.
+class DistinctSet {
+public:
+    explicit DistinctSet(int threshold) : m_threshold(threshold) {}
+
+    // Solves the candidate only once it is far enough from every start.
+    bool fits(const Puzzle& puzzle) {
+        const std::string start = cellClasses(puzzle);
+        if (m_starts.count(start) != 0 || m_onPaths.count(start) != 0) {
+            return false;
+        }
+        for (const std::string& other : m_order) {
+            if (cellDistance(start, other) < m_threshold) {
+                return false;
+            }
+        }
+        m_candidate = stageShape(puzzle);
+        return std::none_of(m_candidate.path.begin(), m_candidate.path.end(),
+                            [&](const std::string& cells) { return m_starts.count(cells) != 0; });
+    }
+
+    // Adds the puzzle last passed to fits.
+    void addCandidate() {
+        m_starts.insert(m_candidate.start);
+        m_order.push_back(m_candidate.start);
+        m_onPaths.insert(m_candidate.path.begin(), m_candidate.path.end());
+    }
+
+private:
+    int m_threshold;
+    std::set<std::string> m_starts;
+    std::set<std::string> m_onPaths;
+    std::vector<std::string> m_order;
+    StageShape m_candidate;
+};
+
+Puzzle parsed(const std::string& board) {
+    std::string error;
+    return Notation::parse(board, error).value_or(Puzzle{});
 }
 
 }  // namespace
@@ -121,6 +163,67 @@ std::vector<StageEntry> StageSet::choose(std::vector<FoundPuzzle> pool, int coun
     return entries;
 }
 
+RefillResult StageSet::refill(const std::vector<StageEntry>& base, std::vector<FoundPuzzle> pool,
+                              int threshold) {
+    RefillResult result;
+    DistinctSet chosen(threshold);
+    std::vector<StageEntry>& kept = result.entries;
+    std::vector<int> floors;
+    std::vector<StageEntry> hardestFirst = base;
+    std::stable_sort(hardestFirst.begin(), hardestFirst.end(),
+                     [](const StageEntry& a, const StageEntry& b) { return a.moves > b.moves; });
+    for (const StageEntry& entry : hardestFirst) {
+        if (chosen.fits(parsed(entry.board))) {
+            chosen.addCandidate();
+            kept.push_back(entry);
+        } else {
+            floors.push_back(entry.moves);
+            result.replaced.push_back(entry.stage);
+        }
+    }
+    std::stable_sort(pool.begin(), pool.end(),
+                     [](const FoundPuzzle& a, const FoundPuzzle& b) { return a.moves < b.moves; });
+    std::vector<bool> used(pool.size(), false);
+    const auto take = [&](std::size_t index) {
+        if (used[index] || !chosen.fits(parsed(pool[index].board))) {
+            return false;
+        }
+        chosen.addCandidate();
+        used[index] = true;
+        kept.push_back({0, pool[index].moves, pool[index].board});
+        return true;
+    };
+    // The hardest gaps first, each with the easiest puzzle that is hard enough.
+    std::vector<int> unmet;
+    for (int floor : floors) {
+        auto index = static_cast<std::size_t>(
+            std::lower_bound(pool.begin(), pool.end(), floor,
+                             [](const FoundPuzzle& p, int moves) { return p.moves < moves; }) -
+            pool.begin());
+        while (index < pool.size() && !take(index)) {
+            ++index;
+        }
+        if (index == pool.size()) {
+            unmet.push_back(floor);
+        }
+    }
+    // Then each gap left with the hardest distinct puzzle there is.
+    for (int floor : unmet) {
+        for (std::size_t index = pool.size(); index-- > 0;) {
+            if (take(index)) {
+                result.shortfalls.emplace_back(floor, pool[index].moves);
+                break;
+            }
+        }
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const StageEntry& a, const StageEntry& b) { return a.moves < b.moves; });
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        kept[i].stage = static_cast<int>(i) + 1;
+    }
+    return result;
+}
+
 Puzzle StageSet::puzzleFor(const StageEntry& entry) {
     std::string error;
     Puzzle puzzle = Notation::parse(entry.board, error).value_or(Puzzle{});
@@ -167,22 +270,37 @@ std::string StageSet::summary(const std::vector<StageEntry>& entries) {
         << "blocks). Board: the stage in the common 36-character notation (exit on the right of the third "
            "row).\n\n";
     std::map<int, int> histogram;
+    std::vector<StageShape> shapes;
+    int fortyAndMore = 0;
     for (const StageEntry& e : entries) {
         ++histogram[e.moves];
+        fortyAndMore += e.moves >= 40 ? 1 : 0;
+        shapes.push_back(stageShape(puzzleFor(e)));
     }
+    const SetReport set = compareSet(shapes);
+    const auto closest = std::min_element(set.nearest.begin(), set.nearest.end());
+    out << "## Ramp\n\n"
+        << "- Stages with 40 moves or more: " << fortyAndMore << "\n"
+        << "- The last stage: " << (entries.empty() ? 0 : entries.back().moves) << " moves\n"
+        << "- Nearest two stages: " << (closest == set.nearest.end() ? -1 : *closest)
+        << " cells apart (cells compared as player, car up and down, car left and right; walls as empty)\n"
+        << "- Pairs fewer than " << kDistinctCells << " cells apart: " << set.nearPairs.size()
+        << "; stages that are the tail of another's solution: " << set.tails.size() << "\n\n";
     out << "## Move counts\n\n| Moves | Stages |\n|---|---|\n";
     for (const auto& [moves, n] : histogram) {
         out << "| " << moves << " | " << n << " |\n";
     }
-    out << "\n## Stages\n\n| Stage | Moves | Types 1/2/3/4/5 | Board |\n|---|---|---|---|\n";
-    for (const StageEntry& e : entries) {
+    out << "\n## Stages\n\nNearest: cells to the nearest other stage.\n\n"
+        << "| Stage | Moves | Types 1/2/3/4/5 | Nearest | Board |\n|---|---|---|---|---|\n";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const StageEntry& e = entries[i];
         const Puzzle puzzle = puzzleFor(e);
         int types[6] = {0, 0, 0, 0, 0, 0};
         for (const Piece& p : puzzle.pieces()) {
             ++types[p.type];
         }
         out << "| " << e.stage << " | " << e.moves << " | " << types[1] << "/" << types[2] << "/" << types[3]
-            << "/" << types[4] << "/" << types[5] << " | `" << e.board << "` |\n";
+            << "/" << types[4] << "/" << types[5] << " | " << set.nearest[i] << " | `" << e.board << "` |\n";
     }
     return out.str();
 }

@@ -19,6 +19,11 @@ struct GeneratorOptions {
     int maxPieces = 13;              ///< most pieces besides the player in any set
     int minMoves = 2;                ///< only positions at least this hard are kept
     std::size_t maxStates = 150000;  ///< sets whose positions outnumber this are skipped
+    std::string from;  ///< notation of a piece set to climb from (and restart at); empty: random
+    /// cellClasses of stages to stay away from: a set whose hardest position is nearer than
+    /// kDistinctCells to one of them is not kept, and climbs as if it were kAvoidPenalty moves easier
+    /// for each cell it lacks, so that a climb from a hard set walks away from it while staying hard.
+    std::vector<std::string> avoid;
 };
 
 /// A position found: the hardest of its piece set.
@@ -42,7 +47,13 @@ public:
     /// is unsolvable, too large, has a car that never moves, or is malformed.
     [[nodiscard]] int score(const Puzzle& set, Puzzle* hardest) const;
 
+    /// Moves lost per missing cell of distance, for a set near a stage to avoid.
+    static constexpr int kAvoidPenalty = 2;
+
 private:
+    /// What the climb compares: the moves, less the penalty of a set near a stage to avoid.
+    [[nodiscard]] int climbValue(int moves, const Puzzle& hardest) const;
+
     GeneratorOptions m_options;
 };
 

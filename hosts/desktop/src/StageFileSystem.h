@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/io/FileSystem.h"
+
+namespace desktop {
+
+/// The files the game reads, with one stage taken from anywhere on disk: the stage file of `stage`
+/// ("stage_042.tmx", wherever the search finds it) is `stageFile`; its hint file and the body files are
+/// taken from the stage file's folder when they are there, else from `files` as usual.
+class StageFileSystem : public engine::FileSystem {
+public:
+    /// Serves `stageFile` (an absolute path) as stage `stage`; everything else comes from `files`.
+    StageFileSystem(std::shared_ptr<const engine::FileSystem> files, std::string stageFile, int stage);
+
+    bool isFile(const std::string& path) const override;
+    std::optional<engine::FileBytes> read(const std::string& path) const override;
+    bool holds(const std::string& path, const engine::FileBytes& bytes) const override;
+
+    /// The path actually read for `path`: the stage file, a file beside it, or `path` itself.
+    [[nodiscard]] std::string redirect(const std::string& path) const;
+    /// The hint file looked for beside the stage file: "hint_" and the stage file's name.
+    [[nodiscard]] std::string hintFileBeside() const;
+
+private:
+    std::shared_ptr<const engine::FileSystem> m_files;
+    std::string m_stageFile;
+    std::string m_folder;
+    std::string m_stageName;
+    std::string m_hintName;
+};
+
+/// The number in a stage file's name ("stage_042.tmx" is 42, "ramp-7b.tmx" 7: the last digits), or 0
+/// when there is none.
+[[nodiscard]] int stageNumberInFileName(const std::string& path);
+
+}  // namespace desktop
