@@ -8,6 +8,7 @@
 #include "Common/GameApplication.h"
 #include "GameTestSupport.h"
 #include "Native/NativeInterface_Desktop.h"
+#include "ScreenOf.h"
 #include "engine/app/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -46,15 +47,7 @@ public:
         if (auto* fade = dynamic_cast<engine::TransitionFade*>(running)) {
             running = fade->getInScene();
         }
-        if (!running) {
-            return nullptr;
-        }
-        for (engine::Node* child : running->getChildren()) {
-            if (auto* found = dynamic_cast<T*>(child)) {
-                return found;
-            }
-        }
-        return nullptr;
+        return testsupport::screenOf<T>(running);
     }
 
     /// Runs frames until no fade transition is running (at most `seconds`).

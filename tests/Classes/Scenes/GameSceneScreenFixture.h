@@ -43,16 +43,7 @@ protected:
     /// The running scene's own layer of type `T` (the screen every scene holds as its only child).
     template <typename T>
     static T* runningScreen() {
-        engine::Scene* current = engine::Director::getInstance()->getRunningScene();
-        if (current == nullptr) {
-            return nullptr;
-        }
-        for (engine::Node* child : current->getChildren()) {
-            if (auto* screen = dynamic_cast<T*>(child)) {
-                return screen;
-            }
-        }
-        return nullptr;
+        return testsupport::screenOf<T>(engine::Director::getInstance()->getRunningScene());
     }
     /// Item `index` of the HUD menu: stage frame, moves frame, hint, reset, pause.
     engine::MenuItem* hudItem(GameScene& game, std::size_t index) {
