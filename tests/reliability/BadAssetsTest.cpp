@@ -21,6 +21,7 @@
 #include "Scenes/EndingScene.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/TitleScene.h"
+#include "TempDirectory.h"
 #include "VideoAd/VideoAdUtil_Desktop.h"
 #include "autoplay/Autoplayer.h"
 #include "autoplay/StagePlan.h"
@@ -46,9 +47,6 @@ namespace {
 class BrokenAssets {
 public:
     BrokenAssets() {
-        m_root = fs::temp_directory_path() /
-                 ("zentrova-bad-assets-" + std::to_string(::getpid()) + "-" + std::to_string(s_count++));
-        fs::remove_all(m_root);
         const fs::path source(ZENTROVA_ASSET_DIR);
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source)) {
             const fs::path target = assets() / fs::relative(entry.path(), source);
@@ -60,11 +58,6 @@ public:
         }
         fs::create_directories(settings());
     }
-    ~BrokenAssets() {
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-
     fs::path assets() const { return m_root / "assets"; }
     fs::path settings() const { return m_root / "settings"; }
 
@@ -80,8 +73,8 @@ public:
     void remove(const std::string& name) const { fs::remove(assets() / name); }
 
 private:
-    static inline int s_count = 0;
-    fs::path m_root;
+    testsupport::TempDirectory m_folder{"zentrova-bad-assets"};
+    fs::path m_root{m_folder.path()};
 };
 
 std::string withoutGroup(std::string map, const std::string& group) {

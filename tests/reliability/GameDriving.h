@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScreenOf.h"
 #include "autoplay/Autoplayer.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Scene.h"
@@ -7,19 +8,7 @@
 
 namespace reliability {
 
-/// The screen layer of type `T` that `scene` holds as a child, or null.
-template <typename T>
-T* screenOf(engine::Scene* scene) {
-    if (!scene) {
-        return nullptr;
-    }
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* found = dynamic_cast<T*>(child)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
+using testsupport::screenOf;
 
 /// The autoplayer's touches, injected through a harness (not owned; it must outlive this object).
 class HarnessTouches : public autoplay::TouchHost {

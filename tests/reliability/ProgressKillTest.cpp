@@ -24,6 +24,7 @@
 
 #include "Common/PrivateUserDefault.h"
 #include "SavedInvariants.h"
+#include "TempDirectory.h"
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
 
@@ -140,9 +141,8 @@ TEST_P(ProgressKill, NoClearedStageIsLostAndTheRulesHold) {
     const unsigned seed = GetParam();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    const fs::path folder = fs::temp_directory_path() /
-                            ("zentrova-kill-" + std::to_string(getpid()) + "-" + std::to_string(seed));
-    fs::remove_all(folder);
+    const testsupport::TempDirectory scratch("zentrova-kill");
+    const fs::path folder = scratch.file("store");
 
     std::set<int> committed;    // stages whose "D" came: they must stay cleared
     std::set<int> readCleared;  // the cleared stages the last reader saw
@@ -284,7 +284,6 @@ TEST_P(ProgressKill, NoClearedStageIsLostAndTheRulesHold) {
         lastUnlocked = progress.unlockedStage;
         readCleared = cleared;
     }
-    fs::remove_all(folder);
     std::printf(
         "seed %u: %d kills, %d within %d ms after a commit marker, %d during a commit, %d stage "
         "commits, %d fresh stores\n",

@@ -3,40 +3,27 @@
 #include <functional>
 #include <string>
 
-#include "Common/GameApplication.h"
 #include "Common/PrivateUserDefault.h"
-#include "GameTestSupport.h"
+#include "LaunchedGame.h"
 #include "Scenes/GameScene.h"
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
-#include "engine/testing/HeadlessHarness.h"
 
 namespace {
 
 // The game launched on the committed assets, showing the game screen of stage 1.
-class GameApplicationLifecycle : public ::testing::Test {
+class GameApplicationLifecycle : public ::testing::Test, protected gametest::LaunchedGame {
 protected:
+    GameApplicationLifecycle() : LaunchedGame(engine::Size{640, 960}) {}
+
     void SetUp() override {
-        ASSERT_TRUE(harness.launch(app));
+        ASSERT_NO_FATAL_FAILURE(launch());
         engine::Director::getInstance()->replaceScene(GameScene::createScene(kGameModeNormal, 1, false));
         harness.step(2);
-        game = gameScreen();
+        game = screen<GameScene>();
         ASSERT_NE(game, nullptr);
         ASSERT_TRUE(PrivateUserDefault::getIsInGame()) << "a built game screen sets the in-game flag";
-    }
-
-    static GameScene* gameScreen() {
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        if (!running) {
-            return nullptr;
-        }
-        for (engine::Node* child : running->getChildren()) {
-            if (auto* found = dynamic_cast<GameScene*>(child)) {
-                return found;
-            }
-        }
-        return nullptr;
     }
 
     int pauseLayers() const {
@@ -47,9 +34,6 @@ protected:
         return count;
     }
 
-    gametest::GameEnvironment environment{ZENTROVA_ASSET_DIR};
-    engine::HeadlessHarness harness{engine::Size{640, 960}};
-    GameApplication app;
     GameScene* game = nullptr;
 };
 
@@ -94,7 +78,7 @@ TEST_F(GameApplicationLifecycle, OtherStatesPauseOnlyTheEngine) {
     for (const auto& c : cases) {
         engine::Director::getInstance()->replaceScene(GameScene::createScene(kGameModeNormal, 1, false));
         harness.step(1);
-        game = gameScreen();
+        game = screen<GameScene>();
         ASSERT_NE(game, nullptr) << c.name;
         c.prepare(*game);
         harness.step(1);

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <vector>
-
 #include "Native/NativeInterface_Desktop.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -21,25 +17,17 @@ std::string commonFixtureDir() {
     return std::string(ZENTROVA_FIXTURE_DIR) + "/common";
 }
 
-TemporaryStore::TemporaryStore() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zentrova-game-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const char* made = ::mkdtemp(buffer.data());
-    EXPECT_NE(made, nullptr) << "cannot make a temporary folder";
-    m_directory = made ? made : pattern;
-    EXPECT_TRUE(engine::KeyValueStore::openInstance(m_directory));
+TemporaryStore::TemporaryStore() : m_folder("zentrova-game") {
+    EXPECT_TRUE(engine::KeyValueStore::openInstance(m_folder.path()));
 }
 
 TemporaryStore::~TemporaryStore() {
     engine::KeyValueStore::closeInstance();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_directory, ignored);
 }
 
 void TemporaryStore::reopen() {
     engine::KeyValueStore::closeInstance();
-    EXPECT_TRUE(engine::KeyValueStore::openInstance(m_directory));
+    EXPECT_TRUE(engine::KeyValueStore::openInstance(m_folder.path()));
 }
 
 GameEnvironment::GameEnvironment(const std::string& assetRoot) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "TempDirectory.h"
 #include "engine/audio/NullAudioEngine.h"
 
 namespace gametest {
@@ -18,12 +19,12 @@ public:
     TemporaryStore& operator=(const TemporaryStore&) = delete;
 
     /// The store's folder.
-    const std::string& getDirectory() const { return m_directory; }
+    const std::string& getDirectory() const { return m_folder.path(); }
     /// Closes the store (as a process exit would) and opens it again from the same folder.
     void reopen();
 
 private:
-    std::string m_directory;
+    testsupport::TempDirectory m_folder;
 };
 
 /// Everything a game test starts from: a fresh store, a fresh file finder rooted at `assetRoot`, an

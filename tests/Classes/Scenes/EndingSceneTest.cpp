@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "LaunchedGame.h"
 #include "Scenes/EndingScene.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/SelectScene.h"
-#include "ScreenTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/io/SpriteFrameCache.h"
 #include "engine/scene/Label.h"

@@ -28,12 +28,12 @@ TEST_F(GameSceneBackgroundTest, DuringPlayOpensThePauseMenuOnceAndStaysPaused) {
     GameScene* game = open(4);
     ASSERT_NE(game, nullptr);
     startPlay();
-    clearHostCalls();
+    gametest::clearHostRequests();
     harness.enterBackground();
     EXPECT_TRUE(enginePaused());
     ASSERT_EQ(pauseLayers(*game), 1);
     EXPECT_NE(game->getChildByTag(8)->getChildByTag(1), nullptr) << "the pause menu's panel, not the hint";
-    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"showIconAd(3)"}));
+    EXPECT_EQ(gametest::hostRequests(), (std::vector<std::string>{"showIconAd(3)"}));
     harness.enterForeground();
     harness.step(10);
     EXPECT_TRUE(enginePaused()) << "still frozen behind the menu";

@@ -6,8 +6,8 @@
 
 #include "Game/Layers/GameLayer.h"
 #include "Game/Layers/PauseLayer.h"
+#include "LaunchedGame.h"
 #include "Scenes/GameScene.h"
-#include "ScreenFixture.h"
 #include "ScriptedVideoAds.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -27,7 +27,7 @@ protected:
     /// Runs the game screen of `stage` as stage select (false) or a next stage or reset (true) opens it,
     /// without a transition, and forgets the calls made so far.
     GameScene* open(int stage, bool withSplashAd = false) {
-        clearHostCalls();
+        gametest::clearHostRequests();
         environment.audio().clearCalls();
         engine::Director::getInstance()->replaceScene(
             GameScene::createScene(kGameModeNormal, stage, withSplashAd));
@@ -43,16 +43,7 @@ protected:
     /// The running scene's own layer of type `T` (the screen every scene holds as its only child).
     template <typename T>
     static T* runningScreen() {
-        engine::Scene* current = engine::Director::getInstance()->getRunningScene();
-        if (current == nullptr) {
-            return nullptr;
-        }
-        for (engine::Node* child : current->getChildren()) {
-            if (auto* screen = dynamic_cast<T*>(child)) {
-                return screen;
-            }
-        }
-        return nullptr;
+        return testsupport::screenOf<T>(engine::Director::getInstance()->getRunningScene());
     }
     /// Item `index` of the HUD menu: stage frame, moves frame, hint, reset, pause.
     engine::MenuItem* hudItem(GameScene& game, std::size_t index) {

@@ -148,18 +148,19 @@ TEST_F(GameSceneScreenTest, StartsNoMusicWithSoundOff) {
 
 TEST_F(GameSceneScreenTest, FromStageSelectReportsTheStartAndShowsNoSplash) {
     ASSERT_NE(open(9), nullptr);
-    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"showIconAd(0)", "sendStartTracking(9)"}));
+    EXPECT_EQ(gametest::hostRequests(), (std::vector<std::string>{"showIconAd(0)", "sendStartTracking(9)"}));
 }
 
 TEST_F(GameSceneScreenTest, AfterAnotherGameShowsTheSplashOnceTheFadeHasEnded) {
-    clearHostCalls();
+    gametest::clearHostRequests();
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(0.3f, GameScene::createScene(kGameModeNormal, 9, true)));
     harness.step();
     harness.advance(0.1);
-    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"showIconAd(0)"})) << "entering, the fade still running";
+    EXPECT_EQ(gametest::hostRequests(), (std::vector<std::string>{"showIconAd(0)"}))
+        << "entering, the fade still running";
     harness.advance(0.3);
-    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"showIconAd(0)", "showAdSplash(5)"}));
+    EXPECT_EQ(gametest::hostRequests(), (std::vector<std::string>{"showIconAd(0)", "showAdSplash(5)"}));
 }
 
 TEST_F(GameSceneScreenTest, HudIsDisabledBehindTheHelpOverlayWhichTakesEveryTouch) {
@@ -199,7 +200,7 @@ TEST_F(GameSceneScreenTest, TapOnTheHelpOverlayStartsPlayOnce) {
     EXPECT_TRUE(game->getPauseMenu()->isEnabled());
     EXPECT_EQ(game->getChildByTag(7), nullptr);
     EXPECT_FALSE(board->getIsTap()) << "neither tap reached the board";
-    EXPECT_EQ(hostCalls(),
+    EXPECT_EQ(gametest::hostRequests(),
               (std::vector<std::string>{"showIconAd(0)", "sendStartTracking(1)", "showIconAd(0)"}));
 }
 
@@ -250,7 +251,7 @@ TEST_F(GameSceneScreenTest, PlayingStageOneToTheClearOpensTheResultScreen) {
     EXPECT_EQ(game->getScore(), 1);
     EXPECT_EQ(textOf(game->getScoreLabel()), "1");
 
-    clearHostCalls();
+    gametest::clearHostRequests();
     const engine::Vec2 car = centreOf(*board->getPlayer()->getSprite());
     harness.touchBegan(0, car);
     harness.step();
@@ -267,7 +268,8 @@ TEST_F(GameSceneScreenTest, PlayingStageOneToTheClearOpensTheResultScreen) {
     EXPECT_FALSE(game->getIsGameOver());
     harness.advance(0.1);
     EXPECT_TRUE(game->getIsGameOver()) << "the board ends the game 1.25 s after the clear";
-    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"reportScore(1, 0)", "sendClearTracking(1)"}));
+    EXPECT_EQ(gametest::hostRequests(),
+              (std::vector<std::string>{"reportScore(1, 0)", "sendClearTracking(1)"}));
     EXPECT_EQ(PrivateUserDefault::getUnlockedStage(), 5);
     EXPECT_TRUE(PrivateUserDefault::getIsUnlockedStage(1));
     harness.advance(0.8);
@@ -308,10 +310,10 @@ TEST_F(GameSceneScreenTest, FirstClearOpensOneMoreStageAndSavesThePageAndScore) 
         PrivateUserDefault::setBestScore(1, 0);
         GameScene* game = open(c.stage);
         ASSERT_NE(game, nullptr);
-        clearHostCalls();
+        gametest::clearHostRequests();
         game->endGame(true);
         const int progress = c.openBefore + 1 - 4;
-        EXPECT_EQ(hostCalls(),
+        EXPECT_EQ(gametest::hostRequests(),
                   (std::vector<std::string>{"reportScore(" + std::to_string(progress) + ", 0)",
                                             "sendClearTracking(" + std::to_string(c.stage) + ")"}));
         // Read back through a second connection: only committed values are visible to it.
@@ -384,14 +386,15 @@ TEST_F(GameSceneScreenTest, SecondClearOfAStageChangesNoProgressButStillReports)
     PrivateUserDefault::setSelectCurrentPage(0);
     GameScene* game = open(3);
     ASSERT_NE(game, nullptr);
-    clearHostCalls();
+    gametest::clearHostRequests();
     game->endGame(true);
     EXPECT_EQ(PrivateUserDefault::getUnlockedStage(), 10);
     EXPECT_TRUE(PrivateUserDefault::getIsUnlockedStage(3));
     EXPECT_FALSE(PrivateUserDefault::getIsUnlockedStage(11));
     EXPECT_EQ(PrivateUserDefault::getBestScore(1), 6);
     EXPECT_EQ(PrivateUserDefault::getSelectCurrentPage(), 0);
-    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"reportScore(6, 0)", "sendClearTracking(3)"}));
+    EXPECT_EQ(gametest::hostRequests(),
+              (std::vector<std::string>{"reportScore(6, 0)", "sendClearTracking(3)"}));
 }
 
 TEST_F(GameSceneScreenTest, BestScoreOnlyRises) {
@@ -411,12 +414,12 @@ TEST_F(GameSceneScreenTest, EndGameRunsOnceAndHandsTheMovesToTheResultScreen) {
         game->updateScore();
     }
     takeAudio();
-    clearHostCalls();
+    gametest::clearHostRequests();
     game->endGame(true);
     EXPECT_EQ(takeAudio(), (std::vector<std::string>{"stopBackgroundMusic"}));
     EXPECT_FALSE(game->getPauseMenu()->isEnabled());
     game->endGame(false);
-    EXPECT_EQ(hostCalls().size(), 2u) << "the second end is ignored";
+    EXPECT_EQ(gametest::hostRequests().size(), 2u) << "the second end is ignored";
     EXPECT_TRUE(game->getIsSuccess());
     harness.advance(0.7);
     EXPECT_EQ(running(), game);
@@ -438,7 +441,7 @@ TEST_F(GameSceneScreenTest, NextStageFromTheResultScreenShowsTheSplashAndTheHelp
     harness.advance(0.8);
     auto* result = runningScreen<EndingScene>();
     ASSERT_NE(result, nullptr);
-    clearHostCalls();
+    gametest::clearHostRequests();
     result->nextTouched();
     harness.advance(0.7);
     GameScene* next = running();
@@ -446,7 +449,7 @@ TEST_F(GameSceneScreenTest, NextStageFromTheResultScreenShowsTheSplashAndTheHelp
     EXPECT_EQ(next->getStageId(), 9);
     EXPECT_TRUE(next->getWithSplashAd());
     EXPECT_NE(next->getChildByTag(7), nullptr);
-    const std::vector<std::string> calls = hostCalls();
+    const std::vector<std::string> calls = gametest::hostRequests();
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
               (std::vector<std::string>{"showIconAd(0)", "showAdSplash(5)"}));
@@ -470,7 +473,7 @@ TEST_F(GameSceneScreenTest, HintOfferKeepsTheEngineRunningAndPausesTheBoard) {
     ASSERT_NE(game, nullptr);
     startPlay();
     takeAudio();
-    clearHostCalls();
+    gametest::clearHostRequests();
     tapHud(*game, 2);
     EXPECT_EQ(takeAudio(), (std::vector<std::string>{"pauseAllEffects", "playEffect SE_Enter.wav",
                                                      "pauseBackgroundMusic"}));
@@ -481,7 +484,7 @@ TEST_F(GameSceneScreenTest, HintOfferKeepsTheEngineRunningAndPausesTheBoard) {
     EXPECT_FALSE(engine::Director::getInstance()->isPaused());
     EXPECT_TRUE(game->getGameLayer()->isPaused());
     EXPECT_FALSE(game->getPauseMenu()->isEnabled());
-    EXPECT_TRUE(hostCalls().empty()) << "the hint offer asks for no icon advertisement";
+    EXPECT_TRUE(gametest::hostRequests().empty()) << "the hint offer asks for no icon advertisement";
 }
 
 // The whole hint: yes, a watched video, the close report, five seconds, and play goes on.
@@ -592,13 +595,13 @@ TEST_F(GameSceneScreenTest, PauseMenuFreezesTheEngineAndTheGameButtonResumes) {
     ASSERT_NE(game, nullptr);
     startPlay();
     takeAudio();
-    clearHostCalls();
+    gametest::clearHostRequests();
     tapHud(*game, 4);
     EXPECT_EQ(takeAudio(), (std::vector<std::string>{"pauseAllEffects", "playEffect SE_Enter.wav",
                                                      "pauseBackgroundMusic"}));
     EXPECT_TRUE(engine::Director::getInstance()->isPaused());
     EXPECT_TRUE(game->getGameLayer()->isPaused());
-    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"showIconAd(3)"}));
+    EXPECT_EQ(gametest::hostRequests(), (std::vector<std::string>{"showIconAd(3)"}));
     auto* layer = dynamic_cast<PauseLayer*>(game->getChildByTag(8));
     ASSERT_NE(layer, nullptr);
     EXPECT_NE(layer->getChildByTag(1), nullptr) << "the pause panel";
@@ -611,7 +614,7 @@ TEST_F(GameSceneScreenTest, PauseMenuFreezesTheEngineAndTheGameButtonResumes) {
     EXPECT_FALSE(game->getGameLayer()->isPaused());
     EXPECT_TRUE(game->getPauseMenu()->isEnabled());
     EXPECT_EQ(game->getChildByTag(8), nullptr);
-    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"showIconAd(3)", "showIconAd(0)"}));
+    EXPECT_EQ(gametest::hostRequests(), (std::vector<std::string>{"showIconAd(3)", "showIconAd(0)"}));
 }
 
 TEST_F(GameSceneScreenTest, PauseMenuTakesEveryTouch) {
@@ -677,7 +680,7 @@ TEST_F(GameSceneScreenTest, ResetRebuildsTheStageBehindItsHelpOverlay) {
     ASSERT_NE(game, nullptr);
     startPlay();
     game->updateScore();
-    clearHostCalls();
+    gametest::clearHostRequests();
     tapHud(*game, 3);
     harness.advance(0.7);
     GameScene* fresh = running();
@@ -689,7 +692,7 @@ TEST_F(GameSceneScreenTest, ResetRebuildsTheStageBehindItsHelpOverlay) {
     EXPECT_EQ(fresh->getScore(), 0);
     EXPECT_NE(fresh->getChildByTag(7), nullptr);
     EXPECT_FALSE(fresh->getPauseMenu()->isEnabled());
-    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"showIconAd(0)", "showAdSplash(5)"}));
+    EXPECT_EQ(gametest::hostRequests(), (std::vector<std::string>{"showIconAd(0)", "showAdSplash(5)"}));
 }
 
 // A stage that cannot be built still gives a screen, with a way back.

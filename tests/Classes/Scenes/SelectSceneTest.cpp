@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "Common/PrivateUserDefault.h"
+#include "LaunchedGame.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/SelectScene.h"
 #include "Scenes/TitleScene.h"
-#include "ScreenTestSupport.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"

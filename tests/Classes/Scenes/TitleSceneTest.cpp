@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Common/PrivateUserDefault.h"
+#include "LaunchedGame.h"
 #include "Scenes/SelectScene.h"
 #include "Scenes/TitleScene.h"
-#include "ScreenTestSupport.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/Label.h"

@@ -1,5 +1,6 @@
 #include "engine/io/FileUtils.h"
 
+#include "TempDirectory.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileSystem.h"
 
@@ -196,8 +197,8 @@ TEST(FileUtilsDiskTest, AnOversizedFileOnDiskIsRefusedBeforeItIsRead) {
 // The disk reader takes whole files in a few reads; every byte must still arrive, also for files that
 // are empty, hold zero bytes or are larger than one read.
 TEST(FileUtilsDiskTest, DiskReadsGiveEveryByteOfAFile) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "disk-reads";
-    std::filesystem::create_directories(folder);
+    const testsupport::TempDirectory scratch("disk-reads");
+    const std::filesystem::path folder = scratch.path();
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -225,14 +226,13 @@ TEST(FileUtilsDiskTest, DiskReadsGiveEveryByteOfAFile) {
     }
     EXPECT_FALSE(disk.read(folder.string()).has_value()) << "a folder is no file";
     EXPECT_FALSE(disk.read((folder / "missing").string()).has_value());
-    std::filesystem::remove_all(folder);
 }
 
 // Whether a file still holds the bytes a loader kept: the disk compares piece by piece, the memory
 // file system through a whole read; both must answer alike, also across the disk's pieces.
 TEST(FileUtilsDiskTest, HoldsTellsTheSameBytesFromAnyDifference) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "disk-holds";
-    std::filesystem::create_directories(folder);
+    const testsupport::TempDirectory scratch("disk-holds");
+    const std::filesystem::path folder = scratch.path();
     std::vector<std::uint8_t> file(10000);
     for (std::size_t i = 0; i < file.size(); ++i) {
         file[i] = static_cast<std::uint8_t>(i * 13 + i / 97);
@@ -282,7 +282,6 @@ TEST(FileUtilsDiskTest, HoldsTellsTheSameBytesFromAnyDifference) {
     EXPECT_FALSE(disk.holds((folder / "missing").string(), {}));
     EXPECT_FALSE(disk.holds(folder.string(), {})) << "a folder is no file";
     EXPECT_FALSE(memory.holds((folder / "missing").string(), {}));
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

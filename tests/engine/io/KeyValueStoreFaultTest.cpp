@@ -31,6 +31,7 @@ namespace {
 
 using storefaults::FaultVfs;
 using storefaults::LockHolder;
+using testsupport::TempDirectory;
 
 constexpr const char* kUnlocked = "Zentrova_UnlockedStage";
 constexpr const char* kBestScore = "Zentrova_BestScore_1";

@@ -16,6 +16,8 @@
 namespace engine {
 namespace {
 
+using testsupport::TempDirectory;
+
 // The child continues the sequence from what the store holds, writing three keys per step in one batch
 // and reporting each step on the pipe only after its flush returned.
 [[noreturn]] void writeUntilKilled(const std::string& folder, int reportFd) {

@@ -16,6 +16,8 @@
 namespace engine {
 namespace {
 
+using testsupport::TempDirectory;
+
 // Runs `body` in a child process that ends with _exit(0) (or dies inside `body`); returns its wait status.
 template <typename Body>
 int runInChild(Body body) {

@@ -1,12 +1,11 @@
 #include "engine/render/PngWriter.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include <gtest/gtest.h>
+
+#include "TempDirectory.h"
 
 namespace engine {
 namespace {
@@ -36,17 +35,18 @@ TEST(PngWriterTest, RefusesInvalidImagesAndUnwritablePaths) {
     wrongSize.rgba.pop_back();
     EXPECT_TRUE(encodePng(wrongSize).empty());
     EXPECT_TRUE(encodePng(Image{}).empty());
-    EXPECT_FALSE(writePng(::testing::TempDir() + "png.png", Image{}));
-    EXPECT_FALSE(writePng(::testing::TempDir() + "no_such_dir/x/shot.png", makeImage()));
+    const testsupport::TempDirectory folder;
+    EXPECT_FALSE(writePng(folder.file("png.png"), Image{}));
+    EXPECT_FALSE(writePng(folder.file("no_such_dir/x/shot.png"), makeImage()));
 }
 
 TEST(PngWriterTest, WritesTheEncodedBytes) {
-    const std::string path = ::testing::TempDir() + "png_writer_test." + std::to_string(::getpid()) + ".png";
+    const testsupport::TempDirectory folder;
+    const std::string path = folder.file("shot.png");
     ASSERT_TRUE(writePng(path, makeImage()));
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, encodePng(makeImage()));
-    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandLine.h"
-#include "TempPath.h"
+#include "TempDirectory.h"
 #include "engine/base/Log.h"
 
 namespace desktop {
@@ -49,17 +49,8 @@ private:
 /// A fresh folder per test for data, shots and outputs, and headless runs of the game in it.
 class HostRunFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = tempPath(std::string("zentrova_host_") + info->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        engine::setLogToStderr(false);
-    }
-    void TearDown() override {
-        engine::setLogToStderr(true);
-        std::filesystem::remove_all(m_folder);
-    }
+    void SetUp() override { engine::setLogToStderr(false); }
+    void TearDown() override { engine::setLogToStderr(true); }
 
     /// A headless run of the game on the committed assets and a fresh store named `name`.
     HostOptions headless(const std::string& name) const {
@@ -73,7 +64,8 @@ protected:
         return options;
     }
 
-    std::filesystem::path m_folder;
+    testsupport::TempDirectory m_scratch{"zentrova_host"};
+    std::filesystem::path m_folder{m_scratch.path()};
 };
 
 }  // namespace desktop

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempPath.h"
+#include "TempDirectory.h"
 
 namespace desktop {
 namespace {
@@ -136,7 +136,8 @@ TEST(InputScriptTest, FrameForTimeRoundsUpToTheNextFrameStart) {
 }
 
 TEST(InputScriptTest, RecorderWritesAReadableScript) {
-    const std::string path = tempPath("recorded_script.txt");
+    const testsupport::TempDirectory folder;
+    const std::string path = folder.file("recorded_script.txt");
     {
         ScriptRecorder recorder;
         ASSERT_TRUE(recorder.open(path));
@@ -163,8 +164,9 @@ TEST(InputScriptTest, RecorderWritesAReadableScript) {
 }
 
 TEST(InputScriptTest, MissingFileIsNotReadable) {
+    const testsupport::TempDirectory folder;
     bool isReadable = true;
-    const ScriptParseResult result = readInputScript(tempPath("no_such_script.txt"), isReadable);
+    const ScriptParseResult result = readInputScript(folder.file("no_such_script.txt"), isReadable);
     EXPECT_FALSE(isReadable);
     EXPECT_FALSE(result.error.empty());
 }
@@ -200,8 +202,9 @@ TEST(InputScriptTest, RecorderFailsOnAFullDevice) {
 }
 
 TEST(InputScriptTest, RecorderRefusesAnUnwritablePath) {
+    const testsupport::TempDirectory folder;
     ScriptRecorder recorder;
-    EXPECT_FALSE(recorder.open(tempPath("no_such_dir") + "/x/script.txt"));
+    EXPECT_FALSE(recorder.open(folder.file("no_such_dir/x/script.txt")));
     EXPECT_FALSE(recorder.isOpen());
 }
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempPath.h"
+#include "TempDirectory.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         int exitCode;
         std::string message;
     };
-    const std::string data = "--data-dir '" + desktop::tempPath("zentrova_program_data") + "'";
+    const testsupport::TempDirectory folder;
+    const std::string data = "--data-dir '" + folder.file("data") + "'";
     const Case cases[] = {
         {"--help", 0, "--check-assets"},
         {"--fly", 2, "unknown option '--fly'"},
@@ -76,22 +77,19 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         EXPECT_EQ(outcome.exitCode, c.exitCode) << c.arguments << "\n" << outcome.output;
         EXPECT_NE(outcome.output.find(c.message), std::string::npos) << c.arguments << "\n" << outcome.output;
     }
-    std::filesystem::remove_all(desktop::tempPath("zentrova_program_data"));
 }
 
 TEST(ProgramTest, BadScriptLineIsNamedWithItsNumberAndReason) {
-    const std::string script = desktop::tempPath("zentrova_bad_script.txt");
+    const testsupport::TempDirectory folder;
+    const std::string script = folder.file("bad_script.txt");
     FILE* file = std::fopen(script.c_str(), "w");
     ASSERT_TRUE(file);
     std::fputs("# fine\n0 down 0 10 10\n\n0.5 tap 0 10 10\n", file);
     std::fclose(file);
-    const Outcome outcome =
-        runProgram("--headless --assets '" + kFixtures + "/assets_good' --script '" + script +
-                   "' --data-dir '" + desktop::tempPath("zentrova_program_data") + "'");
+    const Outcome outcome = runProgram("--headless --assets '" + kFixtures + "/assets_good' --script '" +
+                                       script + "' --data-dir '" + folder.file("data") + "'");
     EXPECT_EQ(outcome.exitCode, 4);
     EXPECT_NE(outcome.output.find("line 4: unknown event 'tap'"), std::string::npos) << outcome.output;
-    std::remove(script.c_str());
-    std::filesystem::remove_all(desktop::tempPath("zentrova_program_data"));
 }
 
 // The lines of `output` that hold `part`.
@@ -107,8 +105,9 @@ int linesWith(const std::string& output, const std::string& part) {
 }
 
 TEST(ProgramTest, NoSoundDeviceGivesOneLineAndNothingFromTheSoundLibraries) {
-    const std::string arguments = "--assets '" ZENTROVA_ASSET_DIR "' --frames 3 --data-dir '" +
-                                  desktop::tempPath("zentrova_sound_data") + "'";
+    const testsupport::TempDirectory folder;
+    const std::string arguments =
+        "--assets '" ZENTROVA_ASSET_DIR "' --frames 3 --data-dir '" + folder.file("data") + "'";
     for (const char* environment : {"SDL_AUDIODRIVER=alsa AUDIODEV=zentrova-no-such-device",
                                     "SDL_AUDIODRIVER=zentrova-no-such-driver"}) {
         const Outcome outcome = runProgram(arguments, std::string("SDL_VIDEODRIVER=dummy ") + environment);
@@ -119,12 +118,12 @@ TEST(ProgramTest, NoSoundDeviceGivesOneLineAndNothingFromTheSoundLibraries) {
         EXPECT_EQ(linesWith(outcome.output, "ALSA lib"), 0);
         EXPECT_EQ(linesWith(outcome.output, "SdlAudioEngine"), 0);
     }
-    std::filesystem::remove_all(desktop::tempPath("zentrova_sound_data"));
 }
 
 TEST(ProgramTest, ALandscapeFrameGivesOneWarningLine) {
-    const std::string arguments = "--headless --frames 1 --assets '" ZENTROVA_ASSET_DIR "' --data-dir '" +
-                                  desktop::tempPath("zentrova_frame_data") + "'";
+    const testsupport::TempDirectory folder;
+    const std::string arguments =
+        "--headless --frames 1 --assets '" ZENTROVA_ASSET_DIR "' --data-dir '" + folder.file("data") + "'";
     const Outcome landscape = runProgram(arguments + " --frame 1280x720");
     EXPECT_EQ(landscape.exitCode, 0) << landscape.output;
     EXPECT_EQ(linesWith(landscape.output, "warning"), 1) << landscape.output;
@@ -132,7 +131,6 @@ TEST(ProgramTest, ALandscapeFrameGivesOneWarningLine) {
     const Outcome portrait = runProgram(arguments + " --frame 720x1280");
     EXPECT_EQ(portrait.exitCode, 0) << portrait.output;
     EXPECT_EQ(linesWith(portrait.output, "warning"), 0) << portrait.output;
-    std::filesystem::remove_all(desktop::tempPath("zentrova_frame_data"));
 }
 
 std::string readFile(const std::string& path) {
@@ -141,8 +139,8 @@ std::string readFile(const std::string& path) {
 }
 
 TEST(ProgramTest, WindowCodeUnderTheDummyDriverDrawsWhatHeadlessDraws) {
-    const std::string base = desktop::tempPath("zentrova_window_program") + "/";
-    std::filesystem::remove_all(base);
+    const testsupport::TempDirectory folder;
+    const std::string base = folder.path() + "/";
     const std::string common = "--assets '" ZENTROVA_ASSET_DIR "' --frames 40 --shot-at 0.5 half.png";
     // Recording makes the window step whole frames, as headless runs do, so both meet the same states.
     const Outcome window = runProgram(common + " --data-dir '" + base + "wdata' --shots-dir '" + base +
@@ -158,7 +156,6 @@ TEST(ProgramTest, WindowCodeUnderTheDummyDriverDrawsWhatHeadlessDraws) {
         EXPECT_FALSE(picture.empty()) << shot;
         EXPECT_EQ(picture, readFile(base + "headless/" + shot)) << shot;
     }
-    std::filesystem::remove_all(base);
 }
 
 }  // namespace

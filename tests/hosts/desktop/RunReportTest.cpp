@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include "TempPath.h"
+#include "TempDirectory.h"
 
 namespace desktop {
 namespace {
@@ -48,14 +48,15 @@ TEST(RunReportTest, EmptyReportStillHasEveryKey) {
 TEST(RunReportTest, WritesAFileAndRefusesAnUnwritableOne) {
     RunReport report;
     report.setFrames(7);
-    const std::string path = tempPath("report_test.json");
+    const testsupport::TempDirectory folder;
+    const std::string path = folder.file("report_test.json");
     ASSERT_TRUE(report.writeFile(path));
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(nlohmann::json::parse(text.str())["frames"], 7);
     std::remove(path.c_str());
-    EXPECT_FALSE(report.writeFile(tempPath("no_such_dir") + "/x/report.json"));
+    EXPECT_FALSE(report.writeFile(folder.file("no_such_dir/x/report.json")));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Game/Layers/GameLayer.h"
 #include "HostRunFixture.h"
 #include "Scenes/GameScene.h"
+#include "ScreenOf.h"
 #include "StoreFaults.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
@@ -95,13 +96,8 @@ TEST_F(UnsavedProgressTest, AnUnsavedStageIsToldOnItsLineAndInTheExitCode) {
 
 // True from a stage's clear until its game screen is replaced: the frames that save its end.
 bool isEndingAStage() {
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    for (engine::Node* child : running ? running->getChildren() : std::vector<engine::Node*>{}) {
-        if (auto* game = dynamic_cast<GameScene*>(child)) {
-            return game->getGameLayer() && game->getGameLayer()->getIsCleared();
-        }
-    }
-    return false;
+    GameScene* game = testsupport::screenOf<GameScene>(engine::Director::getInstance()->getRunningScene());
+    return game && game->getGameLayer() && game->getGameLayer()->getIsCleared();
 }
 
 TEST_F(UnsavedProgressTest, AStageEndOnAFullDiskIsSavedWholeAtTheScreenChange) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDirectory.h"
 #include "artkit/AtlasBuilder.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
@@ -60,9 +61,8 @@ TEST(AtlasBuilder, RefusesFramesThatCannotFit) {
 }
 
 TEST(AtlasBuilder, WritesTheClassicPlistNamedAfterTheSheet) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "artkit_atlas_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const testsupport::TempDirectory scratch("artkit_atlas_test");
+    const std::filesystem::path dir = scratch.path();
     AtlasBuilder sheet("demo_gameimage");
     sheet.add("demo_red.png", solid(10, 20, 0xff0000));
     sheet.add("demo_blue.png", solid(30, 5, 0x0000ff));
@@ -102,7 +102,6 @@ TEST(AtlasBuilder, WritesTheClassicPlistNamedAfterTheSheet) {
     engine::SpriteFrameCache::destroyInstance();
     engine::TextureCache::destroyInstance();
     engine::FileUtils::destroyInstance();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "FreshFolder.h"
+#include "TempDirectory.h"
 #include "stagekit/StageCheck.h"
 
 namespace stagekit {
@@ -135,7 +135,8 @@ TEST(CommandsTest, HelpListsTheCommandsAndTellsEachOne) {
 }
 
 TEST(CommandsTest, WriteGivesAStageThatChecksAndRendersAndBodiesAreWritten) {
-    const std::string dir = freshFolder();
+    const testsupport::TempDirectory folder;
+    const std::string dir = folder.path() + "/";
     const Outcome w = run({"write", "--board", kBoard, "--stage", "42", "--out", dir});
     ASSERT_EQ(w.status, 0) << w.err;
     const std::string stage = dir + "stage_042.tmx";
@@ -159,7 +160,8 @@ TEST(CommandsTest, WriteGivesAStageThatChecksAndRendersAndBodiesAreWritten) {
 }
 
 TEST(CommandsTest, StagesNeedsEnoughDistinctPuzzles) {
-    const std::string dir = freshFolder();
+    const testsupport::TempDirectory folder;
+    const std::string dir = folder.path() + "/";
     const std::string pool = dir + "small.pool";
     {
         std::ofstream out(pool);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "FreshFolder.h"
+#include "TempDirectory.h"
 
 namespace stagekit {
 namespace {
@@ -51,15 +51,15 @@ TEST(StageRendererTest, WritesAPng) {
     std::string error;
     const auto map = TmxFile::read(fixture("good.tmx"), error);
     ASSERT_TRUE(map.has_value());
-    const std::string folder = freshFolder();
-    const std::string path = folder + "render.png";
+    const testsupport::TempDirectory folder;
+    const std::string path = folder.file("render.png");
     ASSERT_TRUE(StageRenderer::savePng(*map, path, error)) << error;
     std::ifstream in(path, std::ios::binary);
     char signature[8] = {};
     in.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     EXPECT_EQ(std::remove(path.c_str()), 0);
-    EXPECT_EQ(std::remove(folder.c_str()), 0);
+    EXPECT_EQ(std::remove(folder.path().c_str()), 0);
     EXPECT_FALSE(StageRenderer::savePng(*map, "no/such/folder/x.png", error));
     EXPECT_NE(error.find("no/such/folder"), std::string::npos);
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "FreshFolder.h"
+#include "TempDirectory.h"
 #include "stagekit/StageCheck.h"
 #include "stagekit/StageWriter.h"
 
@@ -57,7 +57,8 @@ void expectSameObjects(const TmxMap& a, const TmxMap& b, const std::string& what
 }
 
 TEST(TiledTest, RasterizerRendersAndTiledResavesTheSameObjects) {
-    const std::string out = freshFolder();
+    const testsupport::TempDirectory folder;
+    const std::string out = folder.path() + "/";
     for (const std::string& path : mapsToTry()) {
         const std::string png = out + "stagekit_tiled.png";
         const std::string resaved = out + "stagekit_tiled.tmx";

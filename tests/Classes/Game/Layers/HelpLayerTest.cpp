@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "LaunchedGame.h"
 #include "Scenes/HelpDelegate.h"
-#include "ScreenFixture.h"
 #include "engine/app/Director.h"
 #include "engine/io/SpriteFrameCache.h"
 #include "engine/io/TextureCache.h"
@@ -98,14 +98,14 @@ TEST_F(HelpLayerTest, TapStartsTheGameOnceAfterTheFadeAndRemovesTheOverlay) {
     harness.step();
     EXPECT_EQ(starter.starts, 0) << "the game starts only after the fade-out";
     EXPECT_EQ(overlay->getParent(), scene);
-    EXPECT_TRUE(hostCalls().empty());
+    EXPECT_TRUE(gametest::hostRequests().empty());
     harness.tap({200.0f, 400.0f});
     harness.advance(0.2);
     EXPECT_EQ(starter.starts, 1) << "a second tap during the fade-out starts nothing more";
     EXPECT_EQ(overlay->getParent(), nullptr);
     EXPECT_EQ(scene->getChildByTag(7), nullptr);
     EXPECT_EQ(overlay->getOpacity(), 0);
-    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"showIconAd(0)"}))
+    EXPECT_EQ(gametest::hostRequests(), (std::vector<std::string>{"showIconAd(0)"}))
         << "the overlay tells the host it went";
 }
 
@@ -144,10 +144,8 @@ TEST(HelpLayerPicture, IsScaledDownToThreeQuartersOfTheWindowOnly) {
                                    {640.0f, 1400.0f}, {640.0f, 2000.0f}, {1280.0f, 480.0f}};
     for (const engine::Size& frame : frames) {
         SCOPED_TRACE(frame.height);
-        gametest::GameEnvironment environment{ZENTROVA_ASSET_DIR};
-        engine::HeadlessHarness harness{frame};
-        GameApplication app;
-        ASSERT_TRUE(harness.launch(app));
+        gametest::LaunchedGame game{frame};
+        ASSERT_NO_FATAL_FAILURE(game.launch());
         auto* overlay = HelpLayer::create();
         ASSERT_NE(overlay, nullptr);
         engine::RefPtr<HelpLayer> retained(overlay);

@@ -8,8 +8,8 @@
 
 #include "Common/CommonFunction.h"
 #include "Common/PrivateUserDefault.h"
+#include "LaunchedGame.h"
 #include "Scenes/PauseDelegate.h"
-#include "ScreenFixture.h"
 #include "ScriptedVideoAds.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
@@ -122,9 +122,9 @@ TEST_F(PauseLayerTest, PauseMenuHasThePanelAndTitleThenGameButtons) {
 
 TEST_F(PauseLayerTest, PauseMenuAsksForIconKindThreeAndKindZeroWhenItGoes) {
     ASSERT_NE(open(false), nullptr);
-    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"showIconAd(3)"}));
+    EXPECT_EQ(gametest::hostRequests(), (std::vector<std::string>{"showIconAd(3)"}));
     press(2, 1);
-    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"showIconAd(3)", "showIconAd(0)"}));
+    EXPECT_EQ(gametest::hostRequests(), (std::vector<std::string>{"showIconAd(3)", "showIconAd(0)"}));
     EXPECT_EQ(ads.destroyRequests, 0) << "the pause menu never listens to video reports";
 }
 
@@ -201,7 +201,7 @@ TEST_F(PauseLayerTest, HintOfferHasTheDimmerDialogAndYesThenNo) {
     EXPECT_EQ(dynamic_cast<engine::Sprite*>(no->getNormalImage())->getSpriteFrameName(), "hints_btn_2.png");
     EXPECT_FLOAT_EQ(row->getPositionY(), dialog->getPositionY() - yes->getBoundingBox().size.height / 2.0f);
     EXPECT_NEAR(no->getBoundingBox().getMinX() - yes->getBoundingBox().getMaxX(), 10.0f, 1e-3f);
-    EXPECT_TRUE(hostCalls().empty()) << "the hint offer asks for no icon advertisement";
+    EXPECT_TRUE(gametest::hostRequests().empty()) << "the hint offer asks for no icon advertisement";
 }
 
 TEST_F(PauseLayerTest, YesWithAVideoAsksForItAndKeepsTheDialog) {
@@ -237,7 +237,7 @@ TEST_F(PauseLayerTest, LeavingInHintModeStopsListeningToVideoReports) {
     ASSERT_NE(open(true), nullptr);
     press(4, 0);
     press(4, 1);
-    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"showIconAd(0)"}));
+    EXPECT_EQ(gametest::hostRequests(), (std::vector<std::string>{"showIconAd(0)"}));
     EXPECT_EQ(ads.delegate(), nullptr);
     ads.didVideoAdShowFinish(true);
     ads.reportVideoAdClosed();
