@@ -16,7 +16,7 @@
 #include "Scenes/GameScene.h"
 #include "Scenes/SelectScene.h"
 #include "Scenes/TitleScene.h"
-#include "ScreenTestSupport.h"
+#include "LaunchedGame.h"
 #include "ScriptedVideoAds.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"

@@ -175,7 +175,8 @@ TEST(InputScriptTest, MissingFileIsNotReadable) {
 // than its limit, and an error that does not repeat the whole word.
 TEST(InputScriptTest, SourcesPastTheLimitsAreBadScripts) {
     bool isReadable = true;
-    const ScriptParseResult folder = readInputScript(tempPath(""), isReadable);
+    const testsupport::TempDirectory scratch;
+    const ScriptParseResult folder = readInputScript(scratch.path(), isReadable);
     EXPECT_FALSE(isReadable) << "a folder is no script";
     EXPECT_EQ(folder.error, "cannot be read");
 

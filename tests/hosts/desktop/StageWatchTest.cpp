@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempPath.h"
+#include "TempDirectory.h"
 
 namespace {
 
@@ -162,14 +162,11 @@ std::vector<fs::path> waitForShots(const fs::path& folder, const std::string& su
 class StageWatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = desktop::tempPath(std::string("zentrova_watch_") + info->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
+        m_folder = m_scratch.path();
         m_stage = m_folder / "stage_007.tmx";
     }
-    void TearDown() override { fs::remove_all(m_folder); }
 
+    const testsupport::TempDirectory m_scratch{"zentrova_watch"};
     fs::path m_folder;
     fs::path m_stage;
 };

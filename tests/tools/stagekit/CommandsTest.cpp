@@ -90,7 +90,8 @@ TEST(CommandsTest, CheckPrintsMovesOrEveryProblem) {
 }
 
 TEST(CommandsTest, CheckOverASetReportsNearPairsAndTails) {
-    const std::string dir = freshFolder();
+    const testsupport::TempDirectory folder;
+    const std::string dir = folder.path() + "/";
     // kBoard and the same one cell further on its optimal path (its tail), and a copy of the first.
     ASSERT_EQ(run({"write", "--board", kBoard, "--stage", "1", "--out", dir}).status, 0);
     ASSERT_EQ(run({"write", "--board", "oooDDooooooxAAoBoooooBooooooCCoooooo", "--stage", "2", "--out", dir})
@@ -196,7 +197,8 @@ TEST(CommandsTest, GenerateIsDeterministicFromItsSeed) {
 // Inputs past what the kit can take: each a clear line and a status that is not 0, never an uncaught
 // exception or a file that looks like success.
 TEST(CommandsTest, InputsBeyondReasonFailClearly) {
-    const std::string dir = freshFolder();
+    const testsupport::TempDirectory folder;
+    const std::string dir = folder.path() + "/";
     const struct {
         std::vector<std::string> args;
         int status;
