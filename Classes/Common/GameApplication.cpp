@@ -99,7 +99,11 @@ bool GameApplication::applicationDidFinishLaunching() {
         (void)frames.addSpriteFramesWithFile(sheet);
     }
 
-    director->runWithScene(TitleScene::createScene(true));
+    engine::Scene* title = TitleScene::createScene(true);
+    if (!title) {
+        return false;
+    }
+    director->runWithScene(title);
     return true;
 }
 
