@@ -57,7 +57,9 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     if (!frame) {
         return nullptr;
     }
-    return createAutoreleased(new Sprite(), &Sprite::initWithSpriteFrame, frame);
+    // A callable rather than a member pointer: GCC then inlines the init of the board's many sprites.
+    return createAutoreleased(new Sprite(),
+                              [frame](Sprite& sprite) { return sprite.initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {

@@ -12,8 +12,8 @@ namespace engine {
 /// reference goes to the current autorelease pool and the object is returned; on failure it is released
 /// and null returned.
 template <typename T, typename Init, typename... Args>
-[[nodiscard]] T* createAutoreleased(T* object, Init&& init, Args&&... args) {
-    if (!std::invoke(std::forward<Init>(init), *object, std::forward<Args>(args)...)) {
+[[nodiscard]] T* createAutoreleased(T* object, Init init, Args&&... args) {
+    if (!std::invoke(init, *object, std::forward<Args>(args)...)) {
         object->release();
         return nullptr;
     }
