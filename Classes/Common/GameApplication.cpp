@@ -105,7 +105,11 @@ bool GameApplication::applicationDidFinishLaunching() {
         (void)engine::DecodeAhead::request(engine::FileUtils::getInstance().fullPathForFilename(picture));
     }
 
-    director->runWithScene(TitleScene::createScene(true));
+    engine::Scene* title = TitleScene::createScene(true);
+    if (!title) {
+        return false;
+    }
+    director->runWithScene(title);
     return true;
 }
 

@@ -16,8 +16,8 @@ public:
     GameApplication() = default;
     ~GameApplication() override = default;
 
-    /// Configures the view, the search paths and the preloads and runs the title screen. Always true:
-    /// a missing sound or sheet is left to the engine's loaders.
+    /// Configures the view, the search paths and the preloads and runs the title screen. False only when
+    /// the title screen cannot be made: a missing sound or sheet is left to the engine's loaders.
     bool applicationDidFinishLaunching() override;
     /// Pauses a running game with its pause menu, then the engine and its animation loop.
     void applicationDidEnterBackground() override;

@@ -1,13 +1,16 @@
 #include "Scenes/EndingScene.h"
 
 #include <cstdio>
+#include <string>
 
 #include "Common/CommonFunction.h"
 #include "Native/NativeInterface.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/SceneButtons.h"
+#include "Scenes/ScreenScene.h"
 #include "Scenes/SelectScene.h"
 #include "engine/app/Director.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
@@ -33,21 +36,13 @@ EndingScene::EndingScene()
     : m_gameMode(kGameModeNormal), m_stage(0), m_isSuccess(false), m_isLastStage(false) {}
 
 engine::Scene* EndingScene::createScene(_GameMode mode, int stage, bool success, int score) {
-    engine::Scene* scene = engine::Scene::create();
-    if (EndingScene* ending = create(mode, stage, success, score)) {
-        scene->addChild(ending, 0, kSceneTag);
-    }
-    return scene;
+    return createSceneWithScreen(create(mode, stage, success, score), kSceneTag, "EndingScene",
+                                 "stage " + std::to_string(stage) + ": the result screen");
 }
 
 EndingScene* EndingScene::create(_GameMode mode, int stage, bool success, int score) {
-    auto* ending = new EndingScene();
-    if (ending->init(mode, stage, success, score)) {
-        ending->autorelease();
-        return ending;
-    }
-    ending->release();
-    return nullptr;
+    return engine::createAutoreleased(
+        new EndingScene(), [&](EndingScene& ending) { return ending.init(mode, stage, success, score); });
 }
 
 bool EndingScene::init(_GameMode mode, int stage, bool success, int score) {
@@ -143,13 +138,15 @@ void EndingScene::titleTouched() {
     CommonFunction::stopBackPlayMusic();
     CommonFunction::myEffectPlayWithFile(kEnterEffect);
     CommonFunction::myBackgroundMusicPlayWithFile(kMusic, true);
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kFadeSeconds, SelectScene::createScene(kGameModeNormal, false)));
+    if (engine::Scene* select = SelectScene::createScene(kGameModeNormal, false)) {
+        engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeSeconds, select));
+    }
 }
 
 void EndingScene::nextTouched() {
     CommonFunction::stopBackPlayMusic();
     CommonFunction::myEffectPlayWithFile(kEnterEffect);
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kFadeSeconds, GameScene::createScene(m_gameMode, m_stage + 1, true)));
+    if (engine::Scene* game = GameScene::createScene(m_gameMode, m_stage + 1, true)) {
+        engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeSeconds, game));
+    }
 }

@@ -13,7 +13,8 @@ public:
     /// The last stage; it gets no next-stage button.
     static constexpr int kLastStage = 200;
 
-    /// A new autoreleased scene holding one result screen (tag 3) as its only child.
+    /// A new autoreleased scene holding one result screen (tag 3) as its only child; null (with one log
+    /// line) when the screen cannot be made.
     static engine::Scene* createScene(_GameMode mode, int stage, bool success, int score);
     /// A new autoreleased result screen, or null when it cannot be built.
     static EndingScene* create(_GameMode mode, int stage, bool success, int score);

@@ -14,6 +14,7 @@
 #include "Native/NativeInterface.h"
 #include "Scenes/EndingScene.h"
 #include "Scenes/SceneButtons.h"
+#include "Scenes/ScreenScene.h"
 #include "Scenes/SelectScene.h"
 #include "VideoAd/VideoAdUtil.h"
 #include "engine/action/CallFunc.h"
@@ -21,6 +22,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -57,25 +59,13 @@ engine::MenuItemSprite* makeFrameItem(const char* caption, engine::MenuCallback 
 }  // namespace
 
 engine::Scene* GameScene::createScene(_GameMode mode, int stage, bool withSplashAd) {
-    engine::Scene* scene = engine::Scene::create();
-    GameScene* layer = create(mode, stage, withSplashAd);
-    if (!layer) {
-        engine::logPrint(engine::LogPriority::Error, "GameScene", "stage %d: the game screen cannot be made",
-                         stage);
-        return scene;
-    }
-    scene->addChild(layer, 0, kTagInScene);
-    return scene;
+    return createSceneWithScreen(create(mode, stage, withSplashAd), kTagInScene, "GameScene",
+                                 "stage " + std::to_string(stage) + ": the game screen");
 }
 
 GameScene* GameScene::create(_GameMode mode, int stage, bool withSplashAd) {
-    auto* layer = new GameScene();
-    if (!layer->init(mode, stage, withSplashAd)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased(new GameScene(),
+                                      [&](GameScene& game) { return game.init(mode, stage, withSplashAd); });
 }
 
 bool GameScene::init(_GameMode mode, int stage, bool withSplashAd) {
@@ -110,6 +100,11 @@ void GameScene::setLayers() {
         addChild(board, kTagGameLayer, kTagGameLayer);
     }
     InputLayer* input = InputLayer::create();
+    if (input == nullptr) {
+        engine::logPrint(engine::LogPriority::Error, "GameScene", "stage %d: the input layer cannot be made",
+                         m_stageId);
+        return;
+    }
     input->setDelegate(board);
     addChild(input, kTagInputLayer, kTagInputLayer);
 }
@@ -297,8 +292,9 @@ void GameScene::setBestScore(int value) {
 
 void GameScene::displayEndingScene() {
     PrivateUserDefault::setIsInGame(false);
-    engine::Director::getInstance()->replaceScene(
-        EndingScene::createScene(m_gameMode, m_stageId, m_isSuccess, m_score));
+    if (engine::Scene* ending = EndingScene::createScene(m_gameMode, m_stageId, m_isSuccess, m_score)) {
+        engine::Director::getInstance()->replaceScene(ending);
+    }
 }
 
 void GameScene::pauseGame(bool isHint) {
@@ -346,8 +342,9 @@ void GameScene::titleTouched() {
     m_isGameOver = true;
     engine::Director* director = engine::Director::getInstance();
     director->resume();
-    director->replaceScene(
-        engine::TransitionFade::create(kFadeSeconds, SelectScene::createScene(kGameModeNormal, false)));
+    if (engine::Scene* select = SelectScene::createScene(kGameModeNormal, false)) {
+        director->replaceScene(engine::TransitionFade::create(kFadeSeconds, select));
+    }
 }
 
 void GameScene::noneTouched(engine::Ref*) {}
@@ -365,8 +362,9 @@ void GameScene::hintTouched(engine::Ref*) {
 
 void GameScene::resetTouched(engine::Ref*) {
     CommonFunction::myEffectPlayWithFile(kEnterEffect);
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
-        kFadeSeconds, GameScene::createScene(kGameModeNormal, m_stageId, true)));
+    if (engine::Scene* game = GameScene::createScene(kGameModeNormal, m_stageId, true)) {
+        engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeSeconds, game));
+    }
 }
 
 void GameScene::pauseTouched(engine::Ref*) {

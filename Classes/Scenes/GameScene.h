@@ -34,8 +34,8 @@ public:
     /// Tag of the game screen inside the scene that `createScene` makes.
     static constexpr int kTagInScene = 2;
 
-    /// A new autoreleased scene whose only child is the game screen for `stage` (tag 2); in every case a
-    /// scene, empty (with one log line) when the screen cannot be made.
+    /// A new autoreleased scene whose only child is the game screen for `stage` (tag 2);
+    /// null (with one log line) when the screen cannot be made.
     static engine::Scene* createScene(_GameMode mode, int stage, bool withSplashAd);
     /// A new autoreleased game screen, or null.
     static GameScene* create(_GameMode mode, int stage, bool withSplashAd);

@@ -9,6 +9,7 @@
 #include "Native/NativeInterface.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/SceneButtons.h"
+#include "Scenes/ScreenScene.h"
 #include "Scenes/TitleScene.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -17,6 +18,7 @@
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/app/Director.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -50,21 +52,12 @@ int SelectScene::getPageForUnlockedStage(int unlockedStage) {
 }
 
 engine::Scene* SelectScene::createScene(_GameMode mode, bool fromTitle) {
-    engine::Scene* scene = engine::Scene::create();
-    if (SelectScene* select = create(mode, fromTitle)) {
-        scene->addChild(select, 0, kSceneTag);
-    }
-    return scene;
+    return createSceneWithScreen(create(mode, fromTitle), kSceneTag, "SelectScene", "the stage select");
 }
 
 SelectScene* SelectScene::create(_GameMode mode, bool fromTitle) {
-    auto* select = new SelectScene();
-    if (select->init(mode, fromTitle)) {
-        select->autorelease();
-        return select;
-    }
-    select->release();
-    return nullptr;
+    return engine::createAutoreleased(new SelectScene(),
+                                      [&](SelectScene& select) { return select.init(mode, fromTitle); });
 }
 
 bool SelectScene::init(_GameMode mode, bool fromTitle) {
@@ -303,15 +296,17 @@ void SelectScene::stageTouched(engine::Ref* sender) {
 }
 
 void SelectScene::startGame() {
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
-        kFadeSeconds, GameScene::createScene(m_gameMode, m_selectedStage, false)));
+    if (engine::Scene* game = GameScene::createScene(m_gameMode, m_selectedStage, false)) {
+        engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeSeconds, game));
+    }
 }
 
 void SelectScene::homeTouched(engine::Ref* /*sender*/) {
     PrivateUserDefault::setSelectCurrentPage(0);
     CommonFunction::myEffectPlayWithFile(kEnterEffect);
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kFadeSeconds, TitleScene::createScene(false)));
+    if (engine::Scene* title = TitleScene::createScene(false)) {
+        engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeSeconds, title));
+    }
 }
 
 void SelectScene::tapLeft(engine::Ref* /*sender*/) {

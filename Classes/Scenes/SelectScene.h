@@ -35,7 +35,7 @@ public:
     static int getPageForUnlockedStage(int unlockedStage);
 
     /// A new autoreleased scene holding one stage select (tag 1) as its only child; `fromTitle` is true
-    /// when the title screen opens it.
+    /// when the title screen opens it. Null (with one log line) when the screen cannot be made.
     static engine::Scene* createScene(_GameMode mode, bool fromTitle);
     /// A new autoreleased stage select, or null when it cannot be built.
     static SelectScene* create(_GameMode mode, bool fromTitle);

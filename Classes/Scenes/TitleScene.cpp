@@ -8,6 +8,7 @@
 #include "Common/PrivateUserDefault.h"
 #include "Native/NativeInterface.h"
 #include "Scenes/SceneButtons.h"
+#include "Scenes/ScreenScene.h"
 #include "Scenes/SelectScene.h"
 #include "engine/action/Animate.h"
 #include "engine/action/CallFunc.h"
@@ -21,6 +22,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/action/Spawn.h"
 #include "engine/app/Director.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/Label.h"
@@ -73,21 +75,11 @@ constexpr IntroCar kIntroCars[] = {
 TitleScene::TitleScene() : m_spriteSheet(kSpriteSheet) {}
 
 engine::Scene* TitleScene::createScene(bool startingUp) {
-    engine::Scene* scene = engine::Scene::create();
-    if (TitleScene* title = createWithStartingUp(startingUp)) {
-        scene->addChild(title);
-    }
-    return scene;
+    return createSceneWithScreen(createWithStartingUp(startingUp), -1, "TitleScene", "the title screen");
 }
 
 TitleScene* TitleScene::createWithStartingUp(bool startingUp) {
-    auto* title = new TitleScene();
-    if (title->initWithStartingUp(startingUp)) {
-        title->autorelease();
-        return title;
-    }
-    title->release();
-    return nullptr;
+    return engine::createAutoreleased(new TitleScene(), &TitleScene::initWithStartingUp, startingUp);
 }
 
 std::string TitleScene::getShareText(engine::TargetPlatform platform, int bestScore) {
@@ -347,8 +339,10 @@ void TitleScene::startGame() {
 void TitleScene::startGame(_GameMode mode) {
     PrivateUserDefault::setSelectCurrentPage(
         SelectScene::getPageForUnlockedStage(PrivateUserDefault::getUnlockedStage()));
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kFadeToSelectSeconds, SelectScene::createScene(mode, true)));
+    if (engine::Scene* select = SelectScene::createScene(mode, true)) {
+        engine::Director::getInstance()->replaceScene(
+            engine::TransitionFade::create(kFadeToSelectSeconds, select));
+    }
 }
 
 void TitleScene::soundTouched() {

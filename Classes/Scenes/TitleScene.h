@@ -36,7 +36,7 @@ public:
     static constexpr int kBestScoreTag = 22;
 
     /// A new autoreleased scene holding one title screen as its only child; `startingUp` is true for
-    /// the first screen after launch.
+    /// the first screen after launch. Null (with one log line) when the screen cannot be made.
     static engine::Scene* createScene(bool startingUp);
     /// A new autoreleased title screen, or null when it cannot be built.
     static TitleScene* createWithStartingUp(bool startingUp);

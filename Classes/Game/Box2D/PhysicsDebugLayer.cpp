@@ -8,6 +8,7 @@
 
 #include "Game/Box2D/PhysicsScale.h"
 #include "Game/Layers/GameLayer.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -71,13 +72,7 @@ std::vector<engine::Vec2> outlineOf(const b2Fixture& fixture, const b2Transform&
 }  // namespace
 
 PhysicsDebugLayer* PhysicsDebugLayer::create() {
-    auto* layer = new PhysicsDebugLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased(new PhysicsDebugLayer(), &PhysicsDebugLayer::init);
 }
 
 void PhysicsDebugLayer::draw(engine::Renderer& renderer, const engine::AffineTransform& world) {

@@ -24,6 +24,10 @@ void PhysicsSprite::setBodyType(int kind) {
 
 bool PhysicsSprite::LoadBody(const std::string& name) {
     assert(m_world && m_sprite && "LoadBody needs a world and a picture");
+    assert(!m_body && "LoadBody over a live body: destroyBody first");
+    if (m_body) {
+        return false;
+    }
     GB2ShapeCache* cache = GB2ShapeCache::sharedGB2ShapeCache();
     // A body without fixtures would pass through every wall; the board refuses such a stage.
     if (!cache->getBodyDef(name)) {

@@ -23,8 +23,9 @@ public:
     /// The type the next body gets.
     b2BodyType getBodyType() const { return m_bodyType; }
     /// Makes a new body at the picture's position (÷ 32) with the fixtures of the cached body `name`, and
-    /// moves the picture's anchor to the cached anchor point. The previous body is not destroyed. When
-    /// `name` is not cached no body is made: false, and the piece has no body.
+    /// moves the picture's anchor to the cached anchor point. When `name` is not cached no body is made:
+    /// false, and the piece has no body. The piece must have none yet (`destroyBody` first): over a live
+    /// body it asserts, then makes none and returns false, the live body kept.
     bool LoadBody(const std::string& name);
     /// Destroys the current body in the world (nothing without one).
     void destroyBody();

@@ -29,6 +29,7 @@
 #include "engine/action/RotateTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/app/Director.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TMXObjectGroup.h"
@@ -59,6 +60,11 @@ engine::Node* pictureOf(b2Body* body) {
 
 engine::Rect boxOf(const PhysicsSprite& piece) {
     return piece.getSprite()->getBoundingBox();
+}
+
+// Cars are the player (tag 5) and the enemies (tags from 8 on); the other tags are the board's scenery.
+bool isCarTag(int tag) {
+    return tag == GameLayer::kTagPlayer || tag >= GameLayer::kTagFirstEnemy;
 }
 
 // Scales a picture so that its bounding box is `width` × `height` and centres it on the rectangle
@@ -158,13 +164,8 @@ struct GameLayer::StageObject {
 };
 
 GameLayer* GameLayer::create(_GameMode mode, GameLayerDelegate* delegate, int stage) {
-    auto* layer = new GameLayer();
-    if (!layer->init(mode, delegate, stage)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased(new GameLayer(),
+                                      [&](GameLayer& layer) { return layer.init(mode, delegate, stage); });
 }
 
 std::string GameLayer::stageFileName(int stage) {
@@ -626,7 +627,7 @@ void GameLayer::handleLift() {
     }
     m_isTouchable = false;
     const int tag = m_selected->getSprite()->getTag();
-    if ((tag == kTagPlayer || tag > 7) && m_selected->getBody()) {
+    if (isCarTag(tag) && m_selected->getBody()) {
         const b2Vec2 velocity = m_selected->getBody()->GetLinearVelocity();
         const float along = isSelectedVertical() ? velocity.y : velocity.x;
         if (along == 0.0f && !m_noHeadOnContact) {
@@ -791,7 +792,7 @@ void GameLayer::stopOverlaps() {
         for (EnemyBodySprite* enemy : m_enemies) {
             stopIfOverlapping(*enemy);
         }
-    } else if (tag > 7) {
+    } else if (isCarTag(tag)) {
         for (EnemyBodySprite* enemy : m_enemies) {
             if (enemy->getSprite()->getTag() != tag) {
                 stopIfOverlapping(*enemy);
@@ -832,7 +833,7 @@ void GameLayer::stopAtContacts() {
     const int selectedTag = m_selected ? m_selected->getSprite()->getTag() : -1;
     // Head-on when the rectangles do not overlap along the selected car's axis.
     auto headOn = [this](int tag, const engine::Rect& own, const engine::Rect& other) {
-        const EnemyBodySprite* enemy = tag > 7 ? enemyWithTag(tag) : nullptr;
+        const EnemyBodySprite* enemy = isCarTag(tag) ? enemyWithTag(tag) : nullptr;
         const bool isVertical = tag == kTagPlayer || (enemy && enemy->getIsUpDown());
         if (tag != kTagPlayer && !enemy) {
             return false;
@@ -938,7 +939,7 @@ void GameLayer::synchroniseBodies() {
 void GameLayer::snapReleased() {
     const int tag = m_selected->getSprite()->getTag();
     b2Body* body = m_selected->getBody();
-    if (!(tag == kTagPlayer || tag > 7) || !body) {
+    if (!isCarTag(tag) || !body) {
         return;
     }
     const bool isVertical = isSelectedVertical();
@@ -1018,7 +1019,7 @@ void GameLayer::resetRollback() {
             destroyMouseJoint();
         }
         const int tag = m_selected->getSprite()->getTag();
-        if (tag == kTagPlayer || tag > 7) {
+        if (isCarTag(tag)) {
             if (getCurrentCell() != m_startCell) {
                 updateScore();
             }

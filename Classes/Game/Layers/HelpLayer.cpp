@@ -9,6 +9,7 @@
 #include "engine/action/FadeTo.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/io/DecodeAhead.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SpriteFrameCache.h"
@@ -26,13 +27,7 @@ enum Child { kBackground = 1, kHelpPicture = 2, kTapCaption = 3 };
 }  // namespace
 
 HelpLayer* HelpLayer::create() {
-    auto* layer = new HelpLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased(new HelpLayer(), &HelpLayer::init);
 }
 
 HelpLayer::~HelpLayer() {

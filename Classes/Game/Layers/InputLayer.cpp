@@ -2,18 +2,13 @@
 
 #include "Game/Layers/InputLayerDelegate.h"
 #include "engine/app/Director.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchAllAtOnce.h"
 #include "engine/input/Touch.h"
 
 InputLayer* InputLayer::create() {
-    auto* layer = new InputLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased(new InputLayer(), &InputLayer::init);
 }
 
 bool InputLayer::init() {

@@ -1,17 +1,12 @@
 #include "Game/Layers/ModalLayer.h"
 
 #include "engine/app/Director.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 
 ModalLayer* ModalLayer::create() {
-    auto* layer = new ModalLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased(new ModalLayer(), &ModalLayer::init);
 }
 
 bool ModalLayer::init() {

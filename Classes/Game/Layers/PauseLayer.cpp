@@ -14,6 +14,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -46,13 +47,7 @@ constexpr int kCountSeconds = 5;
 }  // namespace
 
 PauseLayer* PauseLayer::createWithDelegate(PauseDelegate* delegate, bool isHint) {
-    auto* layer = new PauseLayer();
-    if (!layer->initWithDelegate(delegate, isHint)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased(new PauseLayer(), &PauseLayer::initWithDelegate, delegate, isHint);
 }
 
 bool PauseLayer::initWithDelegate(PauseDelegate* delegate, bool isHint) {

@@ -1,15 +1,10 @@
 #include "Game/Pieces/CellSprite.h"
 
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/io/SpriteFrameCache.h"
 
 CellSprite* CellSprite::create() {
-    auto* cell = new CellSprite();
-    if (!cell->init()) {
-        cell->release();
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return engine::createAutoreleased(new CellSprite(), &CellSprite::init);
 }
 
 bool CellSprite::init() {

@@ -1,15 +1,11 @@
 #include "Game/Pieces/EnemySprite.h"
 
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/io/SpriteFrameCache.h"
 
 EnemySprite* EnemySprite::create(std::string frameName, bool isUpDown) {
-    auto* sprite = new EnemySprite();
-    if (!sprite->init(std::move(frameName), isUpDown)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return engine::createAutoreleased(
+        new EnemySprite(), [&](EnemySprite& sprite) { return sprite.init(std::move(frameName), isUpDown); });
 }
 
 bool EnemySprite::init(std::string frameName, bool isUpDown) {

@@ -1,15 +1,10 @@
 #include "Game/Pieces/PlayerSprite.h"
 
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/io/SpriteFrameCache.h"
 
 PlayerSprite* PlayerSprite::create() {
-    auto* sprite = new PlayerSprite();
-    if (!sprite->init()) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return engine::createAutoreleased(new PlayerSprite(), &PlayerSprite::init);
 }
 
 bool PlayerSprite::init() {

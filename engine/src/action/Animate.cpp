@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
@@ -12,13 +13,7 @@ Animate* Animate::create(Animation* animation) {
     if (!animation) {
         return nullptr;
     }
-    auto* animate = new Animate();
-    if (!animate->initWithAnimation(animation)) {
-        animate->release();
-        return nullptr;
-    }
-    animate->autorelease();
-    return animate;
+    return createAutoreleased(new Animate(), &Animate::initWithAnimation, animation);
 }
 
 bool Animate::initWithAnimation(Animation* animation) {

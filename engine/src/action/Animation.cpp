@@ -1,13 +1,12 @@
 #include "engine/action/Animation.h"
 
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/io/SpriteFrameCache.h"
 
 namespace engine {
 
 Animation* Animation::create() {
-    auto* animation = new Animation();
-    animation->autorelease();
-    return animation;
+    return createAutoreleased(new Animation());
 }
 
 Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,

@@ -1,12 +1,11 @@
 #include "engine/action/CallFunc.h"
 
+#include "engine/base/CreateAutoreleased.h"
+
 namespace engine {
 
 CallFunc* CallFunc::create(std::function<void()> function) {
-    auto* action = new CallFunc();
-    action->initWithFunction(std::move(function));
-    action->autorelease();
-    return action;
+    return createAutoreleased(new CallFunc(), &CallFunc::initWithFunction, std::move(function));
 }
 
 bool CallFunc::initWithFunction(std::function<void()> function) {

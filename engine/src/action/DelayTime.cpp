@@ -1,12 +1,11 @@
 #include "engine/action/DelayTime.h"
 
+#include "engine/base/CreateAutoreleased.h"
+
 namespace engine {
 
 DelayTime* DelayTime::create(float durationSeconds) {
-    auto* action = new DelayTime();
-    action->initWithDuration(durationSeconds);
-    action->autorelease();
-    return action;
+    return createAutoreleased(new DelayTime(), &DelayTime::initWithDuration, durationSeconds);
 }
 
 }  // namespace engine

@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "engine/base/CreateAutoreleased.h"
+
 namespace engine {
 
 EaseExponentialOut* EaseExponentialOut::create(ActionInterval* action) {
-    auto* ease = new EaseExponentialOut();
-    ease->initWithAction(action);
-    ease->autorelease();
-    return ease;
+    return createAutoreleased(new EaseExponentialOut(), &EaseExponentialOut::initWithAction, action);
 }
 
 float EaseExponentialOut::ease(float progress) const {

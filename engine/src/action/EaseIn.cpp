@@ -3,13 +3,12 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/base/CreateAutoreleased.h"
+
 namespace engine {
 
 EaseIn* EaseIn::create(ActionInterval* action, float rate) {
-    auto* ease = new EaseIn();
-    ease->initWithAction(action, rate);
-    ease->autorelease();
-    return ease;
+    return createAutoreleased(new EaseIn(), &EaseIn::initWithAction, action, rate);
 }
 
 bool EaseIn::initWithAction(ActionInterval* action, float rate) {

@@ -3,13 +3,12 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/base/CreateAutoreleased.h"
+
 namespace engine {
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {
-    auto* ease = new EaseOut();
-    ease->initWithAction(action, rate);
-    ease->autorelease();
-    return ease;
+    return createAutoreleased(new EaseOut(), &EaseOut::initWithAction, action, rate);
 }
 
 bool EaseOut::initWithAction(ActionInterval* action, float rate) {

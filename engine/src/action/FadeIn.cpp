@@ -1,12 +1,11 @@
 #include "engine/action/FadeIn.h"
 
+#include "engine/base/CreateAutoreleased.h"
+
 namespace engine {
 
 FadeIn* FadeIn::create(float durationSeconds) {
-    auto* action = new FadeIn();
-    action->initWithDuration(durationSeconds, 255);
-    action->autorelease();
-    return action;
+    return createAutoreleased(new FadeIn(), &FadeIn::initWithDuration, durationSeconds, 255);
 }
 
 }  // namespace engine

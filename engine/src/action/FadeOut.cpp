@@ -1,12 +1,11 @@
 #include "engine/action/FadeOut.h"
 
+#include "engine/base/CreateAutoreleased.h"
+
 namespace engine {
 
 FadeOut* FadeOut::create(float durationSeconds) {
-    auto* action = new FadeOut();
-    action->initWithDuration(durationSeconds, 0);
-    action->autorelease();
-    return action;
+    return createAutoreleased(new FadeOut(), &FadeOut::initWithDuration, durationSeconds, 0);
 }
 
 }  // namespace engine

@@ -2,15 +2,13 @@
 
 #include <cmath>
 
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 FadeTo* FadeTo::create(float durationSeconds, std::uint8_t opacity) {
-    auto* action = new FadeTo();
-    action->initWithDuration(durationSeconds, opacity);
-    action->autorelease();
-    return action;
+    return createAutoreleased(new FadeTo(), &FadeTo::initWithDuration, durationSeconds, opacity);
 }
 
 bool FadeTo::initWithDuration(float durationSeconds, std::uint8_t opacity) {

@@ -1,13 +1,12 @@
 #include "engine/action/Hide.h"
 
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 Hide* Hide::create() {
-    auto* action = new Hide();
-    action->autorelease();
-    return action;
+    return createAutoreleased(new Hide());
 }
 
 void Hide::update(float) {

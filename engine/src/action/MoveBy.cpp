@@ -1,14 +1,12 @@
 #include "engine/action/MoveBy.h"
 
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 MoveBy* MoveBy::create(float durationSeconds, Vec2 delta) {
-    auto* action = new MoveBy();
-    action->initWithDuration(durationSeconds, delta);
-    action->autorelease();
-    return action;
+    return createAutoreleased(new MoveBy(), &MoveBy::initWithDuration, durationSeconds, delta);
 }
 
 bool MoveBy::initWithDuration(float durationSeconds, Vec2 delta) {

@@ -1,14 +1,12 @@
 #include "engine/action/MoveTo.h"
 
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 MoveTo* MoveTo::create(float durationSeconds, Vec2 position) {
-    auto* action = new MoveTo();
-    action->initWithDuration(durationSeconds, position);
-    action->autorelease();
-    return action;
+    return createAutoreleased(new MoveTo(), &MoveTo::initWithDuration, durationSeconds, position);
 }
 
 bool MoveTo::initWithDuration(float durationSeconds, Vec2 position) {

@@ -1,14 +1,12 @@
 #include "engine/action/Place.h"
 
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 Place* Place::create(Vec2 position) {
-    auto* action = new Place();
-    action->initWithPosition(position);
-    action->autorelease();
-    return action;
+    return createAutoreleased(new Place(), &Place::initWithPosition, position);
 }
 
 bool Place::initWithPosition(Vec2 position) {

@@ -1,14 +1,12 @@
 #include "engine/action/RemoveSelf.h"
 
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 RemoveSelf* RemoveSelf::create(bool cleanup) {
-    auto* action = new RemoveSelf();
-    action->initWithCleanup(cleanup);
-    action->autorelease();
-    return action;
+    return createAutoreleased(new RemoveSelf(), &RemoveSelf::initWithCleanup, cleanup);
 }
 
 bool RemoveSelf::initWithCleanup(bool cleanup) {

@@ -2,13 +2,12 @@
 
 #include <cassert>
 
+#include "engine/base/CreateAutoreleased.h"
+
 namespace engine {
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
-    auto* repeat = new Repeat();
-    repeat->initWithAction(action, times);
-    repeat->autorelease();
-    return repeat;
+    return createAutoreleased(new Repeat(), &Repeat::initWithAction, action, times);
 }
 
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned times) {

@@ -2,13 +2,12 @@
 
 #include <cassert>
 
+#include "engine/base/CreateAutoreleased.h"
+
 namespace engine {
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-    auto* repeat = new RepeatForever();
-    repeat->initWithAction(action);
-    repeat->autorelease();
-    return repeat;
+    return createAutoreleased(new RepeatForever(), &RepeatForever::initWithAction, action);
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action) {

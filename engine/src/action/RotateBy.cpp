@@ -1,14 +1,12 @@
 #include "engine/action/RotateBy.h"
 
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 RotateBy* RotateBy::create(float durationSeconds, float degrees) {
-    auto* action = new RotateBy();
-    action->initWithDuration(durationSeconds, degrees);
-    action->autorelease();
-    return action;
+    return createAutoreleased(new RotateBy(), &RotateBy::initWithDuration, durationSeconds, degrees);
 }
 
 bool RotateBy::initWithDuration(float durationSeconds, float degrees) {

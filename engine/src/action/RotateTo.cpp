@@ -2,15 +2,13 @@
 
 #include <cmath>
 
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 RotateTo* RotateTo::create(float durationSeconds, float degrees) {
-    auto* action = new RotateTo();
-    action->initWithDuration(durationSeconds, degrees);
-    action->autorelease();
-    return action;
+    return createAutoreleased(new RotateTo(), &RotateTo::initWithDuration, durationSeconds, degrees);
 }
 
 bool RotateTo::initWithDuration(float durationSeconds, float degrees) {

@@ -1,5 +1,6 @@
 #include "engine/action/ScaleTo.h"
 
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -9,10 +10,7 @@ ScaleTo* ScaleTo::create(float durationSeconds, float scale) {
 }
 
 ScaleTo* ScaleTo::create(float durationSeconds, float scaleX, float scaleY) {
-    auto* action = new ScaleTo();
-    action->initWithDuration(durationSeconds, scaleX, scaleY);
-    action->autorelease();
-    return action;
+    return createAutoreleased(new ScaleTo(), &ScaleTo::initWithDuration, durationSeconds, scaleX, scaleY);
 }
 
 bool ScaleTo::initWithDuration(float durationSeconds, float scaleX, float scaleY) {

@@ -2,13 +2,12 @@
 
 #include <cassert>
 
+#include "engine/base/CreateAutoreleased.h"
+
 namespace engine {
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* sequence = new Sequence();
-    sequence->initWithActions(actions);
-    sequence->autorelease();
-    return sequence;
+    return createAutoreleased(new Sequence(), &Sequence::initWithActions, actions);
 }
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {

@@ -1,13 +1,12 @@
 #include "engine/action/Show.h"
 
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 Show* Show::create() {
-    auto* action = new Show();
-    action->autorelease();
-    return action;
+    return createAutoreleased(new Show());
 }
 
 void Show::update(float) {

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/base/CreateAutoreleased.h"
+
 namespace engine {
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* spawn = new Spawn();
-    spawn->initWithActions(actions);
-    spawn->autorelease();
-    return spawn;
+    return createAutoreleased(new Spawn(), &Spawn::initWithActions, actions);
 }
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/app/Director.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/input/EventDispatcher.h"
 
 namespace engine {
@@ -17,11 +18,11 @@ View* View::create(const std::string& name) {
 }
 
 View* View::createWithFrameSize(const std::string& name, Size framePixels) {
-    auto* view = new View();
-    view->m_name = name;
-    view->setFrameSize(framePixels);
-    view->autorelease();
-    return view;
+    return createAutoreleased(new View(), [&](View& view) {
+        view.m_name = name;
+        view.setFrameSize(framePixels);
+        return true;
+    });
 }
 
 void View::setFrameSize(Size framePixels) {

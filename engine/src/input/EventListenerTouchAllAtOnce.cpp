@@ -1,11 +1,11 @@
 #include "engine/input/EventListenerTouchAllAtOnce.h"
 
+#include "engine/base/CreateAutoreleased.h"
+
 namespace engine {
 
 EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
-    auto* listener = new EventListenerTouchAllAtOnce();
-    listener->autorelease();
-    return listener;
+    return createAutoreleased(new EventListenerTouchAllAtOnce());
 }
 
 bool EventListenerTouchAllAtOnce::checkAvailable() const {

@@ -1,11 +1,11 @@
 #include "engine/input/EventListenerTouchOneByOne.h"
 
+#include "engine/base/CreateAutoreleased.h"
+
 namespace engine {
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    auto* listener = new EventListenerTouchOneByOne();
-    listener->autorelease();
-    return listener;
+    return createAutoreleased(new EventListenerTouchOneByOne());
 }
 
 bool EventListenerTouchOneByOne::checkAvailable() const {

@@ -1,19 +1,14 @@
 #include "engine/scene/Label.h"
 
 #include "engine/app/Director.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
 Label* Label::createWithBMFont(const std::string& fontFile, const std::string& text, TextAlignment alignment,
                                float maxLineWidth) {
-    auto* label = new Label();
-    if (!label->initWithBMFont(fontFile, text, alignment, maxLineWidth)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return createAutoreleased(new Label(), &Label::initWithBMFont, fontFile, text, alignment, maxLineWidth);
 }
 
 bool Label::initWithBMFont(const std::string& fontFile, const std::string& text, TextAlignment alignment,

@@ -1,6 +1,7 @@
 #include "engine/scene/Layer.h"
 
 #include "engine/app/Director.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/input/EventListener.h"
 
 namespace engine {
@@ -10,13 +11,7 @@ Layer::Layer() = default;
 Layer::~Layer() = default;
 
 Layer* Layer::create() {
-    auto* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createAutoreleased(new Layer(), &Layer::init);
 }
 
 bool Layer::init() {

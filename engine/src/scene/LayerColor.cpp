@@ -1,6 +1,7 @@
 #include "engine/scene/LayerColor.h"
 
 #include "engine/app/Director.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -11,13 +12,7 @@ LayerColor* LayerColor::create(Color4B color) {
 }
 
 LayerColor* LayerColor::create(Color4B color, float width, float height) {
-    auto* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createAutoreleased(new LayerColor(), &LayerColor::initWithColor, color, width, height);
 }
 
 bool LayerColor::initWithColor(Color4B color, float width, float height) {

@@ -1,6 +1,7 @@
 #include "engine/scene/Menu.h"
 
 #include "engine/app/Director.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
@@ -15,13 +16,7 @@ Menu* Menu::create() {
 }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    if (!menu->initWithArray(items)) {
-        menu->release();
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return createAutoreleased(new Menu(), &Menu::initWithArray, items);
 }
 
 bool Menu::init() {

@@ -1,15 +1,11 @@
 #include "engine/scene/MenuItem.h"
 
+#include "engine/base/CreateAutoreleased.h"
+
 namespace engine {
 
 MenuItem* MenuItem::create(MenuCallback callback) {
-    auto* item = new MenuItem();
-    if (!item->initWithCallback(std::move(callback))) {
-        item->release();
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createAutoreleased(new MenuItem(), &MenuItem::initWithCallback, std::move(callback));
 }
 
 bool MenuItem::initWithCallback(MenuCallback callback) {

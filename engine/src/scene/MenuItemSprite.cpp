@@ -2,16 +2,13 @@
 
 #include <cassert>
 
+#include "engine/base/CreateAutoreleased.h"
+
 namespace engine {
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, MenuCallback callback) {
-    auto* item = new MenuItemSprite();
-    if (!item->initWithImages(normal, selected, disabled, std::move(callback))) {
-        item->release();
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createAutoreleased(new MenuItemSprite(), &MenuItemSprite::initWithImages, normal, selected,
+                              disabled, std::move(callback));
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, MenuCallback callback) {

@@ -1,5 +1,7 @@
 #include "engine/scene/MenuItemToggle.h"
 
+#include "engine/base/CreateAutoreleased.h"
+
 namespace engine {
 namespace {
 // The shown sub-item is the toggle's only child, under this tag.
@@ -8,13 +10,8 @@ constexpr int kShownItemTag = 0x70661e;
 
 MenuItemToggle* MenuItemToggle::createWithCallback(MenuCallback callback,
                                                    const std::vector<MenuItem*>& items) {
-    auto* toggle = new MenuItemToggle();
-    if (!toggle->initWithCallback(std::move(callback), items)) {
-        toggle->release();
-        return nullptr;
-    }
-    toggle->autorelease();
-    return toggle;
+    return createAutoreleased(new MenuItemToggle(), &MenuItemToggle::initWithCallback, std::move(callback),
+                              items);
 }
 
 bool MenuItemToggle::initWithCallback(MenuCallback callback, const std::vector<MenuItem*>& items) {

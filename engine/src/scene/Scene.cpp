@@ -1,17 +1,12 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/app/Director.h"
+#include "engine/base/CreateAutoreleased.h"
 
 namespace engine {
 
 Scene* Scene::create() {
-    auto* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return createAutoreleased(new Scene(), &Scene::init);
 }
 
 bool Scene::init() {

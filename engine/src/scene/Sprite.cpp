@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/app/Director.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/io/SpriteFrameCache.h"
 #include "engine/io/TextureCache.h"
 #include "engine/render/QuadBatch.h"
@@ -35,13 +36,7 @@ const std::string kNoName;
 }  // namespace
 
 Sprite* Sprite::create() {
-    auto* sprite = new Sprite();
-    if (!sprite->init()) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return createAutoreleased(new Sprite(), &Sprite::init);
 }
 
 Sprite* Sprite::create(const std::string& file) {
@@ -62,13 +57,9 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     if (!frame) {
         return nullptr;
     }
-    auto* sprite = new Sprite();
-    if (!sprite->initWithSpriteFrame(frame)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    // A callable rather than a member pointer: GCC then inlines the init of the board's many sprites.
+    return createAutoreleased(new Sprite(),
+                              [frame](Sprite& sprite) { return sprite.initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {

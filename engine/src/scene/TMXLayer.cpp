@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/app/Director.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/io/Texture.h"
 
 namespace engine {
@@ -67,13 +68,7 @@ bool tileSource(const TilesetData& tileset, const Texture& texture, std::uint32_
 
 TMXLayer* TMXLayer::create(const TileLayerData& layer, const TileMapData& map,
                            const std::vector<Tileset>& tilesets) {
-    auto* node = new TMXLayer();
-    if (!node->initWithLayer(layer, map, tilesets)) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return createAutoreleased(new TMXLayer(), &TMXLayer::initWithLayer, layer, map, tilesets);
 }
 
 bool TMXLayer::initWithLayer(const TileLayerData& layer, const TileMapData& map,

@@ -1,6 +1,7 @@
 #include "engine/scene/TMXTiledMap.h"
 
 #include "engine/app/Director.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TextureCache.h"
@@ -30,13 +31,7 @@ Texture* findTilesetImage(const std::string& mapFile, const TilesetData& tileset
 }  // namespace
 
 TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
-    auto* map = new TMXTiledMap();
-    if (!map->initWithTMXFile(tmxFile)) {
-        map->release();
-        return nullptr;
-    }
-    map->autorelease();
-    return map;
+    return createAutoreleased(new TMXTiledMap(), &TMXTiledMap::initWithTMXFile, tmxFile);
 }
 
 bool TMXTiledMap::initWithTMXFile(const std::string& tmxFile) {

@@ -6,6 +6,7 @@
 #include "engine/action/FadeTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/app/Director.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/LayerColor.h"
 
@@ -16,13 +17,8 @@ TransitionFade::TransitionFade() = default;
 TransitionFade::~TransitionFade() = default;
 
 TransitionFade* TransitionFade::create(float durationSeconds, Scene* scene, Color3B color) {
-    auto* transition = new TransitionFade();
-    if (!transition->initWithDuration(durationSeconds, scene, color)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return createAutoreleased(new TransitionFade(), &TransitionFade::initWithDuration, durationSeconds, scene,
+                              color);
 }
 
 bool TransitionFade::initWithDuration(float durationSeconds, Scene* scene, Color3B color) {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "artkit/Synth.h"
 
 namespace {
 
 using artkit::Sound;
+using artkit::ToneDef;
 using artkit::Wave;
 
 std::uint32_t le32(const std::vector<unsigned char>& b, size_t at) {
@@ -15,7 +17,11 @@ std::uint32_t le32(const std::vector<unsigned char>& b, size_t at) {
 
 TEST(Synth, WavHeaderDescribesMono16BitPcm) {
     Sound s(22050);
-    s.addTone(0.0, 0.5, 440.0, 440.0, Wave::Sine, 0.5f, 0.01, 0.2);
+    ToneDef tone;
+    tone.durationSeconds = 0.5;
+    tone.attackSeconds = 0.01;
+    tone.decaySeconds = 0.2;
+    s.addTone(tone);
     const auto bytes = s.wavBytes();
     ASSERT_EQ(bytes.size(), 44u + 2u * 11025u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
@@ -31,7 +37,12 @@ TEST(Synth, WavHeaderDescribesMono16BitPcm) {
 
 TEST(Synth, NormalizeSetsThePeakAndLengthPadsWithSilence) {
     Sound s(8000);
-    s.addTone(0.0, 0.1, 200.0, 200.0, Wave::Square, 0.2f, 0.0, 10.0);
+    ToneDef tone;
+    tone.frequency = 200.0;
+    tone.wave = Wave::Square;
+    tone.gain = 0.2f;
+    tone.decaySeconds = 10.0;
+    s.addTone(tone);
     s.setLength(0.25);
     s.normalize(0.5f);
     ASSERT_EQ(s.samples().size(), 2000u);
@@ -43,6 +54,37 @@ TEST(Synth, NormalizeSetsThePeakAndLengthPadsWithSilence) {
     for (size_t i = 800; i < 2000; ++i) {
         EXPECT_EQ(s.samples()[i], 0.0f) << i;
     }
+}
+
+TEST(Synth, DefaultToneIsAShortSoftNoteThatStartsOnTime) {
+    Sound s(8000);
+    ToneDef tone;
+    tone.startSeconds = 0.05;
+    s.addTone(tone);
+    ASSERT_EQ(s.samples().size(), 1200u);
+    float peak = 0.0f;
+    for (size_t i = 0; i < s.samples().size(); ++i) {
+        if (i < 400) {
+            EXPECT_EQ(s.samples()[i], 0.0f) << i;
+        }
+        peak = std::max(peak, std::fabs(s.samples()[i]));
+    }
+    EXPECT_GT(peak, 0.3f);
+    EXPECT_LE(peak, 0.5f);
+}
+
+// Without an end frequency the pitch holds; with one the note glides to it.
+TEST(Synth, EndFrequencyUnsetHoldsThePitch) {
+    const auto samples = [](std::optional<double> endFrequency) {
+        Sound s(8000);
+        ToneDef tone;
+        tone.frequency = 300.0;
+        tone.endFrequency = endFrequency;
+        s.addTone(tone);
+        return s.samples();
+    };
+    EXPECT_EQ(samples(std::nullopt), samples(300.0));
+    EXPECT_NE(samples(std::nullopt), samples(900.0));
 }
 
 TEST(Synth, NotesFollowEqualTemperament) {

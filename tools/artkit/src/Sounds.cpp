@@ -8,25 +8,71 @@ constexpr int kRate = 22050;
 
 Sound enter() {
     Sound s(kRate);
-    s.addTone(0.0, 0.012, 3000.0, 2000.0, Wave::Noise, 0.25f, 0.0, 0.004);
-    s.addTone(0.0, 0.05, 880.0, 990.0, Wave::Sine, 0.7f, 0.002, 0.02);
-    s.addTone(0.035, 0.06, 1320.0, 1320.0, Wave::Sine, 0.6f, 0.002, 0.025);
+    ToneDef tick;
+    tick.durationSeconds = 0.012;
+    tick.frequency = 3000.0;
+    tick.endFrequency = 2000.0;
+    tick.wave = Wave::Noise;
+    tick.gain = 0.25f;
+    tick.decaySeconds = 0.004;
+    s.addTone(tick);
+    ToneDef rise;
+    rise.durationSeconds = 0.05;
+    rise.frequency = 880.0;
+    rise.endFrequency = 990.0;
+    rise.gain = 0.7f;
+    rise.attackSeconds = 0.002;
+    rise.decaySeconds = 0.02;
+    s.addTone(rise);
+    ToneDef top;
+    top.startSeconds = 0.035;
+    top.durationSeconds = 0.06;
+    top.frequency = 1320.0;
+    top.gain = 0.6f;
+    top.attackSeconds = 0.002;
+    top.decaySeconds = 0.025;
+    s.addTone(top);
     s.normalize(0.8f);
     return s;
 }
 
 Sound move() {
     Sound s(kRate);
-    s.addTone(0.0, 0.02, 900.0, 300.0, Wave::Noise, 0.3f, 0.0, 0.006);
-    s.addTone(0.0, 0.12, 240.0, 130.0, Wave::Triangle, 0.9f, 0.002, 0.04);
+    ToneDef scrape;
+    scrape.durationSeconds = 0.02;
+    scrape.frequency = 900.0;
+    scrape.endFrequency = 300.0;
+    scrape.wave = Wave::Noise;
+    scrape.gain = 0.3f;
+    scrape.decaySeconds = 0.006;
+    s.addTone(scrape);
+    ToneDef thud;
+    thud.durationSeconds = 0.12;
+    thud.frequency = 240.0;
+    thud.endFrequency = 130.0;
+    thud.wave = Wave::Triangle;
+    thud.gain = 0.9f;
+    thud.attackSeconds = 0.002;
+    thud.decaySeconds = 0.04;
+    s.addTone(thud);
     s.normalize(0.8f);
     return s;
 }
 
 Sound count() {
     Sound s(kRate);
-    s.addTone(0.0, 0.16, 1046.5, 1046.5, Wave::Sine, 0.8f, 0.003, 0.06);
-    s.addTone(0.0, 0.16, 2093.0, 2093.0, Wave::Sine, 0.15f, 0.003, 0.03);
+    ToneDef ping;
+    ping.durationSeconds = 0.16;
+    ping.frequency = 1046.5;
+    ping.gain = 0.8f;
+    ping.attackSeconds = 0.003;
+    ping.decaySeconds = 0.06;
+    s.addTone(ping);
+    ToneDef octave = ping;
+    octave.frequency = 2093.0;
+    octave.gain = 0.15f;
+    octave.decaySeconds = 0.03;
+    s.addTone(octave);
     s.normalize(0.75f);
     return s;
 }
@@ -34,14 +80,32 @@ Sound count() {
 Sound clear() {
     Sound s(kRate);
     const int notes[] = {72, 76, 79, 84};
+    ToneDef note;
+    note.wave = Wave::Triangle;
+    note.gain = 0.5f;
+    note.attackSeconds = 0.004;
+    note.decaySeconds = 0.35;
+    ToneDef octave;
+    octave.gain = 0.15f;
+    octave.attackSeconds = 0.004;
+    octave.decaySeconds = 0.2;
     for (int i = 0; i < 4; ++i) {
         const double t = 0.09 * i;
-        s.addTone(t, 0.9 - t * 0.5, noteFrequency(notes[i]), noteFrequency(notes[i]), Wave::Triangle, 0.5f,
-                  0.004, 0.35);
-        s.addTone(t, 0.9 - t * 0.5, noteFrequency(notes[i] + 12), noteFrequency(notes[i] + 12), Wave::Sine,
-                  0.15f, 0.004, 0.2);
+        note.startSeconds = octave.startSeconds = t;
+        note.durationSeconds = octave.durationSeconds = 0.9 - t * 0.5;
+        note.frequency = noteFrequency(notes[i]);
+        octave.frequency = noteFrequency(notes[i] + 12);
+        s.addTone(note);
+        s.addTone(octave);
     }
-    s.addTone(0.36, 0.9, noteFrequency(88), noteFrequency(88), Wave::Sine, 0.25f, 0.01, 0.3);
+    ToneDef sparkle;
+    sparkle.startSeconds = 0.36;
+    sparkle.durationSeconds = 0.9;
+    sparkle.frequency = noteFrequency(88);
+    sparkle.gain = 0.25f;
+    sparkle.attackSeconds = 0.01;
+    sparkle.decaySeconds = 0.3;
+    s.addTone(sparkle);
     s.setLength(1.3);
     s.normalize(0.8f);
     return s;
@@ -49,9 +113,26 @@ Sound clear() {
 
 Sound countOver() {
     Sound s(kRate);
-    s.addTone(0.0, 0.35, noteFrequency(79), noteFrequency(79), Wave::Square, 0.35f, 0.004, 0.15);
-    s.addTone(0.22, 0.55, noteFrequency(72), noteFrequency(72), Wave::Square, 0.35f, 0.004, 0.22);
-    s.addTone(0.22, 0.55, noteFrequency(60), noteFrequency(60), Wave::Triangle, 0.4f, 0.004, 0.25);
+    ToneDef high;
+    high.durationSeconds = 0.35;
+    high.frequency = noteFrequency(79);
+    high.wave = Wave::Square;
+    high.gain = 0.35f;
+    high.attackSeconds = 0.004;
+    high.decaySeconds = 0.15;
+    s.addTone(high);
+    ToneDef low = high;
+    low.startSeconds = 0.22;
+    low.durationSeconds = 0.55;
+    low.frequency = noteFrequency(72);
+    low.decaySeconds = 0.22;
+    s.addTone(low);
+    ToneDef bass = low;
+    bass.frequency = noteFrequency(60);
+    bass.wave = Wave::Triangle;
+    bass.gain = 0.4f;
+    bass.decaySeconds = 0.25;
+    s.addTone(bass);
     s.setLength(0.8);
     s.normalize(0.8f);
     return s;
@@ -65,21 +146,45 @@ Sound loop(double bpm, const std::vector<int>& roots, const std::vector<std::vec
     const double beat = 60.0 / bpm;
     const double eighth = beat / 2.0;
     const size_t bars = roots.size();
+    ToneDef bassNote;
+    bassNote.durationSeconds = beat * 0.9;
+    bassNote.wave = Wave::Triangle;
+    bassNote.gain = 0.5f;
+    bassNote.attackSeconds = 0.005;
+    bassNote.decaySeconds = 0.18;
+    ToneDef arpeggioNote;
+    arpeggioNote.durationSeconds = eighth * 0.95;
+    arpeggioNote.gain = 0.18f;
+    arpeggioNote.attackSeconds = 0.004;
+    arpeggioNote.decaySeconds = 0.09;
+    ToneDef pad;
+    pad.durationSeconds = 4.0 * beat;
+    pad.wave = Wave::Triangle;
+    pad.gain = 0.1f;
+    pad.attackSeconds = 0.2;
+    pad.decaySeconds = 2.0;
     for (size_t bar = 0; bar < bars; ++bar) {
         const double t0 = static_cast<double>(bar) * 4.0 * beat;
         for (int b = 0; b < 4; ++b) {
             const int bass = roots[bar] - (b % 2 == 1 ? -7 : 0);
-            s.addTone(t0 + b * beat, beat * 0.9, noteFrequency(bass), noteFrequency(bass), Wave::Triangle,
-                      0.5f, 0.005, 0.18);
+            bassNote.startSeconds = t0 + b * beat;
+            bassNote.frequency = noteFrequency(bass);
+            s.addTone(bassNote);
         }
         for (int e = 0; e < 8; ++e) {
             const int note = chords[bar][static_cast<size_t>(e) % chords[bar].size()];
-            s.addTone(t0 + e * eighth, eighth * 0.95, noteFrequency(note), noteFrequency(note), Wave::Sine,
-                      0.18f, 0.004, 0.09);
+            arpeggioNote.startSeconds = t0 + e * eighth;
+            arpeggioNote.frequency = noteFrequency(note);
+            s.addTone(arpeggioNote);
         }
-        s.addTone(t0, 4.0 * beat, noteFrequency(chords[bar][0]), noteFrequency(chords[bar][0]),
-                  Wave::Triangle, 0.1f, 0.2, 2.0);
+        pad.startSeconds = t0;
+        pad.frequency = noteFrequency(chords[bar][0]);
+        s.addTone(pad);
     }
+    ToneDef melodyNote;
+    melodyNote.wave = lead;
+    melodyNote.gain = 0.3f;
+    melodyNote.attackSeconds = 0.01;
     for (size_t i = 0; i < melody.size(); ++i) {
         if (melody[i] < 0) {
             continue;
@@ -88,9 +193,11 @@ Sound loop(double bpm, const std::vector<int>& roots, const std::vector<std::vec
         while (i + len < melody.size() && melody[i + len] == -2) {
             ++len;
         }
-        s.addTone(static_cast<double>(i) * eighth, eighth * static_cast<double>(len) * 0.95,
-                  noteFrequency(melody[i]), noteFrequency(melody[i]), lead, 0.3f, 0.01,
-                  0.3 * static_cast<double>(len));
+        melodyNote.startSeconds = static_cast<double>(i) * eighth;
+        melodyNote.durationSeconds = eighth * static_cast<double>(len) * 0.95;
+        melodyNote.frequency = noteFrequency(melody[i]);
+        melodyNote.decaySeconds = 0.3 * static_cast<double>(len);
+        s.addTone(melodyNote);
     }
     // The loop length is exactly the bars, so the music repeats on the beat.
     s.setLength(static_cast<double>(bars) * 4.0 * beat);

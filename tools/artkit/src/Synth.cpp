@@ -50,8 +50,13 @@ Sound::Sound(int sampleRate) : m_rate(sampleRate) {
     assert(sampleRate > 0 && "sample rate must be positive");
 }
 
-void Sound::addTone(double start, double duration, double frequency, double endFrequency, Wave wave,
-                    float gain, double attack, double decay) {
+void Sound::addTone(const ToneDef& tone) {
+    const double start = tone.startSeconds;
+    const double duration = tone.durationSeconds;
+    const double frequency = tone.frequency;
+    const double endFrequency = tone.endFrequency.value_or(frequency);
+    const double attack = tone.attackSeconds;
+    const double decay = tone.decaySeconds;
     const auto first = static_cast<size_t>(std::max(0.0, start) * m_rate);
     const auto count = static_cast<size_t>(duration * m_rate);
     if (m_samples.size() < first + count) {
@@ -68,7 +73,8 @@ void Sound::addTone(double start, double duration, double frequency, double endF
         env *= std::exp(-std::max(0.0, t - attack) / decay);
         // A short fade at the very end avoids a click when the note is cut.
         env *= std::min(1.0, (duration - t) / release);
-        m_samples[first + i] += static_cast<float>(env) * gain * oscillator(wave, phase, noiseState);
+        m_samples[first + i] +=
+            static_cast<float>(env) * tone.gain * oscillator(tone.wave, phase, noiseState);
     }
 }
 

@@ -86,6 +86,21 @@ TEST_F(PhysicsSpriteTest, SelectMakesDynamicBodiesExceptForTypeFive) {
     }
 }
 
+// A second body over a live one would leave the first in the world as a ghost under the same picture.
+TEST_F(PhysicsSpriteTest, LoadBodyOverALiveBodyKeepsItAndMakesNoOther) {
+    EnemyBodySprite car;
+    ASSERT_TRUE(car.init(engine::Vec2{64.0f, 96.0f}, 3, false, 1.0f, 1.0f));
+    car.setWorld(&m_world);
+    car.createBody(0);
+    b2Body* live = car.getBody();
+    ASSERT_NE(live, nullptr);
+    EXPECT_DEBUG_DEATH(EXPECT_FALSE(car.LoadBody("main_enemy_3")), "destroyBody first");
+    EXPECT_DEBUG_DEATH(car.select(), "destroyBody first");
+    EXPECT_EQ(car.getBody(), live);
+    EXPECT_EQ(m_world.GetBodyCount(), 1);
+    EXPECT_EQ(live->GetType(), b2_staticBody);
+}
+
 TEST_F(PhysicsSpriteTest, MissingFrameFailsInit) {
     EnemyBodySprite enemy;
     EXPECT_FALSE(enemy.init(engine::Vec2{}, 7, false, 1.0f, 1.0f));

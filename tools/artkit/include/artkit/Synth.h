@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,26 @@ namespace artkit {
 
 /// The shape of one oscillator cycle.
 enum class Wave { Sine, Triangle, Square, Saw, Noise };
+
+/// One note of a sound; the defaults make a short, soft A4 sine.
+struct ToneDef {
+    /// When the note starts, in seconds from the start of the sound.
+    double startSeconds = 0.0;
+    /// How long the note lasts, in seconds.
+    double durationSeconds = 0.1;
+    /// Pitch at the start, in hertz.
+    double frequency = 440.0;
+    /// Pitch at the end, in hertz, glided to linearly; unset keeps `frequency` throughout.
+    std::optional<double> endFrequency;
+    /// The oscillator's wave.
+    Wave wave = Wave::Sine;
+    /// Loudness at the top of the envelope, from 0 to 1.
+    float gain = 0.5f;
+    /// Time of the linear rise to full loudness, in seconds (0: none).
+    double attackSeconds = 0.0;
+    /// Time constant of the exponential decay after the attack, in seconds.
+    double decaySeconds = 0.1;
+};
 
 /// A mono sound being built, as float samples from -1 to 1.
 class Sound {
@@ -21,10 +42,8 @@ public:
     /// The samples.
     const std::vector<float>& samples() const { return m_samples; }
 
-    /// Adds a note starting at start seconds: frequency in hertz (glide linearly to endFrequency), a quick
-    /// attack and an exponential decay with the given time constant, all in seconds.
-    void addTone(double start, double duration, double frequency, double endFrequency, Wave wave, float gain,
-                 double attack, double decay);
+    /// Mixes the note `tone` into the sound, lengthening it as needed.
+    void addTone(const ToneDef& tone);
     /// Pads the sound with silence to exactly seconds long (cuts it if longer).
     void setLength(double seconds);
     /// Scales the sound so that its loudest sample has the given magnitude.
