@@ -184,7 +184,7 @@ void StageFilePlay::load(const std::string& text) {
         return;
     }
     engine::Scene* scene = GameScene::createScene(kGameModeNormal, m_stage, false);
-    auto* game = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTagInScene));
+    auto* game = scene ? dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTagInScene)) : nullptr;
     if (game == nullptr || game->getGameLayer() == nullptr) {
         std::printf("%s: the board cannot be built from it (see the log)\n", m_file.c_str());
         std::fflush(stdout);
