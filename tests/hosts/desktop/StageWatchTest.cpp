@@ -195,6 +195,8 @@ TEST_F(StageWatchTest, ABrokenSaveShowsItsProblemsUntilAGoodOne) {
     WatchedRun run(m_folder, m_stage);
     const std::string loaded = run.waitForLine(" moves");
     ASSERT_FALSE(loaded.empty());
+    // The first board is shown before the save that breaks it, or a loaded machine may replace it first.
+    ASSERT_EQ(waitForShots(m_folder / "shots", "GameScene.png", 1).size(), 1u);
 
     // Object 5, a car, named as a type the board does not know.
     std::string broken = good;
