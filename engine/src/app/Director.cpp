@@ -71,6 +71,8 @@ Director::Director()
     ActionManager* actions = m_actionManager.get();
     m_scheduler->scheduleUpdate([actions](float dt) { actions->update(dt); }, actions,
                                 Scheduler::kPrioritySystem);
+    m_services = NodeServices{m_scheduler.get(), actions, m_eventDispatcher.get(), this};
+    NodeServices::install(&m_services);
 }
 
 Director::~Director() {
@@ -87,10 +89,14 @@ Director::~Director() {
     m_nextScene.reset();
     m_view.reset();
     AutoreleasePool::current().drain();
-    // Nodes that die from here on still find the director, but no longer its services.
+    // Nodes that die from here on still find the services, but no longer the ones torn down.
+    m_services.eventDispatcher = nullptr;
     m_eventDispatcher.reset();
+    m_services.actionManager = nullptr;
     m_actionManager.reset();
+    m_services.scheduler = nullptr;
     m_scheduler.reset();
+    NodeServices::install(nullptr);
 }
 
 void Director::runWithScene(Scene* scene) {

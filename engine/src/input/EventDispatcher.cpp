@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/app/Director.h"
 #include "engine/input/EventListenerTouchAllAtOnce.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeServices.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -146,8 +146,9 @@ void EventDispatcher::forgetOrder() {
 }
 
 std::shared_ptr<const EventDispatcher::ListenerList> EventDispatcher::listenersInPriorityOrder() const {
-    const Director* director = Director::peekInstance();
-    const Scene* scene = director ? director->getRunningScene() : nullptr;
+    const NodeServices* services = NodeServices::current();
+    const Scene* scene =
+        services && services->sceneRunner ? services->sceneRunner->getRunningScene() : nullptr;
     if (m_isOrderValid && m_orderedScene == scene && m_orderedRevision == Node::getTreeRevision()) {
         return m_ordered;
     }

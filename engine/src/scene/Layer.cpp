@@ -1,7 +1,7 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/app/Director.h"
 #include "engine/input/EventListener.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ bool Layer::init() {
     if (!Node::init()) {
         return false;
     }
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(NodeServices::runner().getWinSize());
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/app/Director.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ bool Scene::init() {
     if (!Node::init()) {
         return false;
     }
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(NodeServices::runner().getWinSize());
     return true;
 }
 

@@ -3,11 +3,11 @@
 #include <array>
 #include <unordered_set>
 
-#include "engine/app/Director.h"
 #include "engine/io/SpriteFrameCache.h"
 #include "engine/io/TextureCache.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 namespace {
@@ -99,7 +99,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     m_frame = RefPtr<SpriteFrame>(frame);
     m_frameName = nullptr;
     if (frame) {
-        setContentSize(frame->getOriginalSizeInPixels() / Director::getInstance()->getContentScaleFactor());
+        setContentSize(frame->getOriginalSizeInPixels() / NodeServices::runner().getContentScaleFactor());
     }
 }
 
@@ -125,7 +125,7 @@ void Sprite::setTextureRect(const Rect& rectInPoints) {
     if (!m_frame) {
         return;
     }
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = NodeServices::runner().getContentScaleFactor();
     const Rect pixels(rectInPoints.origin * scale, rectInPoints.size * scale);
     setSpriteFrame(
         SpriteFrame::create(RefPtr<Texture>(m_frame->getTexture()), pixels, false, Vec2(), pixels.size)
@@ -137,8 +137,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world) {
         return;
     }
     QuadBatch batch;
-    batch.add(makeFrameQuad(*m_frame, Director::getInstance()->getContentScaleFactor(), m_isFlippedX,
-                            m_isFlippedY));
+    batch.add(
+        makeFrameQuad(*m_frame, NodeServices::runner().getContentScaleFactor(), m_isFlippedX, m_isFlippedY));
     batch.draw(renderer, world, m_frame->getTexture(), Color4B(getColor(), getOpacity()));
 }
 

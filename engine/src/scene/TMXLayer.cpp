@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/app/Director.h"
 #include "engine/io/Texture.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 namespace {
@@ -57,7 +57,7 @@ bool TMXLayer::initWithLayer(const TileLayerData& layer, const TileMapData& map,
         return false;
     }
     m_data = layer;
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = NodeServices::runner().getContentScaleFactor();
     setContentSize(
         Size(static_cast<float>(map.width * map.tileWidth), static_cast<float>(map.pixelHeight())) / scale);
     setVisible(layer.visible);

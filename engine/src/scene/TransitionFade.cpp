@@ -5,9 +5,9 @@
 #include "engine/action/CallFunc.h"
 #include "engine/action/FadeTo.h"
 #include "engine/action/Sequence.h"
-#include "engine/app/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 
@@ -39,7 +39,7 @@ bool TransitionFade::initWithDuration(float durationSeconds, Scene* scene, Color
 
 void TransitionFade::onEnter() {
     // The director calls this while the scene being replaced is still its running scene.
-    Scene* running = Director::getInstance()->getRunningScene();
+    Scene* running = NodeServices::runner().getRunningScene();
     if (running != this) {
         m_outScene = RefPtr<Scene>(running);
     }
@@ -61,8 +61,8 @@ void TransitionFade::showIncoming() {
 }
 
 void TransitionFade::finish() {
-    if (Director::getInstance()->getRunningScene() == this) {
-        Director::getInstance()->replaceScene(m_inScene.get());
+    if (NodeServices::runner().getRunningScene() == this) {
+        NodeServices::runner().replaceScene(m_inScene.get());
     }
 }
 
