@@ -7,7 +7,6 @@
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/NodeServices.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -146,9 +145,7 @@ void EventDispatcher::forgetOrder() {
 }
 
 std::shared_ptr<const EventDispatcher::ListenerList> EventDispatcher::listenersInPriorityOrder() const {
-    const NodeServices* services = NodeServices::current();
-    const Scene* scene =
-        services && services->sceneRunner ? services->sceneRunner->getRunningScene() : nullptr;
+    const Scene* scene = m_runningScene;
     if (m_isOrderValid && m_orderedScene == scene && m_orderedRevision == Node::getTreeRevision()) {
         return m_ordered;
     }

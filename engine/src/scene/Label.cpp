@@ -53,7 +53,7 @@ void Label::setMaxLineWidth(float width) {
 }
 
 void Label::relayout() {
-    const float scale = NodeServices::runner().getContentScaleFactor();
+    const float scale = NodeServices::getContentScaleFactor();
     m_layout = layoutText(m_font->getData(), m_text, m_alignment, m_maxLineWidth * scale);
     for (std::uint32_t missing : m_layout.missing) {
         logPrint(LogPriority::Warn, "font", "%s: no glyph for U+%04X in \"%s\"", m_font->getName().c_str(),

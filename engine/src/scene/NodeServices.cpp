@@ -11,14 +11,14 @@ public:
     Scene* getRunningScene() const override { return nullptr; }
     void replaceScene(Scene*) override { assert(false && "replaceScene without a director to run scenes"); }
     Size getWinSize() const override { return {}; }
-    float getContentScaleFactor() const override { return 1.0f; }
 };
+
+NoSceneRunner g_noSceneRunner;
 }  // namespace
 
 SceneRunner& NodeServices::runner() {
-    static NoSceneRunner none;
     SceneRunner* runner = s_current ? s_current->sceneRunner : nullptr;
-    return runner ? *runner : none;
+    return runner ? *runner : g_noSceneRunner;
 }
 
 }  // namespace engine

@@ -99,7 +99,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     m_frame = RefPtr<SpriteFrame>(frame);
     m_frameName = nullptr;
     if (frame) {
-        setContentSize(frame->getOriginalSizeInPixels() / NodeServices::runner().getContentScaleFactor());
+        setContentSize(frame->getOriginalSizeInPixels() / NodeServices::getContentScaleFactor());
     }
 }
 
@@ -125,7 +125,7 @@ void Sprite::setTextureRect(const Rect& rectInPoints) {
     if (!m_frame) {
         return;
     }
-    const float scale = NodeServices::runner().getContentScaleFactor();
+    const float scale = NodeServices::getContentScaleFactor();
     const Rect pixels(rectInPoints.origin * scale, rectInPoints.size * scale);
     setSpriteFrame(
         SpriteFrame::create(RefPtr<Texture>(m_frame->getTexture()), pixels, false, Vec2(), pixels.size)
@@ -137,8 +137,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world) {
         return;
     }
     QuadBatch batch;
-    batch.add(
-        makeFrameQuad(*m_frame, NodeServices::runner().getContentScaleFactor(), m_isFlippedX, m_isFlippedY));
+    batch.add(makeFrameQuad(*m_frame, NodeServices::getContentScaleFactor(), m_isFlippedX, m_isFlippedY));
     batch.draw(renderer, world, m_frame->getTexture(), Color4B(getColor(), getOpacity()));
 }
 

@@ -57,7 +57,7 @@ bool TMXLayer::initWithLayer(const TileLayerData& layer, const TileMapData& map,
         return false;
     }
     m_data = layer;
-    const float scale = NodeServices::runner().getContentScaleFactor();
+    const float scale = NodeServices::getContentScaleFactor();
     setContentSize(
         Size(static_cast<float>(map.width * map.tileWidth), static_cast<float>(map.pixelHeight())) / scale);
     setVisible(layer.visible);

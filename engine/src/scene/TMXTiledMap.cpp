@@ -57,7 +57,7 @@ bool TMXTiledMap::initWithTMXFile(const std::string& tmxFile) {
     m_mapSize = Size(static_cast<float>(data.width), static_cast<float>(data.height));
     m_tileSize = Size(static_cast<float>(data.tileWidth), static_cast<float>(data.tileHeight));
     m_properties = std::move(data.properties);
-    const float scale = NodeServices::runner().getContentScaleFactor();
+    const float scale = NodeServices::getContentScaleFactor();
     setContentSize(Size(m_mapSize.width * m_tileSize.width, m_mapSize.height * m_tileSize.height) / scale);
 
     std::vector<TMXLayer::Tileset> tilesets;

@@ -303,6 +303,8 @@ TEST_F(NodeTest, NodesReachTheServicesTheDirectorInstalled) {
     EXPECT_EQ(node->getEventDispatcher(), director->getEventDispatcher());
     ASSERT_NE(NodeServices::current(), nullptr);
     EXPECT_EQ(&NodeServices::runner(), director);
+    director->setContentScaleFactor(2.0f);
+    EXPECT_EQ(NodeServices::getContentScaleFactor(), 2.0f);
 }
 
 // A node that outlives the director (held by a host until after shutdown) stops and unschedules
@@ -322,6 +324,7 @@ TEST_F(NodeTest, AfterTheDirectorIsGoneANodeStopsNothingAndMakesNoDirector) {
     EXPECT_EQ(node->getScheduler(), nullptr);
     EXPECT_EQ(NodeServices::current(), nullptr);
     EXPECT_EQ(NodeServices::runner().getWinSize(), Size{});
+    EXPECT_EQ(NodeServices::getContentScaleFactor(), 1.0f);
     node.reset();
     EXPECT_EQ(Director::peekInstance(), nullptr);
 }

@@ -94,7 +94,7 @@ public:
     /// Texture pixels per point for content nodes (the art is drawn at this many pixels per point).
     void setContentScaleFactor(float factor);
     /// Texture pixels per point (1 by default).
-    float getContentScaleFactor() const override { return m_contentScaleFactor; }
+    float getContentScaleFactor() const { return m_services.contentScaleFactor; }
 
     /// Sets the renderer used by step 5 (not owned; null turns drawing off).
     void setRenderer(Renderer* renderer) { m_renderer = renderer; }
@@ -125,6 +125,8 @@ private:
     ~Director();
     void runQueuedFunctions();
     void switchToNextScene();
+    /// Makes `scene` the running scene and tells the event dispatcher.
+    void setRunningScene(RefPtr<Scene> scene);
     void drawScene();
 
     std::unique_ptr<Scheduler> m_scheduler;
@@ -140,7 +142,6 @@ private:
     bool m_isAnimating = true;
     bool m_isDisplayingStats = false;
     double m_animationInterval = 1.0 / 60.0;
-    float m_contentScaleFactor = 1.0f;
     std::uint64_t m_totalFrames = 0;
     mutable std::mutex m_queueMutex;
     std::vector<std::function<void()>> m_queue;

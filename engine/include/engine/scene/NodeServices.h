@@ -10,7 +10,7 @@ class Scene;
 class Scheduler;
 
 /// What the nodes of a scene ask of whoever runs the scenes (the director): the running scene, scene
-/// changes, the window's size and the art's scale.
+/// changes and the window's size.
 class SceneRunner {
 public:
     /// The running scene (a transition while one runs), or null.
@@ -19,14 +19,13 @@ public:
     virtual void replaceScene(Scene* scene) = 0;
     /// The window size in points.
     virtual Size getWinSize() const = 0;
-    /// Texture pixels per point for content nodes.
-    virtual float getContentScaleFactor() const = 0;
 
 protected:
     ~SceneRunner() = default;
 };
 
-/// The services that nodes use: scheduler, action manager, event dispatcher and the scene runner. The
+/// The services that nodes use: scheduler, action manager, event dispatcher, the scene runner and the
+/// art's scale. The
 /// director owns them and installs them while it exists, so that scene, action and input code reach them
 /// without knowing the director. A field is null once the director has torn that service down.
 struct NodeServices {
@@ -34,11 +33,15 @@ struct NodeServices {
     ActionManager* actionManager = nullptr;
     EventDispatcher* eventDispatcher = nullptr;
     SceneRunner* sceneRunner = nullptr;
+    /// Texture pixels per point for content nodes; kept here because every sprite reads it.
+    float contentScaleFactor = 1.0f;
 
     /// The installed services, or null while there are none. Main thread only.
     static const NodeServices* current() { return s_current; }
-    /// The installed scene runner; without a director one with no scene, an empty window and a scale of 1.
+    /// The installed scene runner; without a director one with no scene and an empty window.
     static SceneRunner& runner();
+    /// The installed content scale factor, 1 without a director.
+    static float getContentScaleFactor() { return s_current ? s_current->contentScaleFactor : 1.0f; }
     /// Installs `services` (not owned; they must stay valid until replaced), or removes them with null.
     static void install(const NodeServices* services) { s_current = services; }
 
