@@ -25,13 +25,17 @@ protected:
 };
 
 /// The services that nodes use: scheduler, action manager, event dispatcher, the scene runner and the
-/// art's scale. The
-/// director owns them and installs them while it exists, so that scene, action and input code reach them
-/// without knowing the director. A field is null once the director has torn that service down.
+/// art's scale. The director owns them and installs them while it exists, so that scene, action and input
+/// code reach them without knowing the director. A field is null once the director has torn that service
+/// down.
 struct NodeServices {
+    /// Steps the nodes' scheduled callbacks (not owned).
     Scheduler* scheduler = nullptr;
+    /// Steps the nodes' actions (not owned).
     ActionManager* actionManager = nullptr;
+    /// Holds the nodes' touch listeners (not owned).
     EventDispatcher* eventDispatcher = nullptr;
+    /// Runs the scenes (not owned).
     SceneRunner* sceneRunner = nullptr;
     /// Texture pixels per point for content nodes; kept here because every sprite reads it.
     float contentScaleFactor = 1.0f;
