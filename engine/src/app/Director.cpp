@@ -71,6 +71,8 @@ Director::Director()
     ActionManager* actions = m_actionManager.get();
     m_scheduler->scheduleUpdate([actions](float dt) { actions->update(dt); }, actions,
                                 Scheduler::kPrioritySystem);
+    m_services = NodeServices{m_scheduler.get(), actions, m_eventDispatcher.get(), this, 1.0f};
+    NodeServices::install(&m_services);
 }
 
 Director::~Director() {
@@ -82,15 +84,19 @@ Director::~Director() {
             }
         }
         endScene(*m_runningScene);
-        m_runningScene.reset();
+        setRunningScene(RefPtr<Scene>());
     }
     m_nextScene.reset();
     m_view.reset();
     AutoreleasePool::current().drain();
-    // Nodes that die from here on still find the director, but no longer its services.
+    // Nodes that die from here on still find the services, but no longer the ones torn down.
+    m_services.eventDispatcher = nullptr;
     m_eventDispatcher.reset();
+    m_services.actionManager = nullptr;
     m_actionManager.reset();
+    m_services.scheduler = nullptr;
     m_scheduler.reset();
+    NodeServices::install(nullptr);
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -99,7 +105,7 @@ void Director::runWithScene(Scene* scene) {
     if (!scene || m_runningScene) {
         return;
     }
-    m_runningScene = RefPtr<Scene>(scene);
+    setRunningScene(RefPtr<Scene>(scene));
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
 }
@@ -127,7 +133,7 @@ void Director::switchToNextScene() {
         RefPtr<Scene> incoming(transition->getInScene());
         transition->handOver();
         endScene(*transition);
-        m_runningScene = incoming;
+        setRunningScene(incoming);
         if (next == incoming) {
             return;
         }
@@ -135,16 +141,21 @@ void Director::switchToNextScene() {
     if (dynamic_cast<TransitionFade*>(next.get())) {
         // The transition takes the running scene over as its outgoing scene in onEnter.
         next->onEnter();
-        m_runningScene = next;
+        setRunningScene(next);
         next->onEnterTransitionDidFinish();
         return;
     }
     if (m_runningScene) {
         endScene(*m_runningScene);
     }
-    m_runningScene = next;
+    setRunningScene(next);
     next->onEnter();
     next->onEnterTransitionDidFinish();
+}
+
+void Director::setRunningScene(RefPtr<Scene> scene) {
+    m_runningScene = std::move(scene);
+    m_eventDispatcher->setRunningScene(m_runningScene.get());
 }
 
 void Director::pause() {
@@ -191,7 +202,7 @@ void Director::setOpenGLView(View* view) {
 
 void Director::setContentScaleFactor(float factor) {
     assert(factor > 0.0f && "content scale factor must be positive");
-    m_contentScaleFactor = factor;
+    m_services.contentScaleFactor = factor;
 }
 
 void Director::performFunctionInMainThread(std::function<void()> function) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/app/Director.h"
 #include "engine/input/EventListenerTouchAllAtOnce.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
@@ -146,8 +145,7 @@ void EventDispatcher::forgetOrder() {
 }
 
 std::shared_ptr<const EventDispatcher::ListenerList> EventDispatcher::listenersInPriorityOrder() const {
-    const Director* director = Director::peekInstance();
-    const Scene* scene = director ? director->getRunningScene() : nullptr;
+    const Scene* scene = m_runningScene;
     if (m_isOrderValid && m_orderedScene == scene && m_orderedRevision == Node::getTreeRevision()) {
         return m_ordered;
     }

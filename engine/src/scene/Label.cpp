@@ -1,8 +1,8 @@
 #include "engine/scene/Label.h"
 
-#include "engine/app/Director.h"
 #include "engine/base/CreateAutoreleased.h"
 #include "engine/base/Log.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 
@@ -48,7 +48,7 @@ void Label::setMaxLineWidth(float width) {
 }
 
 void Label::relayout() {
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = NodeServices::getContentScaleFactor();
     m_layout = layoutText(m_font->getData(), m_text, m_alignment, m_maxLineWidth * scale);
     for (std::uint32_t missing : m_layout.missing) {
         logPrint(LogPriority::Warn, "font", "%s: no glyph for U+%04X in \"%s\"", m_font->getName().c_str(),

@@ -1,8 +1,8 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/app/Director.h"
 #include "engine/base/CreateAutoreleased.h"
 #include "engine/input/EventListener.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ bool Layer::init() {
     if (!Node::init()) {
         return false;
     }
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(NodeServices::runner().getWinSize());
     return true;
 }
 

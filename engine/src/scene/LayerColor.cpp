@@ -1,13 +1,13 @@
 #include "engine/scene/LayerColor.h"
 
-#include "engine/app/Director.h"
 #include "engine/base/CreateAutoreleased.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 
 LayerColor* LayerColor::create(Color4B color) {
-    const Size window = Director::getInstance()->getWinSize();
+    const Size window = NodeServices::runner().getWinSize();
     return create(color, window.width, window.height);
 }
 

@@ -1,10 +1,10 @@
 #include "engine/scene/Menu.h"
 
-#include "engine/app/Director.h"
 #include "engine/base/CreateAutoreleased.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 namespace {
@@ -27,7 +27,7 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     if (!Layer::init()) {
         return false;
     }
-    const Size window = Director::getInstance()->getWinSize();
+    const Size window = NodeServices::runner().getWinSize();
     setPosition(window.width * 0.5f, window.height * 0.5f);
     int z = 0;
     for (MenuItem* item : items) {

@@ -6,9 +6,9 @@
 
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
-#include "engine/app/Director.h"
 #include "engine/base/CreateAutoreleased.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/NodeServices.h"
 #include "engine/schedule/Scheduler.h"
 
 namespace engine {
@@ -56,20 +56,20 @@ Node::~Node() {
         ++g_treeRevision;
     }
     m_children.clear();
-    if (Director* director = Director::peekInstance()) {
+    if (const NodeServices* services = NodeServices::current()) {
         // Services may already be gone while the director itself is being torn down. Only a node that
         // scheduled or ran something is known to the scheduler and the action manager.
-        Scheduler* scheduler = m_usesServices ? director->getScheduler() : nullptr;
+        Scheduler* scheduler = m_usesServices ? services->scheduler : nullptr;
         if (scheduler) {
             scheduler->unscheduleAllForTarget(this);
             scheduler->resumeTarget(this);
         }
-        ActionManager* actions = m_usesServices ? director->getActionManager() : nullptr;
+        ActionManager* actions = m_usesServices ? services->actionManager : nullptr;
         if (actions) {
             actions->removeAllActionsFromTarget(this);
             actions->resumeTarget(this);
         }
-        if (EventDispatcher* dispatcher = director->getEventDispatcher()) {
+        if (EventDispatcher* dispatcher = services->eventDispatcher) {
             dispatcher->removeEventListenersForTarget(this);
         }
     }
@@ -343,11 +343,15 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
-    if (m_usesServices) {
-        getActionManager()->removeAllActionsFromTarget(this);
-        getScheduler()->unscheduleAllForTarget(this);
+    ActionManager* actions = getActionManager();
+    Scheduler* scheduler = getScheduler();
+    if (m_usesServices && actions && scheduler) {
+        actions->removeAllActionsFromTarget(this);
+        scheduler->unscheduleAllForTarget(this);
     }
-    getEventDispatcher()->removeEventListenersForTarget(this);
+    if (EventDispatcher* dispatcher = getEventDispatcher()) {
+        dispatcher->removeEventListenersForTarget(this);
+    }
     for (Node* child : getChildren()) {
         child->cleanup();
     }
@@ -377,6 +381,9 @@ void Node::applyPauseState() {
     const bool isActive = m_isRunning && !m_isPaused;
     Scheduler* scheduler = getScheduler();
     ActionManager* actions = getActionManager();
+    if (!scheduler || !actions) {
+        return;
+    }
     if (isActive) {
         scheduler->resumeTarget(this);
         actions->resumeTarget(this);
@@ -388,38 +395,52 @@ void Node::applyPauseState() {
 
 Action* Node::runAction(Action* action) {
     assert(action && "runAction of null");
-    if (action) {
+    ActionManager* actions = getActionManager();
+    assert(actions && "runAction without a director to run it");
+    if (action && actions) {
         useServices();
-        getActionManager()->addAction(action, this);
+        actions->addAction(action, this);
     }
     return action;
 }
 
 void Node::stopAllActions() {
-    getActionManager()->removeAllActionsFromTarget(this);
+    if (ActionManager* actions = getActionManager()) {
+        actions->removeAllActionsFromTarget(this);
+    }
 }
 
 void Node::stopAction(Action* action) {
-    if (action && action->getTarget() == this) {
-        getActionManager()->removeAction(action);
+    ActionManager* actions = getActionManager();
+    if (action && actions && action->getTarget() == this) {
+        actions->removeAction(action);
     }
 }
 
 void Node::stopActionByTag(int tag) {
-    getActionManager()->removeActionByTag(tag, this);
+    if (ActionManager* actions = getActionManager()) {
+        actions->removeActionByTag(tag, this);
+    }
 }
 
 Action* Node::getActionByTag(int tag) const {
-    return getActionManager()->getActionByTag(tag, this);
+    const ActionManager* actions = getActionManager();
+    return actions ? actions->getActionByTag(tag, this) : nullptr;
 }
 
 std::size_t Node::getNumberOfRunningActions() const {
-    return getActionManager()->getNumberOfRunningActionsInTarget(this);
+    const ActionManager* actions = getActionManager();
+    return actions ? actions->getNumberOfRunningActionsInTarget(this) : 0;
 }
 
 void Node::scheduleUpdate() {
+    Scheduler* scheduler = getScheduler();
+    assert(scheduler && "scheduleUpdate without a director to call it");
+    if (!scheduler) {
+        return;
+    }
     useServices();
-    getScheduler()->scheduleUpdate(
+    scheduler->scheduleUpdate(
         [this](float dt) {
             RefPtr<Node> keep(this);
             update(dt);
@@ -428,14 +449,21 @@ void Node::scheduleUpdate() {
 }
 
 void Node::unscheduleUpdate() {
-    getScheduler()->unscheduleUpdate(this);
+    if (Scheduler* scheduler = getScheduler()) {
+        scheduler->unscheduleUpdate(this);
+    }
 }
 
 void Node::scheduleKeyed(std::function<void(float)> callback, float intervalSeconds, unsigned repeat,
                          float delaySeconds, const std::string& key) {
     assert(callback && "schedule of an empty function");
+    Scheduler* scheduler = getScheduler();
+    assert(scheduler && "schedule without a director to call it");
+    if (!scheduler) {
+        return;
+    }
     useServices();
-    getScheduler()->schedule(
+    scheduler->schedule(
         [this, callback = std::move(callback)](float dt) {
             // The callback may remove this node from the tree; it must live until the call returns.
             RefPtr<Node> keep(this);
@@ -462,29 +490,37 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delaySeconds,
 }
 
 void Node::unschedule(const std::string& key) {
-    getScheduler()->unschedule(key, this);
+    if (Scheduler* scheduler = getScheduler()) {
+        scheduler->unschedule(key, this);
+    }
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return getScheduler()->isScheduled(key, this);
+    const Scheduler* scheduler = getScheduler();
+    return scheduler && scheduler->isScheduled(key, this);
 }
 
 void Node::unscheduleAllCallbacks() {
-    getScheduler()->unscheduleAllForTarget(this);
+    if (Scheduler* scheduler = getScheduler()) {
+        scheduler->unscheduleAllForTarget(this);
+    }
 }
 
 void Node::update(float) {}
 
 Scheduler* Node::getScheduler() const {
-    return Director::getInstance()->getScheduler();
+    const NodeServices* services = NodeServices::current();
+    return services ? services->scheduler : nullptr;
 }
 
 ActionManager* Node::getActionManager() const {
-    return Director::getInstance()->getActionManager();
+    const NodeServices* services = NodeServices::current();
+    return services ? services->actionManager : nullptr;
 }
 
 EventDispatcher* Node::getEventDispatcher() const {
-    return Director::getInstance()->getEventDispatcher();
+    const NodeServices* services = NodeServices::current();
+    return services ? services->eventDispatcher : nullptr;
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

@@ -1,7 +1,7 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/app/Director.h"
 #include "engine/base/CreateAutoreleased.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ bool Scene::init() {
     if (!Node::init()) {
         return false;
     }
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(NodeServices::runner().getWinSize());
     return true;
 }
 

@@ -2,6 +2,8 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Layer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LayerColor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Node.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NodeDump.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NodeServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TransitionFade.cpp
 )

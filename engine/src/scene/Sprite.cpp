@@ -3,12 +3,12 @@
 #include <array>
 #include <unordered_set>
 
-#include "engine/app/Director.h"
 #include "engine/base/CreateAutoreleased.h"
 #include "engine/io/SpriteFrameCache.h"
 #include "engine/io/TextureCache.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 namespace {
@@ -90,7 +90,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     m_frame = RefPtr<SpriteFrame>(frame);
     m_frameName = nullptr;
     if (frame) {
-        setContentSize(frame->getOriginalSizeInPixels() / Director::getInstance()->getContentScaleFactor());
+        setContentSize(frame->getOriginalSizeInPixels() / NodeServices::getContentScaleFactor());
     }
 }
 
@@ -116,7 +116,7 @@ void Sprite::setTextureRect(const Rect& rectInPoints) {
     if (!m_frame) {
         return;
     }
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = NodeServices::getContentScaleFactor();
     const Rect pixels(rectInPoints.origin * scale, rectInPoints.size * scale);
     setSpriteFrame(
         SpriteFrame::create(RefPtr<Texture>(m_frame->getTexture()), pixels, false, Vec2(), pixels.size)
@@ -128,8 +128,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world) {
         return;
     }
     QuadBatch batch;
-    batch.add(makeFrameQuad(*m_frame, Director::getInstance()->getContentScaleFactor(), m_isFlippedX,
-                            m_isFlippedY));
+    batch.add(makeFrameQuad(*m_frame, NodeServices::getContentScaleFactor(), m_isFlippedX, m_isFlippedY));
     batch.draw(renderer, world, m_frame->getTexture(), Color4B(getColor(), getOpacity()));
 }
 

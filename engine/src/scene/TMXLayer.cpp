@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/app/Director.h"
 #include "engine/base/CreateAutoreleased.h"
 #include "engine/io/Texture.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 namespace {
@@ -77,7 +77,7 @@ bool TMXLayer::initWithLayer(const TileLayerData& layer, const TileMapData& map,
         return false;
     }
     m_data = layer;
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = NodeServices::getContentScaleFactor();
     setContentSize(
         Size(static_cast<float>(map.width * map.tileWidth), static_cast<float>(map.pixelHeight())) / scale);
     setVisible(layer.visible);

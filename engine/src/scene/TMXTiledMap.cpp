@@ -1,10 +1,10 @@
 #include "engine/scene/TMXTiledMap.h"
 
-#include "engine/app/Director.h"
 #include "engine/base/CreateAutoreleased.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TextureCache.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 namespace {
@@ -52,7 +52,7 @@ bool TMXTiledMap::initWithTMXFile(const std::string& tmxFile) {
     m_mapSize = Size(static_cast<float>(data.width), static_cast<float>(data.height));
     m_tileSize = Size(static_cast<float>(data.tileWidth), static_cast<float>(data.tileHeight));
     m_properties = std::move(data.properties);
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = NodeServices::getContentScaleFactor();
     setContentSize(Size(m_mapSize.width * m_tileSize.width, m_mapSize.height * m_tileSize.height) / scale);
 
     std::vector<TMXLayer::Tileset> tilesets;

@@ -5,10 +5,10 @@
 #include "engine/action/CallFunc.h"
 #include "engine/action/FadeTo.h"
 #include "engine/action/Sequence.h"
-#include "engine/app/Director.h"
 #include "engine/base/CreateAutoreleased.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 
@@ -35,7 +35,7 @@ bool TransitionFade::initWithDuration(float durationSeconds, Scene* scene, Color
 
 void TransitionFade::onEnter() {
     // The director calls this while the scene being replaced is still its running scene.
-    Scene* running = Director::getInstance()->getRunningScene();
+    Scene* running = NodeServices::runner().getRunningScene();
     if (running != this) {
         m_outScene = RefPtr<Scene>(running);
     }
@@ -57,8 +57,8 @@ void TransitionFade::showIncoming() {
 }
 
 void TransitionFade::finish() {
-    if (Director::getInstance()->getRunningScene() == this) {
-        Director::getInstance()->replaceScene(m_inScene.get());
+    if (NodeServices::runner().getRunningScene() == this) {
+        NodeServices::runner().replaceScene(m_inScene.get());
     }
 }
 

@@ -40,9 +40,9 @@
 #include "engine/platform/Device.h"
 #include "engine/render/ArtFrame.h"
 #include "engine/render/PngWriter.h"
+#include "engine/scene/NodeDump.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
-#include "engine/testing/HeadlessHarness.h"
 
 namespace desktop {
 namespace {
@@ -805,7 +805,7 @@ int DesktopHost::finish(int exitCode) {
     if (!m_options.treeFile.empty()) {
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
         std::ofstream out(m_options.treeFile, std::ios::binary | std::ios::trunc);
-        out << (scene ? engine::HeadlessHarness::dumpNode(*scene) : nlohmann::json()).dump(1) << "\n";
+        out << (scene ? engine::dumpNode(*scene) : nlohmann::json()).dump(1) << "\n";
         if (!out.flush()) {
             fail("tree file '" + m_options.treeFile + "' cannot be written");
             exitCode = exitCode == ExitOk ? ExitUsage : exitCode;

@@ -13,6 +13,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/NodeServices.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
 
@@ -292,6 +293,40 @@ TEST_F(NodeTest, AnUnretainedNodeDiesAtTheNextDrain) {
     EXPECT_EQ(Ref::liveCount(), before + 1);
     harness.step(1);
     EXPECT_EQ(Ref::liveCount(), before);
+}
+
+TEST_F(NodeTest, NodesReachTheServicesTheDirectorInstalled) {
+    Director* director = Director::getInstance();
+    RefPtr<Node> node(Node::create());
+    EXPECT_EQ(node->getScheduler(), director->getScheduler());
+    EXPECT_EQ(node->getActionManager(), director->getActionManager());
+    EXPECT_EQ(node->getEventDispatcher(), director->getEventDispatcher());
+    ASSERT_NE(NodeServices::current(), nullptr);
+    EXPECT_EQ(&NodeServices::runner(), director);
+    director->setContentScaleFactor(2.0f);
+    EXPECT_EQ(NodeServices::getContentScaleFactor(), 2.0f);
+}
+
+// A node that outlives the director (held by a host until after shutdown) stops and unschedules
+// nothing, and does not bring a new director to life.
+TEST_F(NodeTest, AfterTheDirectorIsGoneANodeStopsNothingAndMakesNoDirector) {
+    RefPtr<Node> node(Node::create());
+    node->runAction(DelayTime::create(1.0f));
+    node->schedule([](float) {}, "tick");
+    Director::destroyInstance();
+
+    node->stopAllActions();
+    node->unscheduleAllCallbacks();
+    node->unschedule("tick");
+    node->cleanup();
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(node->isScheduled("tick"));
+    EXPECT_EQ(node->getScheduler(), nullptr);
+    EXPECT_EQ(NodeServices::current(), nullptr);
+    EXPECT_EQ(NodeServices::runner().getWinSize(), Size{});
+    EXPECT_EQ(NodeServices::getContentScaleFactor(), 1.0f);
+    node.reset();
+    EXPECT_EQ(Director::peekInstance(), nullptr);
 }
 
 TEST_F(NodeTest, RemovalWithCleanupStopsActionsAndCallbacksForGood) {

@@ -9,6 +9,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 
@@ -29,7 +30,9 @@ class View;
 /// 4. the drain of the autorelease pool;
 /// 5. drawing of the running scene, if a renderer is set.
 /// While the animation is stopped, `mainLoop` does nothing at all.
-class Director {
+///
+/// While it exists it installs its services as the `NodeServices` of every node and is their scene runner.
+class Director final : public SceneRunner {
 public:
     /// The instance, created on first use.
     static Director* getInstance();
@@ -49,9 +52,9 @@ public:
     /// Replaces the running scene at the next scene-change point of `mainLoop` (step 3): the old scene
     /// exits and is cleaned up, the new one enters. A `TransitionFade` does the change gradually.
     /// Without a running scene it acts like `runWithScene`.
-    void replaceScene(Scene* scene);
+    void replaceScene(Scene* scene) override;
     /// The running scene (a transition while one runs), or null.
-    Scene* getRunningScene() const { return m_runningScene.get(); }
+    Scene* getRunningScene() const override { return m_runningScene.get(); }
     /// The scene waiting for the next scene-change point, or null.
     Scene* getNextScene() const { return m_nextScene.get(); }
 
@@ -77,7 +80,7 @@ public:
     bool isDisplayStats() const { return m_isDisplayingStats; }
 
     /// The window size in points: the view's design size (empty without a view).
-    Size getWinSize() const;
+    Size getWinSize() const override;
     /// The window size in pixels: the design size times the view's scale.
     Size getWinSizeInPixels() const;
     /// The visible part of the window, in points.
@@ -91,7 +94,7 @@ public:
     /// Texture pixels per point for content nodes (the art is drawn at this many pixels per point).
     void setContentScaleFactor(float factor);
     /// Texture pixels per point (1 by default).
-    float getContentScaleFactor() const { return m_contentScaleFactor; }
+    float getContentScaleFactor() const { return m_services.contentScaleFactor; }
 
     /// Sets the renderer used by step 5 (not owned; null turns drawing off).
     void setRenderer(Renderer* renderer) { m_renderer = renderer; }
@@ -122,11 +125,14 @@ private:
     ~Director();
     void runQueuedFunctions();
     void switchToNextScene();
+    /// Makes `scene` the running scene and tells the event dispatcher.
+    void setRunningScene(RefPtr<Scene> scene);
     void drawScene();
 
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<EventDispatcher> m_eventDispatcher;
+    NodeServices m_services;
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;
     RefPtr<View> m_view;
@@ -136,7 +142,6 @@ private:
     bool m_isAnimating = true;
     bool m_isDisplayingStats = false;
     double m_animationInterval = 1.0 / 60.0;
-    float m_contentScaleFactor = 1.0f;
     std::uint64_t m_totalFrames = 0;
     mutable std::mutex m_queueMutex;
     std::vector<std::function<void()>> m_queue;

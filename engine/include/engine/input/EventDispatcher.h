@@ -57,6 +57,9 @@ public:
     /// dropped.
     void setEnabled(bool enabled) { m_isEnabled = enabled; }
     bool isEnabled() const { return m_isEnabled; }
+    /// The scene whose listeners hear touches (not owned); the director sets it whenever its running
+    /// scene changes.
+    void setRunningScene(const Scene* scene) { m_runningScene = scene; }
 
     /// Dispatches one batch of touches in window points. Began creates the touches, Moved updates them,
     /// Ended and Cancelled end them; reports for unknown identifiers are ignored.
@@ -80,8 +83,9 @@ private:
     mutable const Scene* m_orderedScene = nullptr;
     mutable std::uint64_t m_orderedRevision = 0;
     mutable bool m_isOrderValid = false;
-    std::map<int, RefPtr<Touch>> m_touches;
     bool m_isEnabled = true;
+    std::map<int, RefPtr<Touch>> m_touches;
+    const Scene* m_runningScene = nullptr;
 };
 
 }  // namespace engine

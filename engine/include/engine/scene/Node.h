@@ -183,7 +183,7 @@ public:
     /// True after `pause` until `resume`.
     bool isPaused() const { return m_isPaused; }
 
-    // Actions.
+    // Actions. Without a director nothing runs: running asserts, stopping does nothing.
 
     /// Runs `action` on this node (retained until it is done or stopped) and returns it. It is first
     /// stepped in the next scheduler tick.
@@ -224,13 +224,13 @@ public:
     /// Called every frame after `scheduleUpdate`, with the frame time in seconds.
     virtual void update(float dt);
 
-    // Services (owned by the director).
+    // Services (owned by the director, reached through the installed `NodeServices`).
 
-    /// The director's scheduler.
+    /// The director's scheduler, or null while there is no director.
     Scheduler* getScheduler() const;
-    /// The director's action manager.
+    /// The director's action manager, or null while there is no director.
     ActionManager* getActionManager() const;
-    /// The director's event dispatcher, for registering touch listeners.
+    /// The director's event dispatcher, for registering touch listeners; null while there is no director.
     EventDispatcher* getEventDispatcher() const;
 
     // Drawing.

@@ -23,6 +23,7 @@
 #include "engine/platform/JniHelper.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/scene/NodeDump.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "platform/jni/JniAudioEngine.h"
@@ -208,7 +209,7 @@ JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeForeground)(JNIEnv*, jcl
 JNIEXPORT jstring JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeTree)(JNIEnv* env, jclass) {
     engine::Director* director = session() ? engine::Director::peekInstance() : nullptr;
     engine::Scene* scene = director ? director->getRunningScene() : nullptr;
-    const std::string json = scene ? engine::HeadlessHarness::dumpNode(*scene).dump() : "null";
+    const std::string json = scene ? engine::dumpNode(*scene).dump() : "null";
     return engine::JniHelper::newString(env, json);
 }
 
