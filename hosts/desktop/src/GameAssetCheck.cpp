@@ -19,7 +19,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/ReadLimits.h"
 #include "engine/io/SpriteFrameCache.h"
-#include "engine/testing/HeadlessHarness.h"
+#include "engine/render/NullRenderer.h"
 
 namespace desktop {
 namespace {
@@ -152,6 +152,23 @@ bool hasProblemOn(const AssetCheckResult& result, const std::string& file) {
     return false;
 }
 
+// A director of the game's window on a null renderer, for as long as the boards are built.
+class HeadlessDirector {
+public:
+    explicit HeadlessDirector(engine::Size framePixels) {
+        engine::Director::destroyInstance();
+        engine::Director* director = engine::Director::getInstance();
+        director->setOpenGLView(engine::View::createWithFrameSize("Zentrova", framePixels));
+        director->setRenderer(&m_renderer);
+    }
+    ~HeadlessDirector() { engine::Director::destroyInstance(); }
+    HeadlessDirector(const HeadlessDirector&) = delete;
+    HeadlessDirector& operator=(const HeadlessDirector&) = delete;
+
+private:
+    engine::NullRenderer m_renderer;
+};
+
 // Builds each stage's board as the game screen does, on a headless engine of the game's window; every
 // line the board or the body loader writes at warning level or above is a problem of the stage.
 void buildBoards(const std::vector<std::pair<int, std::string>>& stages, AssetCheckResult& result) {
@@ -159,7 +176,7 @@ void buildBoards(const std::vector<std::pair<int, std::string>>& stages, AssetCh
     if (files.fullPathForFilename("main_gameimage.plist").empty()) {
         return;  // reported; without its pictures no board can be measured
     }
-    engine::HeadlessHarness harness(engine::Size{640.0f, 960.0f});
+    const HeadlessDirector headless(engine::Size{640.0f, 960.0f});
     engine::Director* director = engine::Director::getInstance();
     director->setContentScaleFactor(2.0f);
     director->getOpenGLView()->setDesignResolutionSize(320.0f, 480.0f, engine::ResolutionPolicy::FixedWidth);

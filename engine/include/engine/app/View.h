@@ -6,6 +6,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/input/Event.h"
+#include "engine/render/GLContextAttrs.h"
 
 namespace engine {
 
@@ -14,17 +15,6 @@ enum class ResolutionPolicy {
     /// The design width is kept; the design height becomes ceil(frame height / (frame width / design
     /// width)); both axes use the scale frame width / design width; the viewport is centred on the frame.
     FixedWidth,
-};
-
-/// Attributes of the drawing surface's GL context, asked for before the surface exists.
-struct GLContextAttrs {
-    /// Bits per colour channel, alpha, depth and stencil buffer.
-    int redBits = 8;
-    int greenBits = 8;
-    int blueBits = 8;
-    int alphaBits = 8;
-    int depthBits = 24;
-    int stencilBits = 8;
 };
 
 /// The drawing surface as the engine sees it: its frame size in pixels and the design resolution that

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/View.h"
+#include "engine/render/GLContextAttrs.h"
 
 namespace engine {
 

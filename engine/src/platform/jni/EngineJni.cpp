@@ -25,7 +25,6 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/NodeDump.h"
 #include "engine/scene/Scene.h"
-#include "engine/testing/HeadlessHarness.h"
 #include "platform/jni/JniAudioEngine.h"
 #include "platform/jni/JniLogRecord.h"
 #include "zentrova/JniNames.h"
