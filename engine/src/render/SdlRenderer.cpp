@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/base/Log.h"
 
@@ -28,6 +29,94 @@ bool isQuarterTurned(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex&
     const float dvdx = (v1 * y2 - v2 * y1) / determinant;
     const float dvdy = (v2 * x1 - v1 * x2) / determinant;
     return std::fabs(dudy) > std::fabs(dudx) || std::fabs(dvdx) > std::fabs(dvdy);
+}
+
+bool isWhole(float value) {
+    return std::floor(value) == value;
+}
+
+// A quad of one colour that covers a rectangle of whole pixels exactly, as two triangles.
+struct SolidRectangle {
+    SDL_Rect pixels;
+    bool splitTopLeftToBottomRight;  // the diagonal the two triangles share
+};
+
+std::optional<SolidRectangle> solidRectangleOf(const SDL_Vertex (&vertices)[4], const int (&indices)[6]) {
+    const SDL_FPoint first = vertices[0].position;
+    float left = first.x, right = first.x, top = first.y, bottom = first.y;
+    for (const SDL_Vertex& v : vertices) {
+        const SDL_Color& color = vertices[0].color;
+        if (v.color.r != color.r || v.color.g != color.g || v.color.b != color.b || v.color.a != color.a ||
+            !isWhole(v.position.x) || !isWhole(v.position.y)) {
+            return std::nullopt;
+        }
+        left = std::min(left, v.position.x);
+        right = std::max(right, v.position.x);
+        top = std::min(top, v.position.y);
+        bottom = std::max(bottom, v.position.y);
+    }
+    int corners = 0;
+    for (const SDL_Vertex& v : vertices) {
+        if ((v.position.x != left && v.position.x != right) ||
+            (v.position.y != top && v.position.y != bottom)) {
+            return std::nullopt;
+        }
+        corners |= 1 << ((v.position.x == right ? 1 : 0) + (v.position.y == bottom ? 2 : 0));
+    }
+    // Two triangles of three distinct vertices using all four share two; those must be opposite corners.
+    int used[2] = {0, 0};
+    for (int i = 0; i < 6; ++i) {
+        if (indices[i] < 0 || indices[i] > 3 || (used[i / 3] & (1 << indices[i])) != 0) {
+            return std::nullopt;
+        }
+        used[i / 3] |= 1 << indices[i];
+    }
+    const int shared = used[0] & used[1];
+    const SDL_FPoint p = vertices[shared & 1 ? 0 : shared & 2 ? 1 : 2].position;
+    const SDL_FPoint q = vertices[shared & 8 ? 3 : shared & 4 ? 2 : 1].position;
+    if (corners != 0xF || (used[0] | used[1]) != 0xF || p.x == q.x || p.y == q.y) {
+        return std::nullopt;
+    }
+    const SDL_Rect pixels{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                          static_cast<int>(bottom - top)};
+    return SolidRectangle{pixels, (p.x < q.x) == (p.y < q.y)};
+}
+
+// Blends `color` over `rect` (inside the RGBA32 surface) with the arithmetic SDL's software renderer
+// uses for such a quad. It fills a quad split from top left to bottom right as a rectangle (the colour
+// premultiplied, each term divided by 255) and one split the other way as two triangles (each term
+// shifted down by 8, an opaque or transparent colour copied or skipped), both pixel by pixel through the
+// generic format path for RGBA32 (50 to 80 instructions a pixel); a table per channel makes it a few.
+void blendOnSurface(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color, bool asRectangle) {
+    const unsigned alpha = color.a;
+    const unsigned inverse = 255u - alpha;
+    const unsigned colour[4] = {color.r, color.g, color.b, 255u};
+    std::uint8_t table[4][256];
+    for (int channel = 0; channel < 4; ++channel) {
+        const unsigned source = asRectangle ? (channel == 3 ? alpha : colour[channel] * alpha / 255u)
+                                            : (colour[channel] * alpha) >> 8;
+        for (unsigned value = 0; value < 256; ++value) {
+            const unsigned kept = asRectangle ? inverse * value / 255u : (inverse * value) >> 8;
+            // The triangles copy an opaque colour and skip a transparent one.
+            const unsigned blended = asRectangle || (alpha != 0 && alpha != 255) ? kept + source
+                                     : alpha == 0                                ? value
+                                                                                 : colour[channel];
+            table[channel][value] = static_cast<std::uint8_t>(blended);
+        }
+    }
+    SDL_LockSurface(surface);
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        std::uint8_t* pixel = static_cast<std::uint8_t*>(surface->pixels) +
+                              static_cast<std::size_t>(y) * surface->pitch +
+                              static_cast<std::size_t>(rect.x) * 4;
+        for (int x = 0; x < rect.w; ++x, pixel += 4) {
+            pixel[0] = table[0][pixel[0]];
+            pixel[1] = table[1][pixel[1]];
+            pixel[2] = table[2][pixel[2]];
+            pixel[3] = table[3][pixel[3]];
+        }
+    }
+    SDL_UnlockSurface(surface);
 }
 
 }  // namespace
@@ -217,6 +306,9 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         m_scratchVertices[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
         m_scratchVertices[i].tex_coord = {v.uv.x, v.uv.y};
     }
+    if (!sdlTexture && vertexCount == 4 && indexCount == 6 && fillSolidRectangle(indices)) {
+        return;
+    }
     // SDL's software renderer turns two triangles that make an axis-aligned rectangle into one blit from
     // the texture rectangle between two opposite corners, which loses a quarter-turned texture mapping
     // (rotated atlas frames, diagonally flipped tiles). Such triangles are drawn one per call, where
@@ -243,6 +335,29 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         m_scratchIndices.insert(m_scratchIndices.end(), triangle, triangle + 3);
     }
     flush(m_scratchIndices.data(), m_scratchIndices.size());
+}
+
+bool SdlRenderer::fillSolidRectangle(const std::uint16_t* indices) {
+    SDL_Vertex corners[4];
+    std::copy_n(m_scratchVertices.begin(), 4, corners);
+    const int triangles[6] = {indices[0], indices[1], indices[2], indices[3], indices[4], indices[5]};
+    const std::optional<SolidRectangle> rectangle = solidRectangleOf(corners, triangles);
+    if (!rectangle) {
+        return false;
+    }
+    const SDL_Color color = corners[0].color;
+    if (!m_surface) {
+        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(m_renderer, &rectangle->pixels);
+        return true;
+    }
+    SDL_Rect clipped;
+    const SDL_Rect frame{0, 0, m_surface->w, m_surface->h};
+    if (SDL_IntersectRect(&rectangle->pixels, &frame, &clipped)) {
+        SDL_RenderFlush(m_renderer);
+        blendOnSurface(m_surface, clipped, color, rectangle->splitTopLeftToBottomRight);
+    }
+    return true;
 }
 
 void SdlRenderer::endFrame() {

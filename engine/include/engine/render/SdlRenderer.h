@@ -67,6 +67,10 @@ private:
     bool makeFrameBuffer(int width, int height);
     void destroyTextures();
     SDL_Texture* upload(const Texture* texture);
+    /// The fast path for solid rectangles (dimmers, backdrops): fills the four scratch vertices' quad as
+    /// one rectangle when its two triangles are exactly that, with the triangles' pixels; false (nothing
+    /// drawn) otherwise.
+    bool fillSolidRectangle(const std::uint16_t* indices);
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
