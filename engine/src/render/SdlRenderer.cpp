@@ -168,7 +168,9 @@ SdlRenderer::SdlRenderer() {
 
 void SdlRenderer::destroyTextures() {
     for (auto& [key, uploaded] : m_textures) {
-        SDL_DestroyTexture(uploaded);
+        if (uploaded) {
+            SDL_DestroyTexture(uploaded);
+        }
     }
     m_textures.clear();
 }
@@ -176,7 +178,9 @@ void SdlRenderer::destroyTextures() {
 void SdlRenderer::textureReleased(const Texture& texture) {
     const auto found = m_textures.find(&texture);
     if (found != m_textures.end()) {
-        SDL_DestroyTexture(found->second);
+        if (found->second) {
+            SDL_DestroyTexture(found->second);
+        }
         m_textures.erase(found);
     }
 }
@@ -263,26 +267,55 @@ SDL_Texture* SdlRenderer::upload(const Texture* texture) {
     if (found != m_textures.end()) {
         return found->second;
     }
-    const std::vector<uint8_t>& pixels = texture->pixels();
     const int width = texture->getPixelsWide();
     const int height = texture->getPixelsHigh();
-    if (pixels.size() != static_cast<std::size_t>(width) * height * 4 || width <= 0) {
+    if (width <= 0 || height <= 0) {
         return nullptr;
     }
+    // A software texture is its pixels in memory: the file is decoded straight into it.
     SDL_Texture* uploaded =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32,
+                          m_surface ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
     if (!uploaded) {
         logPrint(LogPriority::Error, "render", "texture '%s': %s", texture->getName().c_str(),
                  SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(uploaded, nullptr, pixels.data(), width * 4);
+    if (!(m_surface ? fillInPlace(uploaded, *texture) : fillByCopy(uploaded, *texture))) {
+        // Noted as failed, so that a picture that does not decode is not tried again at every draw.
+        SDL_DestroyTexture(uploaded);
+        m_textures.emplace(texture, nullptr);
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
     m_textures.emplace(texture, uploaded);
     // The upload is the picture's one copy now; a file is decoded again if it is ever needed.
     texture->releasePixels();
     return uploaded;
+}
+
+bool SdlRenderer::fillInPlace(SDL_Texture* uploaded, const Texture& texture) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    const std::size_t rowBytes = static_cast<std::size_t>(texture.getPixelsWide()) * 4;
+    if (SDL_LockTexture(uploaded, nullptr, &pixels, &pitch) != 0) {
+        return false;
+    }
+    const bool filled =
+        static_cast<std::size_t>(pitch) == rowBytes &&
+        texture.copyPixelsTo(static_cast<std::uint8_t*>(pixels), rowBytes * texture.getPixelsHigh());
+    SDL_UnlockTexture(uploaded);
+    return filled;
+}
+
+bool SdlRenderer::fillByCopy(SDL_Texture* uploaded, const Texture& texture) {
+    const std::vector<uint8_t>& pixels = texture.pixels();
+    const int width = texture.getPixelsWide();
+    if (pixels.size() != static_cast<std::size_t>(width) * texture.getPixelsHigh() * 4) {
+        return false;
+    }
+    return SDL_UpdateTexture(uploaded, nullptr, pixels.data(), width * 4) == 0;
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, std::size_t vertexCount,
