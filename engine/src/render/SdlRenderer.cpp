@@ -82,41 +82,63 @@ std::optional<SolidRectangle> solidRectangleOf(const SDL_Vertex (&vertices)[4], 
     return SolidRectangle{pixels, (p.x < q.x) == (p.y < q.y)};
 }
 
-// Blends `color` over `rect` (inside the RGBA32 surface) with the arithmetic SDL's software renderer
-// uses for such a quad. It fills a quad split from top left to bottom right as a rectangle (the colour
-// premultiplied, each term divided by 255) and one split the other way as two triangles (each term
-// shifted down by 8, an opaque or transparent colour copied or skipped), both pixel by pixel through the
-// generic format path for RGBA32 (50 to 80 instructions a pixel); a table per channel makes it a few.
-void blendOnSurface(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color, bool asRectangle) {
-    const unsigned alpha = color.a;
-    const unsigned inverse = 255u - alpha;
-    const unsigned colour[4] = {color.r, color.g, color.b, 255u};
-    std::uint8_t table[4][256];
-    for (int channel = 0; channel < 4; ++channel) {
-        const unsigned source = asRectangle ? (channel == 3 ? alpha : colour[channel] * alpha / 255u)
-                                            : (colour[channel] * alpha) >> 8;
-        for (unsigned value = 0; value < 256; ++value) {
-            const unsigned kept = asRectangle ? inverse * value / 255u : (inverse * value) >> 8;
-            // The triangles copy an opaque colour and skip a transparent one.
-            const unsigned blended = asRectangle || (alpha != 0 && alpha != 255) ? kept + source
-                                     : alpha == 0                                ? value
-                                                                                 : colour[channel];
-            table[channel][value] = static_cast<std::uint8_t>(blended);
-        }
+// Each byte of the rows becomes `kept(byte) + source[its channel]`, 16 pixels a step so that the compiler
+// can do them side by side.
+template <typename Kept>
+void blendRows(SDL_Surface* surface, const SDL_Rect& rect, const std::uint8_t (&source)[4], Kept kept) {
+    constexpr int kStep = 64;
+    std::uint8_t pattern[kStep];
+    for (int i = 0; i < kStep; ++i) {
+        pattern[i] = source[i % 4];
     }
     SDL_LockSurface(surface);
+    const int rowBytes = rect.w * 4;
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
-        std::uint8_t* pixel = static_cast<std::uint8_t*>(surface->pixels) +
-                              static_cast<std::size_t>(y) * surface->pitch +
-                              static_cast<std::size_t>(rect.x) * 4;
-        for (int x = 0; x < rect.w; ++x, pixel += 4) {
-            pixel[0] = table[0][pixel[0]];
-            pixel[1] = table[1][pixel[1]];
-            pixel[2] = table[2][pixel[2]];
-            pixel[3] = table[3][pixel[3]];
+        std::uint8_t* row = static_cast<std::uint8_t*>(surface->pixels) +
+                            static_cast<std::size_t>(y) * surface->pitch +
+                            static_cast<std::size_t>(rect.x) * 4;
+        int i = 0;
+        for (; i + kStep <= rowBytes; i += kStep) {
+            for (int j = 0; j < kStep; ++j) {
+                row[i + j] = static_cast<std::uint8_t>(kept(row[i + j]) + pattern[j]);
+            }
+        }
+        for (; i < rowBytes; ++i) {
+            row[i] = static_cast<std::uint8_t>(kept(row[i]) + pattern[i % 4]);
         }
     }
     SDL_UnlockSurface(surface);
+}
+
+// Blends `color` over `rect` (inside the RGBA32 surface) with the arithmetic SDL's software renderer
+// uses for such a quad. It fills a quad split from top left to bottom right as a rectangle (the colour
+// premultiplied, each term divided by 255) and one split the other way as two triangles (each term
+// shifted down by 8, an opaque colour copied, a transparent one skipped), both pixel by pixel through
+// the generic format path for RGBA32 (50 to 80 instructions a pixel).
+void blendOnSurface(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color, bool asRectangle) {
+    const std::uint16_t alpha = color.a;
+    const std::uint16_t inverse = static_cast<std::uint16_t>(255u - alpha);
+    const unsigned colour[4] = {color.r, color.g, color.b, 255u};
+    std::uint8_t source[4];
+    if (asRectangle) {
+        for (int channel = 0; channel < 4; ++channel) {
+            source[channel] =
+                static_cast<std::uint8_t>(channel == 3 ? alpha : colour[channel] * alpha / 255u);
+        }
+        blendRows(surface, rect, source, [inverse](std::uint8_t value) {
+            return static_cast<std::uint16_t>(inverse * value) / 255u;
+        });
+        return;
+    }
+    if (alpha == 0) {
+        return;
+    }
+    for (int channel = 0; channel < 4; ++channel) {
+        source[channel] =
+            static_cast<std::uint8_t>(alpha == 255 ? colour[channel] : (colour[channel] * alpha) >> 8);
+    }
+    blendRows(surface, rect, source,
+              [inverse](std::uint8_t value) { return static_cast<std::uint16_t>(inverse * value) >> 8; });
 }
 
 }  // namespace
