@@ -31,8 +31,9 @@ bool isQuarterTurned(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex&
     return std::fabs(dudy) > std::fabs(dudx) || std::fabs(dvdx) > std::fabs(dvdy);
 }
 
-bool isWhole(float value) {
-    return std::floor(value) == value;
+// A whole number well inside int's range, so that it converts exactly.
+bool isWholePixel(float value) {
+    return std::floor(value) == value && std::fabs(value) < 1e7f;
 }
 
 // A quad of one colour that covers a rectangle of whole pixels exactly, as two triangles.
@@ -47,7 +48,7 @@ std::optional<SolidRectangle> solidRectangleOf(const SDL_Vertex (&vertices)[4], 
     for (const SDL_Vertex& v : vertices) {
         const SDL_Color& color = vertices[0].color;
         if (v.color.r != color.r || v.color.g != color.g || v.color.b != color.b || v.color.a != color.a ||
-            !isWhole(v.position.x) || !isWhole(v.position.y)) {
+            !isWholePixel(v.position.x) || !isWholePixel(v.position.y)) {
             return std::nullopt;
         }
         left = std::min(left, v.position.x);
