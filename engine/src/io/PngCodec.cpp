@@ -60,6 +60,19 @@ Header readHeader(const std::uint8_t* data, std::size_t size) {
 
 namespace {
 
+// Decodes the opened image into the `rgbaSize` bytes at `rgba`, which must be its decoded size.
+Header decodeOpened(spng_ctx* context, const Header& header, std::uint8_t* rgba, std::size_t rgbaSize) {
+    std::size_t bytes = 0;
+    int code = spng_decoded_image_size(context, SPNG_FMT_RGBA8, &bytes);
+    if (code == 0 && rgbaSize != bytes) {
+        code = SPNG_EBUFSIZ;
+    }
+    if (code == 0) {
+        code = spng_decode_image(context, rgba, bytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    }
+    return code == 0 ? header : failure("cannot decode PNG", code);
+}
+
 // Decodes into `rgba`, sized here unless `isSized`.
 Header decode(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba, bool isSized) {
     Header header;
@@ -68,17 +81,10 @@ Header decode(const std::uint8_t* data, std::size_t size, std::vector<std::uint8
         return header;
     }
     std::size_t bytes = 0;
-    int code = spng_decoded_image_size(context.get(), SPNG_FMT_RGBA8, &bytes);
-    if (code == 0 && !isSized) {
+    if (!isSized && spng_decoded_image_size(context.get(), SPNG_FMT_RGBA8, &bytes) == 0) {
         rgba.resize(bytes);
     }
-    if (code == 0 && rgba.size() != bytes) {
-        code = SPNG_EBUFSIZ;
-    }
-    if (code == 0) {
-        code = spng_decode_image(context.get(), rgba.data(), bytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
-    }
-    return code == 0 ? header : failure("cannot decode PNG", code);
+    return decodeOpened(context.get(), header, rgba.data(), rgba.size());
 }
 
 }  // namespace
@@ -95,6 +101,12 @@ Header decodeRgba(const std::uint8_t* data, std::size_t size, std::vector<std::u
 
 Header decodeRgbaInto(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba) {
     return decode(data, size, rgba, true);
+}
+
+Header decodeRgbaInto(const std::uint8_t* data, std::size_t size, std::uint8_t* rgba, std::size_t rgbaSize) {
+    Header header;
+    Context context = openDecoder(data, size, header);
+    return header.ok ? decodeOpened(context.get(), header, rgba, rgbaSize) : header;
 }
 
 std::vector<std::uint8_t> encodeRgba(const std::uint8_t* rgba, int width, int height, Effort effort) {

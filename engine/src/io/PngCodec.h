@@ -32,6 +32,10 @@ enum class Effort {
 /// header's size; `ok` is false (and `rgba` undefined) when the bytes do not decode into it.
 Header decodeRgbaInto(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba);
 
+/// Decodes PNG bytes as 8-bit RGBA into the `rgbaSize` bytes at `rgba`, which must be width × height × 4
+/// of the header's size; `ok` is false (and the bytes undefined) when the PNG does not decode into them.
+Header decodeRgbaInto(const std::uint8_t* data, std::size_t size, std::uint8_t* rgba, std::size_t rgbaSize);
+
 /// Encodes 8-bit RGBA rows as a PNG; the same pixels and effort always give the same bytes. Empty when
 /// the encoder fails.
 std::vector<std::uint8_t> encodeRgba(const std::uint8_t* rgba, int width, int height, Effort effort);

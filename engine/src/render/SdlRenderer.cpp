@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/base/Log.h"
 
@@ -28,6 +29,117 @@ bool isQuarterTurned(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex&
     const float dvdx = (v1 * y2 - v2 * y1) / determinant;
     const float dvdy = (v2 * x1 - v1 * x2) / determinant;
     return std::fabs(dudy) > std::fabs(dudx) || std::fabs(dvdx) > std::fabs(dvdy);
+}
+
+// A whole number well inside int's range, so that it converts exactly.
+bool isWholePixel(float value) {
+    return std::floor(value) == value && std::fabs(value) < 1e7f;
+}
+
+// A quad of one colour that covers a rectangle of whole pixels exactly, as two triangles.
+struct SolidRectangle {
+    SDL_Rect pixels;
+    bool splitTopLeftToBottomRight;  // the diagonal the two triangles share
+};
+
+std::optional<SolidRectangle> solidRectangleOf(const SDL_Vertex (&vertices)[4], const int (&indices)[6]) {
+    const SDL_FPoint first = vertices[0].position;
+    float left = first.x, right = first.x, top = first.y, bottom = first.y;
+    for (const SDL_Vertex& v : vertices) {
+        const SDL_Color& color = vertices[0].color;
+        if (v.color.r != color.r || v.color.g != color.g || v.color.b != color.b || v.color.a != color.a ||
+            !isWholePixel(v.position.x) || !isWholePixel(v.position.y)) {
+            return std::nullopt;
+        }
+        left = std::min(left, v.position.x);
+        right = std::max(right, v.position.x);
+        top = std::min(top, v.position.y);
+        bottom = std::max(bottom, v.position.y);
+    }
+    int corners = 0;
+    for (const SDL_Vertex& v : vertices) {
+        if ((v.position.x != left && v.position.x != right) ||
+            (v.position.y != top && v.position.y != bottom)) {
+            return std::nullopt;
+        }
+        corners |= 1 << ((v.position.x == right ? 1 : 0) + (v.position.y == bottom ? 2 : 0));
+    }
+    // Two triangles of three distinct vertices using all four share two; those must be opposite corners.
+    int used[2] = {0, 0};
+    for (int i = 0; i < 6; ++i) {
+        if (indices[i] < 0 || indices[i] > 3 || (used[i / 3] & (1 << indices[i])) != 0) {
+            return std::nullopt;
+        }
+        used[i / 3] |= 1 << indices[i];
+    }
+    const int shared = used[0] & used[1];
+    const SDL_FPoint p = vertices[shared & 1 ? 0 : shared & 2 ? 1 : 2].position;
+    const SDL_FPoint q = vertices[shared & 8 ? 3 : shared & 4 ? 2 : 1].position;
+    if (corners != 0xF || (used[0] | used[1]) != 0xF || p.x == q.x || p.y == q.y) {
+        return std::nullopt;
+    }
+    const SDL_Rect pixels{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                          static_cast<int>(bottom - top)};
+    return SolidRectangle{pixels, (p.x < q.x) == (p.y < q.y)};
+}
+
+// Each byte of the rows becomes `kept(byte) + source[its channel]`, 16 pixels a step so that the compiler
+// can do them side by side.
+template <typename Kept>
+void blendRows(SDL_Surface* surface, const SDL_Rect& rect, const std::uint8_t (&source)[4], Kept kept) {
+    constexpr int kStep = 64;
+    std::uint8_t pattern[kStep];
+    for (int i = 0; i < kStep; ++i) {
+        pattern[i] = source[i % 4];
+    }
+    SDL_LockSurface(surface);
+    const int rowBytes = rect.w * 4;
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        std::uint8_t* row = static_cast<std::uint8_t*>(surface->pixels) +
+                            static_cast<std::size_t>(y) * surface->pitch +
+                            static_cast<std::size_t>(rect.x) * 4;
+        int i = 0;
+        for (; i + kStep <= rowBytes; i += kStep) {
+            for (int j = 0; j < kStep; ++j) {
+                row[i + j] = static_cast<std::uint8_t>(kept(row[i + j]) + pattern[j]);
+            }
+        }
+        for (; i < rowBytes; ++i) {
+            row[i] = static_cast<std::uint8_t>(kept(row[i]) + pattern[i % 4]);
+        }
+    }
+    SDL_UnlockSurface(surface);
+}
+
+// Blends `color` over `rect` (inside the RGBA32 surface) with the arithmetic SDL's software renderer
+// uses for such a quad. It fills a quad split from top left to bottom right as a rectangle (the colour
+// premultiplied, each term divided by 255) and one split the other way as two triangles (each term
+// shifted down by 8, an opaque colour copied, a transparent one skipped), both pixel by pixel through
+// the generic format path for RGBA32 (50 to 80 instructions a pixel).
+void blendOnSurface(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color, bool asRectangle) {
+    const std::uint16_t alpha = color.a;
+    const std::uint16_t inverse = static_cast<std::uint16_t>(255u - alpha);
+    const unsigned colour[4] = {color.r, color.g, color.b, 255u};
+    std::uint8_t source[4];
+    if (asRectangle) {
+        for (int channel = 0; channel < 4; ++channel) {
+            source[channel] =
+                static_cast<std::uint8_t>(channel == 3 ? alpha : colour[channel] * alpha / 255u);
+        }
+        blendRows(surface, rect, source, [inverse](std::uint8_t value) {
+            return static_cast<std::uint16_t>(inverse * value) / 255u;
+        });
+        return;
+    }
+    if (alpha == 0) {
+        return;
+    }
+    for (int channel = 0; channel < 4; ++channel) {
+        source[channel] =
+            static_cast<std::uint8_t>(alpha == 255 ? colour[channel] : (colour[channel] * alpha) >> 8);
+    }
+    blendRows(surface, rect, source,
+              [inverse](std::uint8_t value) { return static_cast<std::uint16_t>(inverse * value) >> 8; });
 }
 
 }  // namespace
@@ -79,7 +191,9 @@ SdlRenderer::SdlRenderer() {
 
 void SdlRenderer::destroyTextures() {
     for (auto& [key, uploaded] : m_textures) {
-        SDL_DestroyTexture(uploaded);
+        if (uploaded) {
+            SDL_DestroyTexture(uploaded);
+        }
     }
     m_textures.clear();
 }
@@ -87,7 +201,9 @@ void SdlRenderer::destroyTextures() {
 void SdlRenderer::textureReleased(const Texture& texture) {
     const auto found = m_textures.find(&texture);
     if (found != m_textures.end()) {
-        SDL_DestroyTexture(found->second);
+        if (found->second) {
+            SDL_DestroyTexture(found->second);
+        }
         m_textures.erase(found);
     }
 }
@@ -174,26 +290,55 @@ SDL_Texture* SdlRenderer::upload(const Texture* texture) {
     if (found != m_textures.end()) {
         return found->second;
     }
-    const std::vector<uint8_t>& pixels = texture->pixels();
     const int width = texture->getPixelsWide();
     const int height = texture->getPixelsHigh();
-    if (pixels.size() != static_cast<std::size_t>(width) * height * 4 || width <= 0) {
+    if (width <= 0 || height <= 0) {
         return nullptr;
     }
+    // A software texture is its pixels in memory: the file is decoded straight into it.
     SDL_Texture* uploaded =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32,
+                          m_surface ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
     if (!uploaded) {
         logPrint(LogPriority::Error, "render", "texture '%s': %s", texture->getName().c_str(),
                  SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(uploaded, nullptr, pixels.data(), width * 4);
+    if (!(m_surface ? fillInPlace(uploaded, *texture) : fillByCopy(uploaded, *texture))) {
+        // Noted as failed, so that a picture that does not decode is not tried again at every draw.
+        SDL_DestroyTexture(uploaded);
+        m_textures.emplace(texture, nullptr);
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
     m_textures.emplace(texture, uploaded);
     // The upload is the picture's one copy now; a file is decoded again if it is ever needed.
     texture->releasePixels();
     return uploaded;
+}
+
+bool SdlRenderer::fillInPlace(SDL_Texture* uploaded, const Texture& texture) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    const std::size_t rowBytes = static_cast<std::size_t>(texture.getPixelsWide()) * 4;
+    if (SDL_LockTexture(uploaded, nullptr, &pixels, &pitch) != 0) {
+        return false;
+    }
+    const bool filled =
+        static_cast<std::size_t>(pitch) == rowBytes &&
+        texture.copyPixelsTo(static_cast<std::uint8_t*>(pixels), rowBytes * texture.getPixelsHigh());
+    SDL_UnlockTexture(uploaded);
+    return filled;
+}
+
+bool SdlRenderer::fillByCopy(SDL_Texture* uploaded, const Texture& texture) {
+    const std::vector<uint8_t>& pixels = texture.pixels();
+    const int width = texture.getPixelsWide();
+    if (pixels.size() != static_cast<std::size_t>(width) * texture.getPixelsHigh() * 4) {
+        return false;
+    }
+    return SDL_UpdateTexture(uploaded, nullptr, pixels.data(), width * 4) == 0;
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, std::size_t vertexCount,
@@ -216,6 +361,9 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         m_scratchVertices[i].position = {pixel.x, pixel.y};
         m_scratchVertices[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
         m_scratchVertices[i].tex_coord = {v.uv.x, v.uv.y};
+    }
+    if (!sdlTexture && vertexCount == 4 && indexCount == 6 && fillSolidRectangle(indices)) {
+        return;
     }
     // SDL's software renderer turns two triangles that make an axis-aligned rectangle into one blit from
     // the texture rectangle between two opposite corners, which loses a quarter-turned texture mapping
@@ -243,6 +391,29 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         m_scratchIndices.insert(m_scratchIndices.end(), triangle, triangle + 3);
     }
     flush(m_scratchIndices.data(), m_scratchIndices.size());
+}
+
+bool SdlRenderer::fillSolidRectangle(const std::uint16_t* indices) {
+    SDL_Vertex corners[4];
+    std::copy_n(m_scratchVertices.begin(), 4, corners);
+    const int triangles[6] = {indices[0], indices[1], indices[2], indices[3], indices[4], indices[5]};
+    const std::optional<SolidRectangle> rectangle = solidRectangleOf(corners, triangles);
+    if (!rectangle) {
+        return false;
+    }
+    const SDL_Color color = corners[0].color;
+    if (!m_surface) {
+        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(m_renderer, &rectangle->pixels);
+        return true;
+    }
+    SDL_Rect clipped;
+    const SDL_Rect frame{0, 0, m_surface->w, m_surface->h};
+    if (SDL_IntersectRect(&rectangle->pixels, &frame, &clipped)) {
+        SDL_RenderFlush(m_renderer);
+        blendOnSurface(m_surface, clipped, color, rectangle->splitTopLeftToBottomRight);
+    }
+    return true;
 }
 
 void SdlRenderer::endFrame() {

@@ -109,6 +109,42 @@ TEST_F(TextureTest, TexturesMadeFromPixelsNeedNoFile) {
     EXPECT_EQ(texture->pixels()[7], 8);
 }
 
+TEST_F(TextureTest, PixelsAreWrittenIntoAGivenBufferWithoutBeingKept) {
+    Texture* file = TextureCache::getInstance().addImage("atlas.png");
+    ASSERT_NE(file, nullptr);
+    std::vector<std::uint8_t> written(64 * 32 * 4, 0xAB);
+    ASSERT_TRUE(file->copyPixelsTo(written.data(), written.size()));
+    EXPECT_FALSE(file->hasPixels());
+    EXPECT_EQ(written, file->pixels());
+    // Pixels held (here those just decoded) are copied.
+    std::vector<std::uint8_t> again(written.size());
+    ASSERT_TRUE(file->copyPixelsTo(again.data(), again.size()));
+    EXPECT_EQ(again, written);
+    EXPECT_FALSE(file->copyPixelsTo(again.data(), again.size() - 4));
+
+    RefPtr<Texture> made = Texture::createWithPixels("solid", 2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+    std::vector<std::uint8_t> copied(8);
+    ASSERT_TRUE(made->copyPixelsTo(copied.data(), copied.size()));
+    EXPECT_EQ(copied, made->pixels());
+}
+
+TEST_F(TextureTest, APngThatDoesNotDecodeIsWrittenNowhereWithOneLogLine) {
+    // A valid header whose image data is missing.
+    auto files = std::make_shared<MemoryFileSystem>();
+    files->addFile("/mem/cut.png", pngHeader(4, 2));
+    FileUtils::getInstance().setFileSystem(files);
+    FileUtils::getInstance().setAssetRoot("/mem");
+    LogCapture capture;
+    Texture* texture = TextureCache::getInstance().addImage("cut.png");
+    ASSERT_NE(texture, nullptr);
+    ASSERT_TRUE(texture->isValid());
+    std::vector<std::uint8_t> rgba(4 * 2 * 4);
+    EXPECT_FALSE(texture->copyPixelsTo(rgba.data(), rgba.size()));
+    EXPECT_FALSE(texture->copyPixelsTo(rgba.data(), rgba.size()));
+    EXPECT_TRUE(texture->pixels().empty());
+    EXPECT_EQ(capture.records().size(), 1u);
+}
+
 TEST_F(TextureTest, TheCacheMakesEachTextureOnceAndRemovesByName) {
     TextureCache& cache = TextureCache::getInstance();
     Texture* first = cache.addImage("atlas.png");

@@ -1,5 +1,6 @@
 #include "engine/render/SdlRenderer.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/render/PngWriter.h"
@@ -98,6 +99,91 @@ void drawTexture(Renderer& renderer, const Texture& texture) {
     const Size size = texture.getContentSizeInPixels();
     batch.add(makeTextureQuad(Rect(0, 0, 1, 1), Rect(0, 0, size.width, size.height), size, false));
     batch.draw(renderer, AffineTransform::identity(), &texture, Color4B::white());
+}
+
+// A frame of 64 × 32 pixels, y up, one pixel a point, over a background of many different bytes (the
+// alpha too: the frame is cleared to transparent).
+std::unique_ptr<SdlRenderer> beginPatternedFrame(RefPtr<Texture>& pattern) {
+    std::vector<uint8_t> bytes(64 * 32 * 4);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<uint8_t>(i * 37 + i / 256);
+    }
+    pattern = Texture::createWithPixels("pattern.png", 64, 32, bytes);
+    auto renderer = makeOffscreen();
+    FrameSetup setup = makeSetup(Color4B(10, 20, 30, 0));
+    setup.framePixels = Size(64, 32);
+    setup.pointsToPixels = AffineTransform{1.0f, 0.0f, 0.0f, -1.0f, 0.0f, 32.0f};
+    renderer->beginFrame(setup);
+    QuadBatch batch;
+    batch.add(makeTextureQuad(Rect(0, 0, 64, 32), Rect(0, 0, 64, 32), Size(64, 32), false));
+    batch.draw(*renderer, AffineTransform::identity(), pattern.get(), Color4B::white());
+    return renderer;
+}
+
+// The triangles drawn over `image` by SDL's own software renderer, with the frame's y flip.
+std::vector<uint8_t> drawnBySdl(Image image, const std::vector<Vec2>& corners,
+                                const std::vector<std::uint16_t>& indices, Color4B color) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height,
+                                                              32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    std::vector<SDL_Vertex> vertices;
+    for (Vec2 corner : corners) {
+        vertices.push_back(
+            {{corner.x, 32.0f - corner.y}, {color.r, color.g, color.b, color.a}, {0.0f, 0.0f}});
+    }
+    const std::vector<int> triangles(indices.begin(), indices.end());
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(sdl, nullptr, vertices.data(), static_cast<int>(vertices.size()), triangles.data(),
+                       static_cast<int>(triangles.size()));
+    SDL_RenderFlush(sdl);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    return image.rgba;
+}
+
+TEST(SdlRendererTest, SolidRectanglesGetTheSamePixelsAsSdlsOwnTriangles) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> corners;
+        std::vector<std::uint16_t> indices;
+        Color4B color;
+    };
+    const std::vector<Vec2> whole{Vec2(0, 0), Vec2(64, 0), Vec2(64, 32), Vec2(0, 32)};
+    const std::vector<Vec2> inner{Vec2(5, 3), Vec2(41, 3), Vec2(41, 27), Vec2(5, 27)};
+    const std::vector<Case> cases{
+        {"dimmer over the frame", whole, {0, 1, 2, 0, 2, 3}, Color4B(0, 0, 0, 128)},
+        {"light inside", inner, {0, 1, 2, 0, 2, 3}, Color4B(255, 255, 255, 77)},
+        {"other diagonal", inner, {0, 1, 3, 1, 2, 3}, Color4B(10, 200, 90, 200)},
+        {"opaque", inner, {2, 3, 0, 0, 1, 2}, Color4B(37, 99, 250, 255)},
+        {"transparent", inner, {0, 1, 2, 0, 2, 3}, Color4B(255, 0, 128, 0)},
+        {"opaque, other diagonal", inner, {3, 1, 0, 1, 3, 2}, Color4B(37, 99, 250, 255)},
+        {"transparent, other diagonal", inner, {0, 1, 3, 1, 2, 3}, Color4B(255, 0, 128, 0)},
+        {"faint", whole, {0, 1, 2, 0, 2, 3}, Color4B(250, 5, 128, 1)},
+        {"nearly opaque, other diagonal", whole, {0, 1, 3, 1, 2, 3}, Color4B(250, 5, 128, 254)},
+        {"past the edges",
+         {Vec2(-7, -5), Vec2(70, -5), Vec2(70, 20), Vec2(-7, 20)},
+         {0, 1, 2, 0, 2, 3},
+         Color4B(200, 30, 60, 90)},
+        {"half pixels",
+         {Vec2(5.5f, 3), Vec2(41, 3), Vec2(41, 27.5f), Vec2(5.5f, 27.5f)},
+         {0, 1, 2, 0, 2, 3},
+         Color4B(0, 0, 0, 153)},
+        {"triangles on one edge", inner, {0, 1, 2, 0, 1, 3}, Color4B(90, 90, 200, 180)},
+        {"turned",
+         {Vec2(20, 2), Vec2(38, 16), Vec2(20, 30), Vec2(2, 16)},
+         {0, 1, 2, 0, 2, 3},
+         Color4B(0, 0, 0, 128)},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Texture> pattern;
+        auto renderer = beginPatternedFrame(pattern);
+        ASSERT_TRUE(renderer);
+        const Image background = renderer->readPixels();
+        drawSolid(*renderer, c.corners, c.indices, c.color);
+        renderer->endFrame();
+        EXPECT_EQ(renderer->readPixels().rgba, drawnBySdl(background, c.corners, c.indices, c.color))
+            << c.name;
+    }
 }
 
 TEST(SdlRendererTest, KeepsAnUploadedTextureWithoutAReferenceUntilItIsReleased) {

@@ -57,6 +57,10 @@ public:
     /// RGBA bytes, rows top to bottom, decoded on the first call; empty (with one log line) when the
     /// file cannot be decoded. The bytes stay owned by the texture.
     const std::vector<std::uint8_t>& pixels() const;
+    /// Writes the RGBA bytes (rows top to bottom) into the `size` bytes at `rgba`, which must be width ×
+    /// height × 4, without keeping them: a file not decoded yet is decoded straight into them (or its
+    /// decode ahead taken), pixels held are copied. False when there are none (one log line, as `pixels()`).
+    bool copyPixelsTo(std::uint8_t* rgba, std::size_t size) const;
     /// Drops the decoded pixels (they are decoded again on the next `pixels()`); size stays known. A renderer
     /// that keeps its own copy calls this after uploading; a texture made from pixels keeps them.
     void releasePixels() const;

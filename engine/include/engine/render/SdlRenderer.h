@@ -56,7 +56,7 @@ public:
     int getFrameWidth() const { return m_width; }
     /// Height of the current frame in pixels.
     int getFrameHeight() const { return m_height; }
-    /// Number of textures uploaded and kept right now.
+    /// Number of textures uploaded and kept right now (a picture that failed to decode counts too).
     std::size_t getTextureCount() const { return m_textures.size(); }
 
     /// Destroys the upload of `texture`, which is going.
@@ -67,6 +67,14 @@ private:
     bool makeFrameBuffer(int width, int height);
     void destroyTextures();
     SDL_Texture* upload(const Texture* texture);
+    /// Writes the texture's pixels straight into the locked memory of a software texture.
+    bool fillInPlace(SDL_Texture* uploaded, const Texture& texture);
+    /// Copies the texture's pixels into an accelerated texture.
+    bool fillByCopy(SDL_Texture* uploaded, const Texture& texture);
+    /// The fast path for solid rectangles (dimmers, backdrops): fills the four scratch vertices' quad as
+    /// one rectangle when its two triangles are exactly that, with the triangles' pixels; false (nothing
+    /// drawn) otherwise.
+    bool fillSolidRectangle(const std::uint16_t* indices);
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
@@ -79,7 +87,8 @@ private:
     AffineTransform m_pointsToPixels;
     std::vector<SDL_Vertex> m_scratchVertices;
     std::vector<int> m_scratchIndices;
-    std::map<const Texture*, SDL_Texture*> m_textures;  // keyed without a reference (see Texture.h)
+    // Keyed without a reference (see Texture.h); null for a picture that failed to decode.
+    std::map<const Texture*, SDL_Texture*> m_textures;
 };
 
 }  // namespace engine
