@@ -208,12 +208,12 @@ int DesktopHost::openOutputs() {
         fs::create_directories(m_options.shotsDir, error);
         if (!fs::is_directory(m_options.shotsDir)) {
             fail("shots folder '" + m_options.shotsDir + "' cannot be created");
-            return ExitRendererFailed;
+            return ExitOutputFailed;
         }
     }
     if (!m_options.recordFile.empty() && !m_recorder.open(m_options.recordFile)) {
         fail("record file '" + m_options.recordFile + "' cannot be written");
-        return ExitUsage;
+        return ExitOutputFailed;
     }
     return ExitOk;
 }
@@ -792,7 +792,7 @@ int DesktopHost::finish(int exitCode) {
     m_recorder.close();
     if (m_recorder.hasFailed()) {
         fail("record file '" + m_options.recordFile + "' could not be written to its end");
-        exitCode = exitCode == ExitOk ? ExitUsage : exitCode;
+        exitCode = exitCode == ExitOk ? ExitOutputFailed : exitCode;
     }
     if (m_autoplay) {
         m_report.setExtra("stages", m_autoplay->stagesValue());
@@ -817,7 +817,7 @@ int DesktopHost::finish(int exitCode) {
     }
     if (!m_options.reportFile.empty() && !m_report.writeFile(m_options.reportFile)) {
         fail("report '" + m_options.reportFile + "' cannot be written");
-        exitCode = exitCode == ExitOk ? ExitUsage : exitCode;
+        exitCode = exitCode == ExitOk ? ExitOutputFailed : exitCode;
     }
     if (!m_options.treeFile.empty()) {
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -825,7 +825,7 @@ int DesktopHost::finish(int exitCode) {
         out << (scene ? engine::HeadlessHarness::dumpNode(*scene) : nlohmann::json()).dump(1) << "\n";
         if (!out.flush()) {
             fail("tree file '" + m_options.treeFile + "' cannot be written");
-            exitCode = exitCode == ExitOk ? ExitUsage : exitCode;
+            exitCode = exitCode == ExitOk ? ExitOutputFailed : exitCode;
         }
     }
     return exitCode;
