@@ -68,8 +68,8 @@ const char* badNumber(const StageObject& object) {
 }
 
 // Why an object of `group` cannot be used, or empty when it can.
-std::string readObject(const engine::MapObject& source, float offsetY, StageGroup group,
-                       StageObject& object) {
+std::string readRectangle(const engine::MapObject& source, float offsetY, StageGroup group,
+                          StageObject& object) {
     object.x = source.x;
     object.y = source.y + offsetY;
     object.width = source.width;
@@ -111,11 +111,15 @@ std::string readCar(const engine::MapObject& source, StageObject& object) {
 }  // namespace
 
 StageReader::StageReader(const engine::TMXTiledMap& map, std::string file, float offsetY)
-    : m_map(map), m_file(std::move(file)), m_offsetY(offsetY) {}
+    : m_file(std::move(file)), m_offsetY(offsetY) {
+    for (std::size_t group = 0; group < kGroupCount; ++group) {
+        m_groups[group] = map.getObjectGroup(groupName(static_cast<StageGroup>(group)));
+    }
+}
 
 bool StageReader::hasRequiredGroups() const {
     for (const StageGroup group : {StageGroup::Goal, StageGroup::Enemy, StageGroup::Grid}) {
-        if (!m_map.getObjectGroup(groupName(group))) {
+        if (!groupOf(group)) {
             engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: no object group '%s'", m_file.c_str(),
                              groupName(group));
             return false;
@@ -125,33 +129,29 @@ bool StageReader::hasRequiredGroups() const {
 }
 
 std::size_t StageReader::objectCount(StageGroup group) const {
-    const engine::TMXObjectGroup* objects = m_map.getObjectGroup(groupName(group));
+    const engine::TMXObjectGroup* objects = groupOf(group);
     return objects ? objects->getMapObjects().size() : 0;
 }
 
-void StageReader::forEachObject(StageGroup group,
-                                const std::function<void(std::size_t, const StageObject&)>& use) const {
-    const engine::TMXObjectGroup* objects = m_map.getObjectGroup(groupName(group));
-    if (!objects) {
-        if (group == StageGroup::Block) {
-            engine::logPrint(engine::LogPriority::Warn, kLogTag,
-                             "%s: no object group 'block': the board has no walls", m_file.c_str());
-        }
-        return;
+std::size_t StageReader::openGroup(StageGroup group) const {
+    if (!groupOf(group) && group == StageGroup::Block) {
+        engine::logPrint(engine::LogPriority::Warn, kLogTag,
+                         "%s: no object group 'block': the board has no walls", m_file.c_str());
     }
-    const std::vector<engine::MapObject>& sources = objects->getMapObjects();
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        StageObject object;
-        std::string problem = readObject(sources[i], m_offsetY, group, object);
-        if (problem.empty() && group == StageGroup::Enemy) {
-            problem = readCar(sources[i], object);
-        }
-        if (!problem.empty()) {
-            skipObject(group, i, problem);
-            continue;
-        }
-        use(i, object);
+    return objectCount(group);
+}
+
+bool StageReader::readObject(StageGroup group, std::size_t index, StageObject& object) const {
+    const engine::MapObject& source = groupOf(group)->getMapObjects()[index];
+    std::string problem = readRectangle(source, m_offsetY, group, object);
+    if (problem.empty() && group == StageGroup::Enemy) {
+        problem = readCar(source, object);
     }
+    if (!problem.empty()) {
+        skipObject(group, index, problem);
+        return false;
+    }
+    return true;
 }
 
 void StageReader::skipObject(StageGroup group, std::size_t index, const std::string& why) const {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 
 namespace engine {
+class TMXObjectGroup;
 class TMXTiledMap;
 }  // namespace engine
 
@@ -40,10 +40,18 @@ public:
     [[nodiscard]] bool hasRequiredGroups() const;
     /// Objects in the group, usable or not; 0 when there is no such group.
     std::size_t objectCount(StageGroup group) const;
-    /// Calls `use` with the index and the rectangle of each usable object of `group`, in file order;
-    /// a missing "block" group gets a warning line, since the board then has no walls.
-    void forEachObject(StageGroup group,
-                       const std::function<void(std::size_t index, const StageObject& object)>& use) const;
+    /// Calls `use(index, object)` with each usable object of `group`, in file order; a missing "block"
+    /// group gets a warning line, since the board then has no walls.
+    template <typename Use>
+    void forEachObject(StageGroup group, Use&& use) const {
+        const std::size_t count = openGroup(group);
+        for (std::size_t i = 0; i < count; ++i) {
+            StageObject object;
+            if (readObject(group, i, object)) {
+                use(i, object);
+            }
+        }
+    }
     /// One log line for an object of `group` that the board skips, and why.
     void skipObject(StageGroup group, std::size_t index, const std::string& why) const;
 
@@ -51,7 +59,17 @@ public:
     const std::string& getFile() const { return m_file; }
 
 private:
-    const engine::TMXTiledMap& m_map;
+    static constexpr std::size_t kGroupCount = 4;
+
+    const engine::TMXObjectGroup* groupOf(StageGroup group) const {
+        return m_groups[static_cast<std::size_t>(group)];
+    }
+    /// Objects in `group`; 0, with the warning of a missing "block" group, when there is no such group.
+    std::size_t openGroup(StageGroup group) const;
+    /// Reads object `index` of `group`; false, with its line, when it cannot be used.
+    bool readObject(StageGroup group, std::size_t index, StageObject& object) const;
+
+    const engine::TMXObjectGroup* m_groups[kGroupCount] = {};  // the map's, null when missing
     std::string m_file;
     float m_offsetY = 0.0f;
 };
