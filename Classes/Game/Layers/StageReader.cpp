@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -16,18 +17,12 @@ const char* const kLogTag = "GameLayer";
 // A stage lies within a few hundred points; a number beyond this is refused before it reaches Box2D.
 constexpr float kMaxStageNumber = 100000.0f;
 
+// The groups' names in the file, in the order of StageGroup.
+const char* const kGroupNames[] = {"goal", "enemy", "block", "grid"};
+static_assert(std::size(kGroupNames) == static_cast<std::size_t>(StageGroup::Grid) + 1);
+
 const char* groupName(StageGroup group) {
-    switch (group) {
-        case StageGroup::Goal:
-            return "goal";
-        case StageGroup::Enemy:
-            return "enemy";
-        case StageGroup::Block:
-            return "block";
-        case StageGroup::Grid:
-            break;
-    }
-    return "grid";
+    return kGroupNames[static_cast<std::size_t>(group)];
 }
 
 // A stage object's name as a whole number, as strtol reads it; the names are short digit strings, which
