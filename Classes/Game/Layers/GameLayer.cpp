@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include <box2d/box2d.h>
@@ -17,6 +15,7 @@
 #include "Game/Box2D/PhysicsScale.h"
 #include "Game/Box2D/PieceNames.h"
 #include "Game/Box2D/PlayerBodySprite.h"
+#include "Game/Layers/StageReader.h"
 #include "Game/Pieces/CellSprite.h"
 #include "Game/Pieces/EnemySprite.h"
 #include "Game/Pieces/PlayerSprite.h"
@@ -32,7 +31,6 @@
 #include "engine/base/CreateAutoreleased.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/TMXObjectGroup.h"
 #include "engine/scene/TMXTiledMap.h"
 
 namespace {
@@ -45,14 +43,6 @@ constexpr float kTurnPerStep = 0.2617994f;
 constexpr float kHitHalfSize = 5.0f;
 constexpr float kCellMargin = 3.0f;
 constexpr float kTapSlop = 3.0f;
-// A stage lies within a few hundred points; a number beyond this is refused before it reaches Box2D.
-constexpr float kMaxStageNumber = 100000.0f;
-
-// One log line for a stage object the board skips.
-void skipObject(const std::string& file, const char* group, std::size_t index, const std::string& why) {
-    engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: group '%s' object %zu: %s; skipped",
-                     file.c_str(), group, index, why.c_str());
-}
 
 engine::Node* pictureOf(b2Body* body) {
     return reinterpret_cast<engine::Node*>(body->GetUserData().pointer);
@@ -81,87 +71,7 @@ const std::string& playerBodyFile() {
     return name;
 }
 
-// A stage object's name as a whole number, as strtol reads it; the names are short digit strings, which
-// take a short way.
-bool readWholeNumber(const std::string& text, int& out) {
-    const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
-    const std::size_t digits = text.size() - start;
-    if (digits >= 1 && digits <= 9 &&
-        std::all_of(text.begin() + static_cast<long>(start), text.end(),
-                    [](char c) { return c >= '0' && c <= '9'; })) {
-        int value = 0;
-        for (std::size_t i = start; i < text.size(); ++i) {
-            value = value * 10 + (text[i] - '0');
-        }
-        out = start == 1 ? -value : value;
-        return true;
-    }
-    char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0') {
-        return false;
-    }
-    out = static_cast<int>(parsed);
-    return true;
-}
-
 }  // namespace
-
-// One object of the stage file as the board reads it, y already moved by the board offset.
-struct GameLayer::StageObject {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-    int name = 0;
-    const engine::MapObject* source = nullptr;
-
-    // The first of the object's numbers (y last: the file's height enters it) that must not reach Box2D or
-    // the layout (not finite, or beyond ±100,000 points), or null.
-    static const char* badNumber(const StageObject& object) {
-        const std::pair<const char*, float> numbers[] = {
-            {"x", object.x}, {"width", object.width}, {"height", object.height}, {"y", object.y}};
-        for (const auto& [attribute, value] : numbers) {
-            if (!std::isfinite(value) || std::fabs(value) > kMaxStageNumber) {
-                return attribute;
-            }
-        }
-        return nullptr;
-    }
-
-    // Reads an object of `group`; false (logged) when its size or its name cannot be used.
-    static bool read(const engine::MapObject& source, float offsetY, bool needsName, const std::string& file,
-                     const char* group, std::size_t index, StageObject& object) {
-        auto problem = [&](const std::string& what) {
-            skipObject(file, group, index, what);
-            return false;
-        };
-        object.x = source.x;
-        object.y = source.y + offsetY;
-        object.width = source.width;
-        object.height = source.height;
-        object.source = &source;
-        if (const char* bad = badNumber(object)) {
-            return problem(std::string("its \"") + bad + "\" is not a finite number within ±" +
-                           std::to_string(static_cast<int>(kMaxStageNumber)));
-        }
-        if (object.width < 0.0f || object.height < 0.0f) {
-            return problem("its width and height must not be negative");
-        }
-        if (!(object.width > 0.0f) || !(object.height > 0.0f)) {
-            // A template cannot be fitted to an empty rectangle; only the goal group reads such sizes.
-            if (std::strcmp(group, "goal") != 0) {
-                return problem("its width and height must be positive");
-            }
-        }
-        if (needsName) {
-            if (!readWholeNumber(source.name, object.name)) {
-                return problem("its \"name\" '" + source.name + "' is not a whole number");
-            }
-        }
-        return true;
-    }
-};
 
 GameLayer* GameLayer::create(_GameMode mode, GameLayerDelegate* delegate, int stage) {
     return engine::createAutoreleased(new GameLayer(),
@@ -256,27 +166,24 @@ bool GameLayer::initMap() {
     }
     addChild(map, kTagMap, kTagMap);
 
-    for (const char* group : {"goal", "enemy", "grid"}) {
-        if (!map->getObjectGroup(group)) {
-            engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: no object group '%s'", file.c_str(),
-                             group);
-            return false;
-        }
+    const StageReader reader(*map, file, m_boardOffsetY);
+    if (!reader.hasRequiredGroups()) {
+        return false;
     }
-    loadGoals(*map, file);
+    loadGoals(reader);
     if (!getChildByTag(kTagGoal)) {
         engine::logPrint(engine::LogPriority::Error, kLogTag,
                          "%s: no goal marker (an object named 1 in group 'goal')", file.c_str());
         return false;
     }
-    if (!loadEnemies(*map, file)) {
+    if (!loadEnemies(reader)) {
         return false;
     }
-    loadBlocks(*map, file);
+    loadBlocks(reader);
     if (!hasEveryBody(file)) {
         return false;
     }
-    loadCells(*map, file);
+    loadCells(reader);
     if (m_cells.empty()) {
         engine::logPrint(engine::LogPriority::Error, kLogTag, "%s: the group 'grid' has no cells",
                          file.c_str());
@@ -285,18 +192,13 @@ bool GameLayer::initMap() {
     return true;
 }
 
-void GameLayer::loadGoals(const engine::TMXTiledMap& map, const std::string& file) {
-    const std::vector<engine::MapObject>& objects = map.getObjectGroup("goal")->getMapObjects();
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        StageObject object;
-        if (!StageObject::read(objects[i], m_boardOffsetY, true, file, "goal", i, object)) {
-            continue;
-        }
+void GameLayer::loadGoals(const StageReader& reader) {
+    reader.forEachObject(StageGroup::Goal, [this, &reader](std::size_t i, const StageObject& object) {
         if (object.name == 1) {
             engine::Sprite* goal = engine::Sprite::createWithSpriteFrameName("main_enemy_5.png");
             if (!goal || !(object.width > 0.0f) || !(object.height > 0.0f)) {
-                skipObject(file, "goal", i, "the goal marker needs its frame and a size");
-                continue;
+                reader.skipObject(StageGroup::Goal, i, "the goal marker needs its frame and a size");
+                return;
             }
             fitToObject(*goal, object.x, object.y, object.width, object.height);
             goal->setVisible(false);
@@ -306,7 +208,7 @@ void GameLayer::loadGoals(const engine::TMXTiledMap& map, const std::string& fil
         } else {
             m_bodyExtraWidth = object.width;
         }
-    }
+    });
 }
 
 void GameLayer::placePiece(PhysicsSprite& piece, int tag) {
@@ -336,105 +238,80 @@ void GameLayer::loadBodyFileOnce(const std::string& bodyFile, float scaleX, floa
     }
 }
 
-bool GameLayer::loadEnemies(const engine::TMXTiledMap& map, const std::string& file) {
-    const std::vector<engine::MapObject>& objects = map.getObjectGroup("enemy")->getMapObjects();
-    m_enemies.reserve(objects.size());
-    m_pieces.reserve(objects.size());
+bool GameLayer::loadEnemies(const StageReader& reader) {
+    m_enemies.reserve(reader.objectCount(StageGroup::Enemy));
+    m_pieces.reserve(reader.objectCount(StageGroup::Enemy));
     int counter = kTagFirstEnemy;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        StageObject object;
-        if (!StageObject::read(objects[i], m_boardOffsetY, true, file, "enemy", i, object)) {
-            continue;
-        }
-        const int type = object.name;
-        if (type == 0) {
-            if (m_player) {
-                skipObject(file, "enemy", i, "a second player car");
-                continue;
+    reader.forEachObject(
+        StageGroup::Enemy, [this, &reader, &counter](std::size_t i, const StageObject& object) {
+            const int type = object.name;
+            if (type == 0) {
+                if (m_player) {
+                    reader.skipObject(StageGroup::Enemy, i, "a second player car");
+                    return;
+                }
+                PlayerSprite* model = PlayerSprite::create();
+                if (!model) {
+                    return;
+                }
+                fitToObject(*model, object.x, object.y, object.width, object.height);
+                const float bodyLength =
+                    (m_bodyExtraHeight + object.height) / model->getBoundingBox().size.height;
+                loadBodyFileOnce(playerBodyFile(), model->getScaleX(), bodyLength);
+                auto player = std::make_unique<PlayerBodySprite>();
+                if (!player->init(model->getPosition(), model->getScaleX(), model->getScaleY())) {
+                    return;
+                }
+                placePiece(*player, kTagPlayer);
+                m_player = std::move(player);
+                return;
             }
-            PlayerSprite* model = PlayerSprite::create();
+            EnemySprite* model = EnemySprite::create(enemyPieceNames(type).frame, object.isUpDown);
             if (!model) {
-                continue;
+                return;
             }
+            const engine::Size unscaled = model->getBoundingBox().size;
+            const float bodyLength = type <= 2 ? (m_bodyExtraHeight + object.height) / unscaled.height
+                                               : (m_bodyExtraWidth + object.width) / unscaled.width;
             fitToObject(*model, object.x, object.y, object.width, object.height);
-            const float bodyLength =
-                (m_bodyExtraHeight + object.height) / model->getBoundingBox().size.height;
-            loadBodyFileOnce(playerBodyFile(), model->getScaleX(), bodyLength);
-            auto player = std::make_unique<PlayerBodySprite>();
-            if (!player->init(model->getPosition(), model->getScaleX(), model->getScaleY())) {
-                continue;
+            const std::string& bodyFile = enemyPieceNames(type).bodyFile;
+            if (type <= 2) {
+                loadBodyFileOnce(bodyFile, model->getScaleX(), bodyLength);
+            } else if (type <= 4) {
+                loadBodyFileOnce(bodyFile, bodyLength, model->getScaleY());
+            } else {
+                loadBodyFileOnce(bodyFile, model->getScaleX(), model->getScaleY());
             }
-            placePiece(*player, kTagPlayer);
-            m_player = std::move(player);
-            continue;
-        }
-        const engine::Value* upndown = object.source->findProperty("upndown");
-        if (!upndown) {
-            skipObject(file, "enemy", i, "no \"upndown\"");
-            continue;
-        }
-        if (type < 1 || type > 5) {
-            skipObject(file, "enemy", i, "no car type " + std::to_string(type) + " (1 to 5)");
-            continue;
-        }
-        EnemySprite* model = EnemySprite::create(enemyPieceNames(type).frame, upndown->asBool());
-        if (!model) {
-            continue;
-        }
-        const engine::Size unscaled = model->getBoundingBox().size;
-        const float bodyLength = type <= 2 ? (m_bodyExtraHeight + object.height) / unscaled.height
-                                           : (m_bodyExtraWidth + object.width) / unscaled.width;
-        fitToObject(*model, object.x, object.y, object.width, object.height);
-        const std::string& bodyFile = enemyPieceNames(type).bodyFile;
-        if (type <= 2) {
-            loadBodyFileOnce(bodyFile, model->getScaleX(), bodyLength);
-        } else if (type <= 4) {
-            loadBodyFileOnce(bodyFile, bodyLength, model->getScaleY());
-        } else {
-            loadBodyFileOnce(bodyFile, model->getScaleX(), model->getScaleY());
-        }
-        auto enemy = std::make_unique<EnemyBodySprite>();
-        if (!enemy->init(model->getPosition(), type, model->getIsUpDown(), model->getScaleX(),
-                         model->getScaleY())) {
-            continue;
-        }
-        placePiece(*enemy, counter);
-        m_enemies.push_back(enemy.get());
-        m_pieces.push_back(std::move(enemy));
-        ++counter;
-    }
+            auto enemy = std::make_unique<EnemyBodySprite>();
+            if (!enemy->init(model->getPosition(), type, model->getIsUpDown(), model->getScaleX(),
+                             model->getScaleY())) {
+                return;
+            }
+            placePiece(*enemy, counter);
+            m_enemies.push_back(enemy.get());
+            m_pieces.push_back(std::move(enemy));
+            ++counter;
+        });
     if (!m_player) {
         engine::logPrint(engine::LogPriority::Error, kLogTag,
-                         "%s: no player car (an object named 0 in group 'enemy')", file.c_str());
+                         "%s: no player car (an object named 0 in group 'enemy')", reader.getFile().c_str());
         return false;
     }
     return true;
 }
 
-void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& file) {
-    const engine::TMXObjectGroup* group = map.getObjectGroup("block");
-    if (!group) {
-        engine::logPrint(engine::LogPriority::Warn, kLogTag,
-                         "%s: no object group 'block': the board has no walls", file.c_str());
-        return;
-    }
-    const std::vector<engine::MapObject>& objects = group->getMapObjects();
-    m_blocks.reserve(objects.size());
-    m_pieces.reserve(m_pieces.size() + objects.size());
+void GameLayer::loadBlocks(const StageReader& reader) {
+    m_blocks.reserve(reader.objectCount(StageGroup::Block));
+    m_pieces.reserve(m_pieces.size() + reader.objectCount(StageGroup::Block));
     bool isFirst = true;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        StageObject object;
-        if (!StageObject::read(objects[i], m_boardOffsetY, false, file, "block", i, object)) {
-            continue;
-        }
+    reader.forEachObject(StageGroup::Block, [this, &isFirst](std::size_t, const StageObject& object) {
         engine::Sprite* model = engine::Sprite::createWithSpriteFrameName(enemyPieceNames(5).frame);
         if (!model) {
-            continue;
+            return;
         }
         fitToObject(*model, object.x, object.y, object.width, object.height);
         // The "visible" property, or the object's own visibility when it has none.
-        const bool isVisible = object.source->visible;
-        model->setVisible(isVisible);
+        model->setVisible(object.isVisible);
         if (isFirst) {
             // Blocks load this file again even after a type-5 enemy did, with their own scale.
             GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile(enemyPieceNames(5).bodyFile,
@@ -444,27 +321,22 @@ void GameLayer::loadBlocks(const engine::TMXTiledMap& map, const std::string& fi
         }
         auto block = std::make_unique<EnemyBodySprite>();
         if (!block->init(model->getPosition(), 5, false, model->getScaleX(), model->getScaleY())) {
-            continue;
+            return;
         }
         placePiece(*block, kTagBlock);
-        block->getSprite()->setVisible(isVisible);
+        block->getSprite()->setVisible(object.isVisible);
         m_blocks.push_back(block.get());
         m_pieces.push_back(std::move(block));
-    }
+    });
 }
 
-void GameLayer::loadCells(const engine::TMXTiledMap& map, const std::string& file) {
-    const std::vector<engine::MapObject>& objects = map.getObjectGroup("grid")->getMapObjects();
-    m_cells.reserve(objects.size());
+void GameLayer::loadCells(const StageReader& reader) {
+    m_cells.reserve(reader.objectCount(StageGroup::Grid));
     int counter = kTagFirstEnemy + static_cast<int>(m_enemies.size());
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        StageObject object;
-        if (!StageObject::read(objects[i], m_boardOffsetY, true, file, "grid", i, object)) {
-            continue;
-        }
+    reader.forEachObject(StageGroup::Grid, [this, &counter](std::size_t, const StageObject& object) {
         CellSprite* cell = CellSprite::create();
         if (!cell) {
-            continue;
+            return;
         }
         cell->setId(object.name);
         fitToObject(*cell, object.x, object.y, object.width, object.height);
@@ -472,7 +344,7 @@ void GameLayer::loadCells(const engine::TMXTiledMap& map, const std::string& fil
         addChild(cell, counter, counter);
         m_cells.push_back(cell);
         ++counter;
-    }
+    });
 }
 
 GameScene* GameLayer::getGameScene() const {

@@ -19,11 +19,11 @@ class GameLayerDelegate;
 class GameScene;
 class PhysicsSprite;
 class PlayerBodySprite;
+class StageReader;
 
 namespace engine {
 class Node;
 class Sprite;
-class TMXTiledMap;
 }  // namespace engine
 
 /// The fixed time step of the board's physics and the interval of its update, in seconds.
@@ -147,12 +147,10 @@ protected:
     ~GameLayer() override;
 
 private:
-    struct StageObject;
-
-    void loadGoals(const engine::TMXTiledMap& map, const std::string& file);
-    bool loadEnemies(const engine::TMXTiledMap& map, const std::string& file);
-    void loadBlocks(const engine::TMXTiledMap& map, const std::string& file);
-    void loadCells(const engine::TMXTiledMap& map, const std::string& file);
+    void loadGoals(const StageReader& reader);
+    bool loadEnemies(const StageReader& reader);
+    void loadBlocks(const StageReader& reader);
+    void loadCells(const StageReader& reader);
     /// Gives `piece` the board's world and a static body, and adds its picture with `tag` as z-order and tag.
     void placePiece(PhysicsSprite& piece, int tag);
     /// True when every piece got its body; else false, with one line naming the first body missing.

@@ -2,6 +2,7 @@
 list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GameLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InputLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StageReader.cpp
 )
 
 # Overlays of the game screen.

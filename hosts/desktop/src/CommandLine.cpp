@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -78,7 +79,165 @@ bool isFlag(const std::string& argument) {
     return argument.rfind("--", 0) == 0;
 }
 
+// "WxH  device frame": the usage text's column of descriptions starts after this many characters.
+constexpr std::size_t kUsageTermWidth = 24;
+
+template <bool HostOptions::*Field>
+std::string turnOn(HostOptions& options, const std::string&, const std::string&) {
+    options.*Field = true;
+    return {};
+}
+
+template <std::string HostOptions::*Field>
+std::string store(HostOptions& options, const std::string& value, const std::string&) {
+    options.*Field = value;
+    return {};
+}
+
+std::string secondsProblem(const std::string& text, double& seconds) {
+    if (!parseDouble(text, seconds) || seconds < 0.0 || seconds > kMaxSeconds) {
+        return "'" + text + "' is not a non-negative number of seconds up to 1e9";
+    }
+    return {};
+}
+
+using Values = OptionValues;
+using Text = const std::string&;
+
+const std::vector<CommandLineOption> kOptions = {
+    {"--headless", nullptr, Values::None, "", "run without a window (automatic when no display is available)",
+     turnOn<&HostOptions::isHeadless>},
+    {"--frame", nullptr, Values::One, "WxH", "device frame in pixels (default 720x1280)",
+     [](HostOptions& o, Text value, Text) -> std::string {
+         if (!parseFrame(value, o.frameWidth, o.frameHeight)) {
+             return "'" + value + "' is not WIDTHxHEIGHT in pixels (1 to 8192 each)";
+         }
+         return {};
+     }},
+    {"--data-dir", nullptr, Values::One, "DIR",
+     "folder of the saved settings (default $XDG_DATA_HOME/zentrova)", store<&HostOptions::dataDir>},
+    {"--assets", nullptr, Values::One, "DIR",
+     "asset folder (default: the installed assets, else the source tree's)", store<&HostOptions::assetDir>},
+    {"--lang", nullptr, Values::One, "CODE", "device language (default: from LANG)",
+     store<&HostOptions::language>},
+    {"--script", nullptr, Values::One, "FILE", "replay an input script: 'TIME EVENT ARGS' lines",
+     store<&HostOptions::scriptFile>},
+    {"--record", nullptr, Values::One, "FILE", "write this session's input in the script format",
+     store<&HostOptions::recordFile>},
+    {"--seconds", nullptr, Values::One, "S", "end after S seconds of virtual time",
+     [](HostOptions& o, Text value, Text) {
+         double seconds = 0.0;
+         std::string problem = secondsProblem(value, seconds);
+         if (problem.empty()) {
+             o.seconds = seconds;
+         }
+         return problem;
+     }},
+    {"--frames", nullptr, Values::One, "N", "end after N frames",
+     [](HostOptions& o, Text value, Text) -> std::string {
+         long frames = 0;
+         if (!parseLong(value, frames) || frames < 0) {
+             return "'" + value + "' is not a non-negative whole number";
+         }
+         o.frames = frames;
+         return {};
+     }},
+    {"--shot-at", nullptr, Values::Two, "T FILE", "write a screenshot at virtual time T (repeatable)",
+     [](HostOptions& o, Text time, Text file) {
+         TimedShot shot;
+         std::string problem = secondsProblem(time, shot.timeSeconds);
+         if (problem.empty()) {
+             shot.file = file;
+             o.shotsAt.push_back(shot);
+         }
+         return problem;
+     },
+     "a time in seconds and a file name"},
+    {"--shots-dir", nullptr, Values::One, "DIR",
+     "a screenshot of every screen once it is ready, and of S in the window", store<&HostOptions::shotsDir>},
+    {"--check-assets", nullptr, Values::Optional, "[DIR]",
+     "load every asset through the engine's readers and report problems",
+     [](HostOptions& o, Text value, Text) {
+         o.isCheckAssets = true;
+         if (!value.empty()) {
+             o.checkAssetsDir = value;
+         }
+         return std::string();
+     }},
+    {"--report", nullptr, Values::One, "FILE", "write a JSON report at exit",
+     store<&HostOptions::reportFile>},
+    {"--tree", nullptr, Values::One, "FILE", "write the final node tree as JSON at exit",
+     store<&HostOptions::treeFile>},
+    {"--autoplay", nullptr, Values::One, "FIRST-LAST",
+     "play those stages from launch through the screens' buttons, with\n"
+     "the touch autoplayer; the report gets 'stages' and 'totals'",
+     [](HostOptions& o, Text value, Text) -> std::string {
+         StageRange range;
+         if (!parseStageRange(value, range)) {
+             return "'" + value + "' is not FIRST-LAST, stages " + std::to_string(SelectScene::kFirstStage) +
+                    " to " + std::to_string(SelectScene::kLastStage) + " with FIRST not after LAST";
+         }
+         o.autoplay = range;
+         return {};
+     }},
+    {"--demo", nullptr, Values::None, "", "the same as --autoplay 1-3", turnOn<&HostOptions::isDemo>},
+    {"--video-ads", nullptr, Values::One, "MODE",
+     "the stand-in rewarded videos: available (default), none or fail",
+     [](HostOptions& o, Text value, Text) -> std::string {
+         if (value != "available" && value != "none" && value != "fail") {
+             return "'" + value + "' is not available, none or fail";
+         }
+         return store<&HostOptions::videoAds>(o, value, value);
+     }},
+    {"--debug-physics", nullptr, Values::None, "",
+     "draw the board's physics bodies from the start (D toggles them)", turnOn<&HostOptions::isDebugPhysics>},
+    {"--renderer", nullptr, Values::One, "NAME",
+     "software (SDL, the default) or gles (OpenGL ES 2: EGL headless, an\n"
+     "SDL GL ES context in a window)",
+     [](HostOptions& o, Text value, Text) -> std::string {
+         if (value != "software" && value != "gles") {
+             return "'" + value + "' is not software or gles";
+         }
+         return store<&HostOptions::renderer>(o, value, value);
+     }},
+    {"--stage", nullptr, Values::One, "FILE.tmx",
+     "the game screen straight on that map, on a throw-away store", store<&HostOptions::stageFile>},
+    {"--watch", nullptr, Values::None, "", "with --stage: build the screen again whenever the file changes",
+     turnOn<&HostOptions::isWatch>},
+    {"--help", "-h", Values::None, "", "this text", turnOn<&HostOptions::isHelp>},
+};
+
+const CommandLineOption* findOption(const std::string& flag) {
+    for (const CommandLineOption& option : kOptions) {
+        if (flag == option.flag || (option.alias && flag == option.alias)) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+// "  --frame WxH           device frame ...", the description's further lines under its first.
+std::string usageLines(const CommandLineOption& option) {
+    std::string term = std::string("  ") + option.flag;
+    if (*option.argument) {
+        term += std::string(" ") + option.argument;
+    }
+    term.resize(std::max(term.size() + 1, kUsageTermWidth), ' ');
+    std::string lines = term;
+    for (const char* c = option.help; *c; ++c) {
+        lines += *c;
+        if (*c == '\n') {
+            lines += std::string(kUsageTermWidth, ' ');
+        }
+    }
+    return lines + "\n";
+}
+
 }  // namespace
+
+const std::vector<CommandLineOption>& commandLineOptions() {
+    return kOptions;
+}
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
     HostOptions options;
@@ -90,120 +249,25 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& flag = arguments[i];
-        // Returns the value after the flag, or null when it is missing.
-        const auto next = [&]() -> const std::string* {
-            if (i + 1 >= arguments.size() || isFlag(arguments[i + 1])) {
-                return nullptr;
-            }
-            return &arguments[++i];
-        };
-        const auto missing = [&] { return fail(flag + " needs a value"); };
-
-        if (flag == "--headless") {
-            options.isHeadless = true;
-        } else if (flag == "--demo") {
-            options.isDemo = true;
-        } else if (flag == "--debug-physics") {
-            options.isDebugPhysics = true;
-        } else if (flag == "--watch") {
-            options.isWatch = true;
-        } else if (flag == "--autoplay") {
-            const std::string* value = next();
-            if (!value) {
-                return missing();
-            }
-            StageRange range;
-            if (!parseStageRange(*value, range)) {
-                return fail("--autoplay: '" + *value + "' is not FIRST-LAST, stages " +
-                            std::to_string(SelectScene::kFirstStage) + " to " +
-                            std::to_string(SelectScene::kLastStage) + " with FIRST not after LAST");
-            }
-            options.autoplay = range;
-        } else if (flag == "--video-ads") {
-            const std::string* value = next();
-            if (!value) {
-                return missing();
-            }
-            if (*value != "available" && *value != "none" && *value != "fail") {
-                return fail("--video-ads: '" + *value + "' is not available, none or fail");
-            }
-            options.videoAds = *value;
-        } else if (flag == "--renderer") {
-            const std::string* value = next();
-            if (!value) {
-                return missing();
-            }
-            if (*value != "software" && *value != "gles") {
-                return fail("--renderer: '" + *value + "' is not software or gles");
-            }
-            options.renderer = *value;
-        } else if (flag == "--help" || flag == "-h") {
-            options.isHelp = true;
-        } else if (flag == "--frame") {
-            const std::string* value = next();
-            if (!value) {
-                return missing();
-            }
-            if (!parseFrame(*value, options.frameWidth, options.frameHeight)) {
-                return fail("--frame: '" + *value + "' is not WIDTHxHEIGHT in pixels (1 to 8192 each)");
-            }
-        } else if (flag == "--data-dir" || flag == "--assets" || flag == "--lang" || flag == "--script" ||
-                   flag == "--record" || flag == "--shots-dir" || flag == "--report" || flag == "--tree" ||
-                   flag == "--stage") {
-            const std::string* value = next();
-            if (!value) {
-                return missing();
-            }
-            std::string& target = flag == "--data-dir"    ? options.dataDir
-                                  : flag == "--assets"    ? options.assetDir
-                                  : flag == "--lang"      ? options.language
-                                  : flag == "--script"    ? options.scriptFile
-                                  : flag == "--record"    ? options.recordFile
-                                  : flag == "--shots-dir" ? options.shotsDir
-                                  : flag == "--report"    ? options.reportFile
-                                  : flag == "--stage"     ? options.stageFile
-                                                          : options.treeFile;
-            target = *value;
-        } else if (flag == "--seconds") {
-            const std::string* value = next();
-            double seconds = 0.0;
-            if (!value) {
-                return missing();
-            }
-            if (!parseDouble(*value, seconds) || seconds < 0.0 || seconds > kMaxSeconds) {
-                return fail("--seconds: '" + *value + "' is not a non-negative number of seconds up to 1e9");
-            }
-            options.seconds = seconds;
-        } else if (flag == "--frames") {
-            const std::string* value = next();
-            long frames = 0;
-            if (!value) {
-                return missing();
-            }
-            if (!parseLong(*value, frames) || frames < 0) {
-                return fail("--frames: '" + *value + "' is not a non-negative whole number");
-            }
-            options.frames = frames;
-        } else if (flag == "--shot-at") {
-            const std::string* time = next();
-            const std::string* file = time ? next() : nullptr;
-            if (!time || !file) {
-                return fail("--shot-at needs a time in seconds and a file name");
-            }
-            TimedShot shot;
-            if (!parseDouble(*time, shot.timeSeconds) || shot.timeSeconds < 0.0 ||
-                shot.timeSeconds > kMaxSeconds) {
-                return fail("--shot-at: '" + *time + "' is not a non-negative number of seconds up to 1e9");
-            }
-            shot.file = *file;
-            options.shotsAt.push_back(shot);
-        } else if (flag == "--check-assets") {
-            options.isCheckAssets = true;
-            if (const std::string* dir = next()) {
-                options.checkAssetsDir = *dir;
-            }
-        } else {
+        const CommandLineOption* option = findOption(flag);
+        if (!option) {
             return fail("unknown option '" + flag + "' (see --help)");
+        }
+        // The values after the flag, as many as it takes; a flag ends them.
+        const auto hasValue = [&](std::size_t at) { return at < arguments.size() && !isFlag(arguments[at]); };
+        const std::size_t wanted = option->values == OptionValues::Two    ? 2
+                                   : option->values == OptionValues::None ? 0
+                                                                          : 1;
+        std::string values[2];
+        std::size_t found = 0;
+        while (found < wanted && hasValue(i + 1)) {
+            values[found++] = arguments[++i];
+        }
+        if (found < wanted && option->values != OptionValues::Optional) {
+            return fail(flag + " needs " + option->missing);
+        }
+        if (const std::string problem = option->apply(options, values[0], values[1]); !problem.empty()) {
+            return fail(flag + ": " + problem);
         }
     }
     if (const std::string problem = stageFileConflict(options); !problem.empty()) {
@@ -214,37 +278,19 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string usageText() {
-    return "usage: zentrova [options]\n"
-           "  --headless            run without a window (automatic when no display is available)\n"
-           "  --frame WxH           device frame in pixels (default 720x1280)\n"
-           "  --data-dir DIR        folder of the saved settings (default $XDG_DATA_HOME/zentrova)\n"
-           "  --assets DIR          asset folder (default: the installed assets, else the source tree's)\n"
-           "  --lang CODE           device language (default: from LANG)\n"
-           "  --script FILE         replay an input script: 'TIME EVENT ARGS' lines\n"
-           "  --record FILE         write this session's input in the script format\n"
-           "  --seconds S           end after S seconds of virtual time\n"
-           "  --frames N            end after N frames\n"
-           "  --shot-at T FILE      write a screenshot at virtual time T (repeatable)\n"
-           "  --shots-dir DIR       a screenshot of every screen once it is ready, and of S in the window\n"
-           "  --check-assets [DIR]  load every asset through the engine's readers and report problems\n"
-           "  --report FILE         write a JSON report at exit\n"
-           "  --tree FILE           write the final node tree as JSON at exit\n"
-           "  --autoplay FIRST-LAST play those stages from launch through the screens' buttons, with\n"
-           "                        the touch autoplayer; the report gets 'stages' and 'totals'\n"
-           "  --demo                the same as --autoplay 1-3\n"
-           "  --video-ads MODE      the stand-in rewarded videos: available (default), none or fail\n"
-           "  --debug-physics       draw the board's physics bodies from the start (D toggles them)\n"
-           "  --renderer NAME       software (SDL, the default) or gles (OpenGL ES 2: EGL headless, an\n"
-           "                        SDL GL ES context in a window)\n"
-           "  --stage FILE.tmx      the game screen straight on that map, on a throw-away store\n"
-           "  --watch               with --stage: build the screen again whenever the file changes\n"
+    std::string usage = "usage: zentrova [options]\n";
+    for (const CommandLineOption& option : kOptions) {
+        usage += usageLines(option);
+    }
+    return usage +
            "keys (window): Escape or Q quit, B background, F foreground, D physics debug drawing,\n"
            "  S screenshot; while a stand-in video shows, a click or any other key skips it;\n"
            "  hold Shift (or Ctrl) for a second finger mirrored through the window centre\n"
            "exit codes: 0 ok, 1 asset check failed, 2 bad option, 3 missing asset folder,\n"
            "  4 bad input script, 5 renderer or screenshot failure, 6 settings folder cannot be created,\n"
            "  7 autoplay's first stage not open on the store, 8 autoplay could not clear a stage,\n"
-           "  9 autoplay's progress could not be saved\n"
+           "  9 autoplay's progress could not be saved, 10 an output (shots folder, record file, report\n"
+           "  or tree file) cannot be written\n"
            "a headless run ends at 'quit', --frames or --seconds; without them one frame after the\n"
            "  script's last line, or after 5 s without a script; --autoplay ends after its last stage\n";
 }

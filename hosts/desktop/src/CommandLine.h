@@ -52,6 +52,30 @@ struct CommandLineResult {
     std::string error;                   ///< set when it failed
 };
 
+/// How many values follow an option's flag.
+enum class OptionValues {
+    None,      ///< a switch
+    One,       ///< exactly one value
+    Optional,  ///< one value when the next argument is not a flag
+    Two,       ///< exactly two values
+};
+
+/// One option of the command line: what `--help` says of it and how the parser stores it. The parser,
+/// the usage text (and so the manual page) are made from one table of these.
+struct CommandLineOption {
+    const char* flag;      ///< "--frame"
+    const char* alias;     ///< another spelling ("-h"), or null
+    OptionValues values;   ///< how many values follow the flag
+    const char* argument;  ///< the values' names in the usage text ("WxH", "[DIR]"), empty for a switch
+    const char* help;      ///< the usage text's description, lines apart by '\n'
+    /// Stores the values (empty when absent); returns why they are refused, empty when they are fine.
+    std::string (*apply)(HostOptions& options, const std::string& value, const std::string& second);
+    const char* missing = "a value";  ///< what the refusal of a missing value says the flag needs
+};
+
+/// Every option of `zentrova`, in the order of the usage text.
+const std::vector<CommandLineOption>& commandLineOptions();
+
 /// Parses the arguments after the program name. Unknown flags, missing or malformed values fail.
 [[nodiscard]] CommandLineResult parseCommandLine(const std::vector<std::string>& arguments);
 

@@ -101,7 +101,10 @@ bool hasDisplay() {
 
 }  // namespace
 
-DesktopHost::DesktopHost(HostOptions options) : m_options(std::move(options)) {}
+DesktopHost::DesktopHost(HostOptions options)
+    : m_options(std::move(options)),
+      m_windowInput(engine::Size(static_cast<float>(m_options.frameWidth),
+                                 static_cast<float>(m_options.frameHeight))) {}
 
 DesktopHost::~DesktopHost() {
     // A video still running ends unseen by anyone: its listener goes with the game.
@@ -132,6 +135,19 @@ int DesktopHost::run() {
 }
 
 int DesktopHost::setUp() {
+    using Step = int (DesktopHost::*)();
+    for (const Step step : {&DesktopHost::applyOptions, &DesktopHost::readEvents, &DesktopHost::openOutputs,
+                            &DesktopHost::openStore, &DesktopHost::setUpPlatform, &DesktopHost::openRenderer,
+                            &DesktopHost::openAudio, &DesktopHost::launch}) {
+        if (const int result = (this->*step)(); result != ExitOk) {
+            return result;
+        }
+    }
+    return ExitOk;
+}
+
+// The stand-in videos, the demo's stages, the debug drawing; the frame's warning; the asset folder.
+int DesktopHost::applyOptions() {
     NativeExt::clearDesktopHostRequests();
     VideoAdUtil_Desktop& videoAds = desktopVideoAds();
     if (!videoAds.setModeByName(m_options.videoAds.c_str())) {
@@ -147,13 +163,17 @@ int DesktopHost::setUp() {
         !warning.empty()) {
         fail(warning);
     }
-    std::string assetDir = m_options.assetDir.empty() ? defaultAssetDir() : m_options.assetDir;
+    m_assetDir = m_options.assetDir.empty() ? defaultAssetDir() : m_options.assetDir;
     std::error_code error;
-    if (!fs::is_directory(assetDir, error)) {
-        fail("asset folder '" + assetDir + "' does not exist (give one with --assets DIR)");
+    if (!fs::is_directory(m_assetDir, error)) {
+        fail("asset folder '" + m_assetDir + "' does not exist (give one with --assets DIR)");
         return ExitMissingAssets;
     }
+    return ExitOk;
+}
 
+// The input script and the timed shots, in time order.
+int DesktopHost::readEvents() {
     if (!m_options.scriptFile.empty()) {
         bool isReadable = false;
         ScriptParseResult script = readInputScript(m_options.scriptFile, isReadable);
@@ -178,19 +198,28 @@ int DesktopHost::setUp() {
     std::stable_sort(m_events.begin(), m_events.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
         return a.timeSeconds < b.timeSeconds;
     });
+    return ExitOk;
+}
 
+// The shots folder and the record file.
+int DesktopHost::openOutputs() {
+    std::error_code error;
     if (!m_options.shotsDir.empty()) {
         fs::create_directories(m_options.shotsDir, error);
         if (!fs::is_directory(m_options.shotsDir)) {
             fail("shots folder '" + m_options.shotsDir + "' cannot be created");
-            return ExitRendererFailed;
+            return ExitOutputFailed;
         }
     }
     if (!m_options.recordFile.empty() && !m_recorder.open(m_options.recordFile)) {
         fail("record file '" + m_options.recordFile + "' cannot be written");
-        return ExitUsage;
+        return ExitOutputFailed;
     }
+    return ExitOk;
+}
 
+// The settings store: the throw-away one of `--stage`, else the data folder's; checked for `--autoplay`.
+int DesktopHost::openStore() {
     if (!m_options.stageFile.empty()) {
         m_stagePlay = std::make_unique<StageFilePlay>(m_options.stageFile, m_options.isWatch);
         if (const std::string problem = m_stagePlay->prepare(); !problem.empty()) {
@@ -205,17 +234,21 @@ int DesktopHost::setUp() {
         fail("data folder '" + dataDir + "' cannot be created or written");
         return ExitDataDir;
     }
+    return checkAutoplayStore();
+}
 
-    if (const int locked = checkAutoplayStore(); locked != ExitOk) {
-        return locked;
-    }
-
-    engine::FileUtils::getInstance().setAssetRoot(assetDir);
+// Where the engine reads from, its language and its platform.
+int DesktopHost::setUpPlatform() {
+    engine::FileUtils::getInstance().setAssetRoot(m_assetDir);
     const char* lang = std::getenv("LANG");
     engine::setCurrentLanguageCode(m_options.language.empty() ? engine::desktopLanguageCode({}, lang)
                                                               : m_options.language);
     engine::setTargetPlatform(engine::TargetPlatform::Desktop);
+    return ExitOk;
+}
 
+// A window where there is a display and it opens, else the offscreen renderer.
+int DesktopHost::openRenderer() {
     if (!m_options.isHeadless && !hasDisplay()) {
         engine::logPrint(engine::LogPriority::Info, "host", "no display: running headless");
         m_options.isHeadless = true;
@@ -254,7 +287,10 @@ int DesktopHost::setUp() {
             return ExitRendererFailed;
         }
     }
+    return ExitOk;
+}
 
+int DesktopHost::openAudio() {
     // Headless runs make no sound: the recording engine stands in for the device.
     if (!m_options.isHeadless) {
         m_audioBackend = openSoundDevice();
@@ -264,7 +300,11 @@ int DesktopHost::setUp() {
     }
     m_audio = std::make_unique<RecordingAudioEngine>(*m_audioBackend);
     engine::AudioEngine::setInstance(m_audio.get());
+    return ExitOk;
+}
 
+// The application, the stand-in video's screen, the autoplayer, and the first screen.
+int DesktopHost::launch() {
     engine::Director* director = engine::Director::getInstance();
     director->setRenderer(nullptr);  // the host draws, at the art's resolution
     m_application = createHostApplication(m_options);
@@ -631,13 +671,13 @@ engine::Vec2 DesktopHost::windowToFramePixels(int x, int y) const {
     return mapping.windowToDeviceFrame(engine::Vec2(static_cast<float>(x), static_cast<float>(y)));
 }
 
+void DesktopHost::injectTouches(const std::optional<WindowTouches>& touches) {
+    if (touches) {
+        injectTouch(touches->type, touches->ids, touches->framePixels);
+    }
+}
+
 void DesktopHost::handleWindowEvent(const SDL_Event& event) {
-    const engine::Size frame(static_cast<float>(m_options.frameWidth),
-                             static_cast<float>(m_options.frameHeight));
-    // The second finger mirrors the mouse through the frame's centre, for pinches and two-finger drags.
-    const auto mirrored = [&frame](engine::Vec2 p) {
-        return engine::Vec2(frame.width - p.x, frame.height - p.y);
-    };
     switch (event.type) {
         case SDL_QUIT: {
             ScriptEvent quit;
@@ -653,46 +693,23 @@ void DesktopHost::handleWindowEvent(const SDL_Event& event) {
                 setBackground(false);
             }
             break;
-        case SDL_MOUSEBUTTONDOWN: {
-            if (event.button.button != SDL_BUTTON_LEFT || m_isMouseDown) {
-                break;
-            }
-            const engine::Vec2 p = windowToFramePixels(event.button.x, event.button.y);
-            m_isMouseDown = true;
-            m_isSecondFingerDown = (SDL_GetModState() & (KMOD_SHIFT | KMOD_CTRL)) != 0;
-            if (m_isSecondFingerDown) {
-                injectTouch(ScriptEventType::Down, {0, 1}, {p, mirrored(p)});
-            } else {
-                injectTouch(ScriptEventType::Down, {0}, {p});
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && !m_windowInput.isDown()) {
+                const bool isSecondFinger = (SDL_GetModState() & (KMOD_SHIFT | KMOD_CTRL)) != 0;
+                injectTouches(
+                    m_windowInput.press(windowToFramePixels(event.button.x, event.button.y), isSecondFinger));
             }
             break;
-        }
-        case SDL_MOUSEMOTION: {
-            if (!m_isMouseDown) {
-                break;
-            }
-            const engine::Vec2 p = windowToFramePixels(event.motion.x, event.motion.y);
-            if (m_isSecondFingerDown) {
-                injectTouch(ScriptEventType::Move, {0, 1}, {p, mirrored(p)});
-            } else {
-                injectTouch(ScriptEventType::Move, {0}, {p});
+        case SDL_MOUSEMOTION:
+            if (m_windowInput.isDown()) {
+                injectTouches(m_windowInput.move(windowToFramePixels(event.motion.x, event.motion.y)));
             }
             break;
-        }
-        case SDL_MOUSEBUTTONUP: {
-            if (event.button.button != SDL_BUTTON_LEFT || !m_isMouseDown) {
-                break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && m_windowInput.isDown()) {
+                injectTouches(m_windowInput.release(windowToFramePixels(event.button.x, event.button.y)));
             }
-            const engine::Vec2 p = windowToFramePixels(event.button.x, event.button.y);
-            if (m_isSecondFingerDown) {
-                injectTouch(ScriptEventType::Up, {0, 1}, {p, mirrored(p)});
-            } else {
-                injectTouch(ScriptEventType::Up, {0}, {p});
-            }
-            m_isMouseDown = false;
-            m_isSecondFingerDown = false;
             break;
-        }
         case SDL_KEYDOWN: {
             if (event.key.repeat) {
                 break;
@@ -775,7 +792,7 @@ int DesktopHost::finish(int exitCode) {
     m_recorder.close();
     if (m_recorder.hasFailed()) {
         fail("record file '" + m_options.recordFile + "' could not be written to its end");
-        exitCode = exitCode == ExitOk ? ExitUsage : exitCode;
+        exitCode = exitCode == ExitOk ? ExitOutputFailed : exitCode;
     }
     if (m_autoplay) {
         m_report.setExtra("stages", m_autoplay->stagesValue());
@@ -800,7 +817,7 @@ int DesktopHost::finish(int exitCode) {
     }
     if (!m_options.reportFile.empty() && !m_report.writeFile(m_options.reportFile)) {
         fail("report '" + m_options.reportFile + "' cannot be written");
-        exitCode = exitCode == ExitOk ? ExitUsage : exitCode;
+        exitCode = exitCode == ExitOk ? ExitOutputFailed : exitCode;
     }
     if (!m_options.treeFile.empty()) {
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -808,7 +825,7 @@ int DesktopHost::finish(int exitCode) {
         out << (scene ? engine::dumpNode(*scene) : nlohmann::json()).dump(1) << "\n";
         if (!out.flush()) {
             fail("tree file '" + m_options.treeFile + "' cannot be written");
-            exitCode = exitCode == ExitOk ? ExitUsage : exitCode;
+            exitCode = exitCode == ExitOk ? ExitOutputFailed : exitCode;
         }
     }
     return exitCode;

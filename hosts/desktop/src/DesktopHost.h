@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "CommandLine.h"
 #include "InputScript.h"
 #include "RunReport.h"
+#include "WindowInput.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
@@ -52,7 +54,16 @@ public:
     const RunReport& getReport() const { return m_report; }
 
 private:
+    /// Runs the steps below in order; the first that fails gives the exit code.
     int setUp();
+    int applyOptions();
+    int readEvents();
+    int openOutputs();
+    int openStore();
+    int setUpPlatform();
+    int openRenderer();
+    int openAudio();
+    int launch();
     int runHeadless();
     int runWindow();
     int finish(int exitCode);
@@ -71,6 +82,8 @@ private:
     bool shootSceneWhenReady(bool isEnding);
     void saveScreenshot();
     void handleWindowEvent(const SDL_Event& event);
+    /// Injects the mouse's fingers of one event (nothing without any).
+    void injectTouches(const std::optional<WindowTouches>& touches);
     engine::Vec2 windowToFramePixels(int x, int y) const;
     void deliverTouch(ScriptEventType type, const std::vector<int>& ids,
                       const std::vector<engine::Vec2>& framePixels);
@@ -86,6 +99,8 @@ private:
     engine::Vec2 windowPointToFramePixels(engine::Vec2 point) const;
 
     HostOptions m_options;
+    std::string m_assetDir;     // the asset folder the run reads
+    WindowInput m_windowInput;  // the mouse as fingers
     std::unique_ptr<FrameRenderer> m_renderer;
     std::unique_ptr<engine::AudioEngine> m_audioBackend;
     std::unique_ptr<RecordingAudioEngine> m_audio;
@@ -106,8 +121,6 @@ private:
     long m_sceneShotFrame = 0;    // frame at which that screen came in
     bool m_isQuitting = false;
     bool m_hasShotFailed = false;
-    bool m_isSecondFingerDown = false;
-    bool m_isMouseDown = false;
     bool m_isVideoStarted = false;
     bool m_isDebugDrawing = false;
     bool m_isInBackground = false;

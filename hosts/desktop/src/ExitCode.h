@@ -15,6 +15,9 @@ enum ExitCode : int {
     ExitAutoplayFailed = 8,  ///< `--autoplay` could not clear a stage or got stuck on a screen
     /// `--autoplay` ended with progress that the settings file does not have (it could not be saved)
     ExitProgressNotSaved = 9,
+    /// an output cannot be written: the shots folder cannot be made, or the record file, the report or
+    /// the tree file cannot be written
+    ExitOutputFailed = 10,
 };
 
 }  // namespace desktop

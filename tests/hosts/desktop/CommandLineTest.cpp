@@ -1,5 +1,8 @@
 #include "CommandLine.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 namespace desktop {
@@ -146,6 +149,30 @@ TEST(CommandLineTest, UsageNamesEveryFlag) {
           "--frames", "--shot-at", "--shots-dir", "--check-assets", "--report", "--tree", "--demo",
           "--autoplay", "--video-ads", "--debug-physics", "--renderer"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+    }
+}
+
+TEST(CommandLineTest, UsageTextHasALineForEveryOptionOfTheTable) {
+    const std::string usage = usageText();
+    for (const CommandLineOption& option : commandLineOptions()) {
+        std::string term = std::string("\n  ") + option.flag;
+        if (*option.argument) {
+            term += std::string(" ") + option.argument;
+        }
+        EXPECT_NE(usage.find(term + " "), std::string::npos) << option.flag;
+        EXPECT_TRUE(parseCommandLine({option.flag}).error.find("unknown option") == std::string::npos)
+            << option.flag;
+    }
+}
+
+TEST(CommandLineTest, ReadmeNamesEveryOptionOfTheTable) {
+    std::ifstream file(ZENTROVA_HOST_README);
+    ASSERT_TRUE(file) << ZENTROVA_HOST_README;
+    std::ostringstream readme;
+    readme << file.rdbuf();
+    for (const CommandLineOption& option : commandLineOptions()) {
+        EXPECT_NE(readme.str().find(std::string("`") + option.flag), std::string::npos)
+            << option.flag << " is not in the desktop README";
     }
 }
 

@@ -260,5 +260,27 @@ TEST_F(DesktopHostTest, SetUpFailuresGiveTheirExitCodes) {
     }
 }
 
+TEST_F(DesktopHostTest, OutputsThatCannotBeWrittenGiveTheOutputExitCode) {
+    struct Case {
+        const char* name;
+        std::function<void(HostOptions&)> change;
+    };
+    // /proc takes no new folders or files, and /dev/full takes no bytes.
+    const Case cases[] = {
+        {"shots folder", [](HostOptions& o) { o.shotsDir = "/proc/zentrova/shots"; }},
+        {"record file", [](HostOptions& o) { o.recordFile = "/proc/zentrova/input.txt"; }},
+        {"record file filling up", [](HostOptions& o) { o.recordFile = "/dev/full"; }},
+        {"report", [](HostOptions& o) { o.reportFile = "/proc/zentrova/report.json"; }},
+        {"tree file", [](HostOptions& o) { o.treeFile = "/dev/full"; }},
+    };
+    for (const Case& c : cases) {
+        HostOptions options = headless("output");
+        options.frames = 2;
+        c.change(options);
+        DesktopHost host(options);
+        EXPECT_EQ(host.run(), ExitOutputFailed) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace desktop

@@ -67,7 +67,7 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         {"--headless --autoplay 2-2 " + data, 0, "zentrova: stage 2 cleared in "},
         {"--headless --demo " + data, 0, "zentrova: stage 3 cleared in "},
         {"--headless --seconds 1e300 " + data, 2, "--seconds: '1e300'"},
-        {"--headless --assets '" + kFixtures + "/assets_good' --record /dev/full " + data, 2,
+        {"--headless --assets '" + kFixtures + "/assets_good' --record /dev/full " + data, 10,
          "record file '/dev/full' cannot be written"},
         {"--headless --assets '" + kFixtures + "/assets_good' --script '" + kFixtures + "' " + data, 4,
          "cannot be read"},
