@@ -1,6 +1,7 @@
 #include "engine/base/Value.h"
 
-#include <cstdlib>
+#include "engine/base/ParseNumber.h"
+
 #include <cstring>
 #include <limits>
 #include <sstream>
@@ -11,10 +12,13 @@ namespace {
 const ValueMap kEmptyMap;
 const ValueVector kEmptyVector;
 
-double parseNumber(const std::string& text) {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    return end == text.c_str() ? 0.0 : v;
+// The number at the front of `text` after any blanks, as strtod reads it; 0 when there is none.
+double numberIn(const std::string& text) {
+    std::size_t first = 0;
+    while (first < text.size() && isNumberBlank(text[first])) {
+        ++first;
+    }
+    return parseNumberPrefix<double>(std::string_view(text).substr(first)).value;
 }
 // Doubles beyond an int's range (from hand-edited files) clamp to its ends instead of overflowing;
 // NaN reads as 0.
@@ -87,7 +91,7 @@ int Value::asInt() const {
         case Type::Double:
             return truncateToInt(m_double);
         case Type::String:
-            return truncateToInt(parseNumber(m_string));
+            return truncateToInt(numberIn(m_string));
         default:
             return 0;
     }
@@ -106,7 +110,7 @@ double Value::asDouble() const {
         case Type::Double:
             return m_double;
         case Type::String:
-            return parseNumber(m_string);
+            return numberIn(m_string);
         default:
             return 0.0;
     }

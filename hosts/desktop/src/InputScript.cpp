@@ -1,11 +1,12 @@
 #include "InputScript.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+
+#include "engine/base/ParseNumber.h"
 
 namespace desktop {
 namespace {
@@ -32,20 +33,17 @@ bool isTouch(ScriptEventType type) {
 }
 
 bool toDouble(const std::string& text, double& out) {
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
+    const std::optional<double> number = engine::parseNumber<double>(text);
+    out = number.value_or(0.0);
+    return number && std::isfinite(*number);
 }
 
 bool toInt(const std::string& text, int& out) {
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || errno != 0 || end != text.c_str() + text.size() || value < 0 || value > 1000000) {
+    const std::optional<int> number = engine::parseNumber<int>(text);
+    if (!number || *number < 0 || *number > 1000000) {
         return false;
     }
-    out = static_cast<int>(value);
+    out = *number;
     return true;
 }
 
