@@ -1,6 +1,30 @@
 #include "engine/io/TileMapData.h"
 
+#include <string_view>
+#include <utility>
+
 namespace engine {
+
+namespace {
+// The fields of a map object that a custom property of the same name sets.
+using FieldSetter = void (*)(MapObject&, const Value&);
+const std::pair<std::string_view, FieldSetter> kFieldProperties[] = {
+    {"x", [](MapObject& object, const Value& value) { object.x = value.asFloat(); }},
+    {"y", [](MapObject& object, const Value& value) { object.y = value.asFloat(); }},
+    {"width", [](MapObject& object, const Value& value) { object.width = value.asFloat(); }},
+    {"height", [](MapObject& object, const Value& value) { object.height = value.asFloat(); }},
+    {"name", [](MapObject& object, const Value& value) { object.name = value.asString(); }},
+    {"type", [](MapObject& object, const Value& value) { object.type = value.asString(); }},
+    {"id", [](MapObject& object, const Value& value) { object.id = value.asInt(); }},
+    {"rotation", [](MapObject& object, const Value& value) { object.rotation = value.asFloat(); }},
+    {"visible", [](MapObject& object, const Value& value) { object.visible = value.asBool(); }},
+    {"gid",
+     [](MapObject& object, const Value& value) {
+         object.isTile = true;
+         object.gid = value.asInt();
+     }},
+};
+}  // namespace
 
 const Value* MapObject::findProperty(const std::string& key) const {
     const auto found = properties.find(key);
@@ -24,60 +48,11 @@ MapObject tileObjectToMapObject(TileObjectData&& object, int mapPixelHeight, flo
     converted.properties = std::move(object.properties);
     // A custom property of a field's name wins, as it does in the object's value map.
     for (const auto& [key, value] : converted.properties) {
-        switch (key.empty() ? '\0' : key[0]) {
-            case 'x':
-                if (key.size() == 1) {
-                    converted.x = value.asFloat();
-                }
+        for (const auto& [name, set] : kFieldProperties) {
+            if (key == name) {
+                set(converted, value);
                 break;
-            case 'y':
-                if (key.size() == 1) {
-                    converted.y = value.asFloat();
-                }
-                break;
-            case 'w':
-                if (key == "width") {
-                    converted.width = value.asFloat();
-                }
-                break;
-            case 'h':
-                if (key == "height") {
-                    converted.height = value.asFloat();
-                }
-                break;
-            case 'n':
-                if (key == "name") {
-                    converted.name = value.asString();
-                }
-                break;
-            case 't':
-                if (key == "type") {
-                    converted.type = value.asString();
-                }
-                break;
-            case 'i':
-                if (key == "id") {
-                    converted.id = value.asInt();
-                }
-                break;
-            case 'r':
-                if (key == "rotation") {
-                    converted.rotation = value.asFloat();
-                }
-                break;
-            case 'v':
-                if (key == "visible") {
-                    converted.visible = value.asBool();
-                }
-                break;
-            case 'g':
-                if (key == "gid") {
-                    converted.isTile = true;
-                    converted.gid = value.asInt();
-                }
-                break;
-            default:
-                break;
+            }
         }
     }
     return converted;

@@ -13,10 +13,10 @@ namespace {
 // Times beyond this overflow a frame number; input scripts take the same bound.
 constexpr double kMaxSeconds = 1e9;
 
+// A finite number, the whole text; what is not a number reads as NaN.
 bool parseDouble(const std::string& text, double& out) {
-    const std::optional<double> number = engine::parseNumber<double>(text);
-    out = number.value_or(0.0);
-    return number && std::isfinite(*number);
+    out = engine::parseNumber<double>(text).value_or(std::nan(""));
+    return std::isfinite(out);
 }
 
 bool parseLong(const std::string& text, long& out) {

@@ -32,10 +32,10 @@ bool isTouch(ScriptEventType type) {
            type == ScriptEventType::Cancel;
 }
 
+// A finite number, the whole text; what is not a number reads as NaN.
 bool toDouble(const std::string& text, double& out) {
-    const std::optional<double> number = engine::parseNumber<double>(text);
-    out = number.value_or(0.0);
-    return number && std::isfinite(*number);
+    out = engine::parseNumber<double>(text).value_or(std::nan(""));
+    return std::isfinite(out);
 }
 
 bool toInt(const std::string& text, int& out) {
