@@ -83,18 +83,7 @@ bool Value::asBool() const {
 }
 
 int Value::asInt() const {
-    switch (m_type) {
-        case Type::Bool:
-            return m_bool ? 1 : 0;
-        case Type::Int:
-            return m_int;
-        case Type::Double:
-            return truncateToInt(m_double);
-        case Type::String:
-            return truncateToInt(numberIn(m_string));
-        default:
-            return 0;
-    }
+    return m_type == Type::Int ? m_int : truncateToInt(asDouble());
 }
 
 float Value::asFloat() const {
