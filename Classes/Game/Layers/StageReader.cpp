@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/base/ParseNumber.h"
 #include "engine/scene/TMXObjectGroup.h"
 #include "engine/scene/TMXTiledMap.h"
 
@@ -25,27 +26,14 @@ const char* groupName(StageGroup group) {
     return kGroupNames[static_cast<std::size_t>(group)];
 }
 
-// A stage object's name as a whole number, as strtol reads it; the names are short digit strings, which
-// take a short way.
+// A stage object's name as a whole number that fits an int, blanks allowed around it as around the map's
+// numbers (the name comes from an XML attribute, so it holds no NUL).
 bool readWholeNumber(const std::string& text, int& out) {
-    const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
-    const std::size_t digits = text.size() - start;
-    if (digits >= 1 && digits <= 9 &&
-        std::all_of(text.begin() + static_cast<long>(start), text.end(),
-                    [](char c) { return c >= '0' && c <= '9'; })) {
-        int value = 0;
-        for (std::size_t i = start; i < text.size(); ++i) {
-            value = value * 10 + (text[i] - '0');
-        }
-        out = start == 1 ? -value : value;
-        return true;
-    }
-    char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0') {
+    const engine::ParsedNumber<int> number = engine::parseNumberAmidBlanks<int>(text.c_str());
+    if (!number.ok()) {
         return false;
     }
-    out = static_cast<int>(parsed);
+    out = number.value;
     return true;
 }
 

@@ -2,6 +2,7 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AutoreleasePool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Geometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Log.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParseNumber.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Ref.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Value.cpp
 )

@@ -1,6 +1,7 @@
 #include "engine/base/Value.h"
 
-#include <cstdlib>
+#include "engine/base/ParseNumber.h"
+
 #include <cstring>
 #include <limits>
 #include <sstream>
@@ -11,10 +12,13 @@ namespace {
 const ValueMap kEmptyMap;
 const ValueVector kEmptyVector;
 
-double parseNumber(const std::string& text) {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    return end == text.c_str() ? 0.0 : v;
+// The number at the front of `text` after any blanks, as strtod reads it; 0 when there is none.
+double numberIn(const std::string& text) {
+    std::size_t first = 0;
+    while (first < text.size() && isNumberBlank(text[first])) {
+        ++first;
+    }
+    return parseNumberPrefix<double>(std::string_view(text).substr(first)).value;
 }
 // Doubles beyond an int's range (from hand-edited files) clamp to its ends instead of overflowing;
 // NaN reads as 0.
@@ -79,18 +83,7 @@ bool Value::asBool() const {
 }
 
 int Value::asInt() const {
-    switch (m_type) {
-        case Type::Bool:
-            return m_bool ? 1 : 0;
-        case Type::Int:
-            return m_int;
-        case Type::Double:
-            return truncateToInt(m_double);
-        case Type::String:
-            return truncateToInt(parseNumber(m_string));
-        default:
-            return 0;
-    }
+    return m_type == Type::Int ? m_int : truncateToInt(asDouble());
 }
 
 float Value::asFloat() const {
@@ -106,7 +99,7 @@ double Value::asDouble() const {
         case Type::Double:
             return m_double;
         case Type::String:
-            return parseNumber(m_string);
+            return numberIn(m_string);
         default:
             return 0.0;
     }

@@ -1,11 +1,10 @@
 #include "engine/io/BitmapFontData.h"
 
+#include "engine/base/ParseNumber.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/ReadLimits.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <optional>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -78,13 +77,11 @@ public:
             return required ? fail("'" + std::string(tag) + "' lacks '" + key + "'") : true;
         }
         const std::string& text = it->second;
-        char* end = nullptr;
-        errno = 0;
-        const long value = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX) {
+        const std::optional<int> value = parseNumber<int>(withoutBlanks(text));
+        if (!value) {
             return fail("'" + std::string(tag) + "' " + key + "='" + text + "' is not an integer");
         }
-        out = static_cast<int>(value);
+        out = *value;
         return true;
     }
 

@@ -1,8 +1,9 @@
 #include "engine/io/GeometryStrings.h"
 
+#include "engine/base/ParseNumber.h"
+
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace engine {
@@ -36,14 +37,12 @@ std::optional<std::vector<float>> numbersIn(const std::string& text, std::size_t
             if (!expectNumber || depth == 0) {
                 return std::nullopt;
             }
-            const char* start = text.c_str() + i;
-            char* end = nullptr;
-            const float value = std::strtof(start, &end);
-            if (end == start || !std::isfinite(value)) {
+            const ParsedNumber<float> number = parseNumberPrefix<float>(std::string_view(text).substr(i));
+            if (number.length == 0 || !std::isfinite(number.value)) {
                 return std::nullopt;
             }
-            numbers.push_back(value);
-            i += static_cast<std::size_t>(end - start);
+            numbers.push_back(number.value);
+            i += number.length;
             expectNumber = false;
         }
     }

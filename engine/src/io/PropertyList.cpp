@@ -1,12 +1,10 @@
 #include "engine/io/PropertyList.h"
 
+#include "engine/base/ParseNumber.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/ReadLimits.h"
 #include "io/Base64.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <pugixml.hpp>
 
 namespace engine {
@@ -14,16 +12,6 @@ namespace engine {
 namespace {
 // Deeper nesting than any real property list; keeps hostile input from exhausting the stack.
 constexpr int kMaxDepth = 200;
-
-std::string trimmed(const char* text) {
-    std::string value(text);
-    const auto first = value.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = value.find_last_not_of(" \t\r\n");
-    return value.substr(first, last - first + 1);
-}
 
 class Reader {
 public:
@@ -60,14 +48,12 @@ public:
             return readInteger(node, out);
         }
         if (name == "real") {
-            const std::string text = trimmed(node.text().get());
-            char* end = nullptr;
-            errno = 0;
-            const double value = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0') {
+            const std::string text(withoutBlanks(node.text().get()));
+            const ParsedNumber<double> value = parseNumberPrefix<double>(text);
+            if (value.length == 0 || value.length != text.size()) {
                 return fail("<real> '" + text + "' is not a number");
             }
-            out = Value(value);
+            out = Value(value.value);
             return true;
         }
         if (name == "true" || name == "false") {
@@ -118,18 +104,13 @@ private:
     }
 
     bool readInteger(const pugi::xml_node& node, Value& out) {
-        const std::string text = trimmed(node.text().get());
-        char* end = nullptr;
-        errno = 0;
-        const long long value = std::strtoll(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0') {
+        const std::string text(withoutBlanks(node.text().get()));
+        const ParsedNumber<int> value = parseNumberPrefix<int>(text);
+        if (value.length == 0 || value.length != text.size()) {
             return fail("<integer> '" + text + "' is not a number");
         }
-        if (errno == ERANGE || value < INT_MIN || value > INT_MAX) {
-            out = Value(std::strtod(text.c_str(), nullptr));
-        } else {
-            out = Value(static_cast<int>(value));
-        }
+        // Beyond an int it is kept as the nearest double.
+        out = value.inRange ? Value(value.value) : Value(parseNumberPrefix<double>(text).value);
         return true;
     }
 

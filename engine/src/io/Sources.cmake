@@ -6,6 +6,7 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FileUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GeometryStrings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeyValueStore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MapObjects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PathNames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PngCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PropertyList.cpp
@@ -13,5 +14,6 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SpriteFrameCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Texture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextureCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TileLayerDecoding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TileMapData.cpp
 )

@@ -1,19 +1,14 @@
 #include "engine/io/TileMapData.h"
 
+#include "engine/base/ParseNumber.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/ReadLimits.h"
-#include "io/Base64.h"
+#include "io/TileLayerDecoding.h"
 
-#include <zlib.h>
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <pugixml.hpp>
-#if defined(ZENTROVA_HAVE_ZSTD)
-#include <zstd.h>
-#endif
 
 namespace engine {
 
@@ -22,59 +17,6 @@ namespace {
 constexpr long long kMaxLayerCells = 1 << 22;
 // Group layers nest; hostile files must not exhaust the stack.
 constexpr int kMaxGroupDepth = 32;
-
-// strtof, with a short way for the whole numbers that Tiled writes for most positions and sizes:
-// up to six digits, with an optional minus, are exact in a float and need no locale or rounding.
-float parseFloat(const char* text, char** end) {
-    const char* at = text[0] == '-' ? text + 1 : text;
-    int whole = 0;
-    int digits = 0;
-    while (digits < 7 && at[digits] >= '0' && at[digits] <= '9') {
-        whole = whole * 10 + (at[digits] - '0');
-        ++digits;
-    }
-    const char next = at[digits];
-    if (digits == 0 || digits > 6 || next == '.' || next == 'e' || next == 'E' || next == 'x' ||
-        next == 'X') {
-        return std::strtof(text, end);
-    }
-    *end = const_cast<char*>(at + digits);
-    return text[0] == '-' ? -static_cast<float>(whole) : static_cast<float>(whole);
-}
-
-// strtoll in base 10, with a short way for up to nine digits and an optional minus: the ids of every
-// object of a map. A number out of strtoll's range reads as no number (`*end` = `text`).
-long long parseInteger(const char* text, char** end) {
-    const char* at = text[0] == '-' ? text + 1 : text;
-    long long whole = 0;
-    int digits = 0;
-    while (digits < 10 && at[digits] >= '0' && at[digits] <= '9') {
-        whole = whole * 10 + (at[digits] - '0');
-        ++digits;
-    }
-    if (digits == 0 || digits > 9) {
-        errno = 0;
-        const long long number = std::strtoll(text, end, 10);
-        if (errno == ERANGE) {
-            *end = const_cast<char*>(text);
-        }
-        return number;
-    }
-    *end = const_cast<char*>(at + digits);
-    return text[0] == '-' ? -whole : whole;
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // The attributes of an <object> that the reader knows, the first of each name as pugixml would find it:
 // the texts of those read as text or numbers (null when absent), the others for pugixml's conversions.
@@ -219,21 +161,11 @@ private:
         if (!value) {
             return required ? lacks(node, attribute) : true;
         }
-        // Parsed in place, blanks allowed around the number, as for the floats.
-        const char* text = value;
-        while (isBlank(*text)) {
-            ++text;
-        }
-        char* end = nullptr;
-        const long long number = parseInteger(text, &end);
-        const char* rest = end;
-        while (isBlank(*rest)) {
-            ++rest;
-        }
-        if (end == text || *rest != '\0' || number < INT_MIN || number > INT_MAX) {
+        const ParsedNumber<int> number = parseNumberAmidBlanks<int>(value);
+        if (!number.ok()) {
             return notA(node, attribute, value, "an integer");
         }
-        out = static_cast<int>(number);
+        out = number.value;
         return true;
     }
 
@@ -246,17 +178,12 @@ private:
         if (!value) {
             return true;
         }
-        // Parsed in place: maps hold thousands of these, and strtof skips leading blanks itself.
-        char* end = nullptr;
-        const float number = parseFloat(value, &end);
-        const char* rest = end;
-        while (isBlank(*rest)) {
-            ++rest;
-        }
-        if (end == value || *rest != '\0') {
+        // Beyond a float's range it reads as strtof reads it, infinity or zero, for the callers to judge.
+        const ParsedNumber<float> number = parseNumberAmidBlanks<float>(value);
+        if (number.length == 0) {
             return notA(node, attribute, value, "a number");
         }
-        out = number;
+        out = number.value;
         return true;
     }
 
@@ -265,8 +192,8 @@ private:
     }
 
     bool notA(const pugi::xml_node& node, const char* attribute, const char* value, const char* what) {
-        return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" + trimmed(value) +
-                    "' is not " + what);
+        return fail("<" + std::string(node.name()) + "> '" + attribute + "' = '" +
+                    std::string(withoutBlanks(value)) + "' is not " + what);
     }
 
     bool readProperties(const pugi::xml_node& node, ValueMap& properties) {
@@ -425,161 +352,8 @@ private:
             return fail(where + ": the tile layers hold more than " + std::to_string(limits::kMapCells) +
                         " cells together");
         }
-        const std::string encoding = data.attribute("encoding").as_string();
-        const std::string compression = data.attribute("compression").as_string();
-        std::string reason;
-        if (encoding.empty()) {
-            reason = readXmlTiles(data, cells, layer.gids);
-        } else if (encoding == "csv") {
-            reason = readCsv(data.text().get(), cells, layer.gids);
-        } else if (encoding == "base64") {
-            reason = readBase64(data.text().get(), compression, cells, layer.gids);
-        } else {
-            reason = "unknown encoding '" + encoding + "'";
-        }
+        const std::string reason = decodeLayerData(data, cells, layer.gids);
         return reason.empty() ? true : fail(where + ": " + reason);
-    }
-
-    static std::string readXmlTiles(const pugi::xml_node& data, std::size_t cells,
-                                    std::vector<std::uint32_t>& gids) {
-        for (pugi::xml_node tile : data.children("tile")) {
-            if (gids.size() == cells) {
-                return "more tiles than the layer holds";
-            }
-            gids.push_back(static_cast<std::uint32_t>(tile.attribute("gid").as_ullong(0)));
-        }
-        return gids.size() == cells ? std::string() : "fewer tiles than the layer holds";
-    }
-
-    static std::string readCsv(const std::string& text, std::size_t cells, std::vector<std::uint32_t>& gids) {
-        gids.reserve(cells);
-        std::size_t i = 0;
-        while (i < text.size()) {
-            while (i < text.size() &&
-                   (text[i] == ' ' || text[i] == '\n' || text[i] == '\r' || text[i] == '\t')) {
-                ++i;
-            }
-            if (i == text.size()) {
-                break;
-            }
-            const char* start = text.c_str() + i;
-            char* end = nullptr;
-            errno = 0;
-            const unsigned long long gid = std::strtoull(start, &end, 10);
-            if (end == start || *start == '-' || errno == ERANGE || gid > 0xffffffffull) {
-                return "CSV value '" + text.substr(i, 12) + "' is not a tile id";
-            }
-            if (gids.size() == cells) {
-                return "more CSV values than the layer holds";
-            }
-            gids.push_back(static_cast<std::uint32_t>(gid));
-            i += static_cast<std::size_t>(end - start);
-            while (i < text.size() &&
-                   (text[i] == ' ' || text[i] == '\n' || text[i] == '\r' || text[i] == '\t')) {
-                ++i;
-            }
-            if (i < text.size()) {
-                if (text[i] != ',') {
-                    return "CSV values must be separated by commas";
-                }
-                ++i;
-            }
-        }
-        return gids.size() == cells ? std::string() : "fewer CSV values than the layer holds";
-    }
-
-    static std::string inflateBounded(const std::vector<std::uint8_t>& input, bool gzip, std::size_t limit,
-                                      std::vector<std::uint8_t>& output) {
-        z_stream stream{};
-        if (inflateInit2(&stream, gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK) {
-            return "cannot start zlib";
-        }
-        // One byte of room beyond the limit tells an oversized stream from one that fits exactly.
-        output.assign(limit + 1, 0);
-        stream.next_in = const_cast<Bytef*>(input.data());
-        stream.avail_in = static_cast<uInt>(input.size());
-        stream.next_out = output.data();
-        stream.avail_out = static_cast<uInt>(output.size());
-        const int status = inflate(&stream, Z_FINISH);
-        const std::size_t produced = output.size() - stream.avail_out;
-        inflateEnd(&stream);
-        if (produced > limit) {
-            return "decompressed data is larger than the layer";
-        }
-        if (status != Z_STREAM_END) {
-            return std::string(gzip ? "gzip" : "zlib") + " data is corrupt or truncated";
-        }
-        output.resize(produced);
-        return {};
-    }
-
-    static std::string decompressZstd(const std::vector<std::uint8_t>& input, std::size_t limit,
-                                      std::vector<std::uint8_t>& output) {
-#if defined(ZENTROVA_HAVE_ZSTD)
-        ZSTD_DStream* stream = ZSTD_createDStream();
-        if (!stream) {
-            return "cannot start zstd";
-        }
-        output.assign(limit + 1, 0);
-        ZSTD_inBuffer in{input.data(), input.size(), 0};
-        ZSTD_outBuffer out{output.data(), output.size(), 0};
-        std::size_t status = 1;
-        while (in.pos < in.size && out.pos < out.size) {
-            status = ZSTD_decompressStream(stream, &out, &in);
-            if (ZSTD_isError(status) || status == 0) {
-                break;
-            }
-        }
-        ZSTD_freeDStream(stream);
-        if (out.pos > limit) {
-            return "decompressed data is larger than the layer";
-        }
-        if (ZSTD_isError(status) || status != 0) {
-            return "zstd data is corrupt or truncated";
-        }
-        output.resize(out.pos);
-        return {};
-#else
-        (void)input;
-        (void)limit;
-        (void)output;
-        return "zstd compression is not available in this build";
-#endif
-    }
-
-    static std::string readBase64(const std::string& text, const std::string& compression, std::size_t cells,
-                                  std::vector<std::uint32_t>& gids) {
-        const auto decoded = decodeBase64(text);
-        if (!decoded) {
-            return "bad base64 data";
-        }
-        const std::size_t expected = cells * 4u;
-        std::vector<std::uint8_t> bytes;
-        std::string reason;
-        if (compression.empty()) {
-            bytes = *decoded;
-        } else if (compression == "zlib" || compression == "gzip") {
-            reason = inflateBounded(*decoded, compression == "gzip", expected, bytes);
-        } else if (compression == "zstd") {
-            reason = decompressZstd(*decoded, expected, bytes);
-        } else {
-            reason = "unknown compression '" + compression + "'";
-        }
-        if (!reason.empty()) {
-            return reason;
-        }
-        if (bytes.size() != expected) {
-            return "layer data holds " + std::to_string(bytes.size()) + " bytes, expected " +
-                   std::to_string(expected);
-        }
-        gids.resize(cells);
-        for (std::size_t i = 0; i < cells; ++i) {
-            gids[i] = static_cast<std::uint32_t>(bytes[4 * i]) |
-                      static_cast<std::uint32_t>(bytes[4 * i + 1]) << 8 |
-                      static_cast<std::uint32_t>(bytes[4 * i + 2]) << 16 |
-                      static_cast<std::uint32_t>(bytes[4 * i + 3]) << 24;
-        }
-        return {};
     }
 
     bool readObjectGroup(const pugi::xml_node& node, ObjectGroupData& group) {
@@ -688,127 +462,6 @@ LoadResult<TileMapData> TileMapData::parse(const std::string& text, const std::s
         return LoadResult<TileMapData>::failure(reader.error());
     }
     return LoadResult<TileMapData>::success(std::move(map));
-}
-
-const Value* MapObject::findProperty(const std::string& key) const {
-    const auto found = properties.find(key);
-    return found == properties.end() ? nullptr : &found->second;
-}
-
-MapObject tileObjectToMapObject(TileObjectData&& object, int mapPixelHeight, float contentScaleFactor) {
-    const float c = contentScaleFactor > 0.0f ? contentScaleFactor : 1.0f;
-    MapObject converted;
-    converted.id = object.id;
-    converted.name = std::move(object.name);
-    converted.type = std::move(object.type);
-    converted.x = object.x / c;
-    converted.y = (static_cast<float>(mapPixelHeight) - object.y - object.height) / c;
-    converted.width = object.width / c;
-    converted.height = object.height / c;
-    converted.rotation = object.rotation;
-    converted.visible = object.visible;
-    converted.isTile = object.gid != 0;
-    converted.gid = static_cast<int>(object.gid & kTileGidMask);
-    converted.properties = std::move(object.properties);
-    // A custom property of a field's name wins, as it does in the object's value map.
-    for (const auto& [key, value] : converted.properties) {
-        switch (key.empty() ? '\0' : key[0]) {
-            case 'x':
-                if (key.size() == 1) {
-                    converted.x = value.asFloat();
-                }
-                break;
-            case 'y':
-                if (key.size() == 1) {
-                    converted.y = value.asFloat();
-                }
-                break;
-            case 'w':
-                if (key == "width") {
-                    converted.width = value.asFloat();
-                }
-                break;
-            case 'h':
-                if (key == "height") {
-                    converted.height = value.asFloat();
-                }
-                break;
-            case 'n':
-                if (key == "name") {
-                    converted.name = value.asString();
-                }
-                break;
-            case 't':
-                if (key == "type") {
-                    converted.type = value.asString();
-                }
-                break;
-            case 'i':
-                if (key == "id") {
-                    converted.id = value.asInt();
-                }
-                break;
-            case 'r':
-                if (key == "rotation") {
-                    converted.rotation = value.asFloat();
-                }
-                break;
-            case 'v':
-                if (key == "visible") {
-                    converted.visible = value.asBool();
-                }
-                break;
-            case 'g':
-                if (key == "gid") {
-                    converted.isTile = true;
-                    converted.gid = value.asInt();
-                }
-                break;
-            default:
-                break;
-        }
-    }
-    return converted;
-}
-
-MapObject tileObjectToMapObject(const TileObjectData& object, int mapPixelHeight, float contentScaleFactor) {
-    return tileObjectToMapObject(TileObjectData(object), mapPixelHeight, contentScaleFactor);
-}
-
-ValueMap mapObjectToValueMap(const MapObject& object) {
-    ValueMap map;
-    // The fixed keys go in in their sorted order, each at the end: no search, no default value first.
-    auto add = [&map](const char* key, Value value) { map.emplace_hint(map.end(), key, std::move(value)); };
-    if (object.isTile) {
-        add("gid", Value(object.gid));
-    }
-    add("height", Value(object.height));
-    add("id", Value(object.id));
-    add("name", Value(object.name));
-    add("rotation", Value(object.rotation));
-    add("type", Value(object.type));
-    add("visible", Value(object.visible));
-    add("width", Value(object.width));
-    add("x", Value(object.x));
-    add("y", Value(object.y));
-    for (const auto& [key, value] : object.properties) {
-        map.insert_or_assign(key, value);
-    }
-    return map;
-}
-
-ValueMap tileObjectToValueMap(const TileObjectData& object, int mapPixelHeight, float contentScaleFactor) {
-    return mapObjectToValueMap(tileObjectToMapObject(object, mapPixelHeight, contentScaleFactor));
-}
-
-ValueVector objectGroupToValueVector(const ObjectGroupData& group, int mapPixelHeight,
-                                     float contentScaleFactor) {
-    ValueVector objects;
-    objects.reserve(group.objects.size());
-    for (const TileObjectData& object : group.objects) {
-        objects.push_back(Value(tileObjectToValueMap(object, mapPixelHeight, contentScaleFactor)));
-    }
-    return objects;
 }
 
 }  // namespace engine

@@ -1,12 +1,12 @@
 #include "CommandLine.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
+#include <optional>
 
 #include "Scenes/SelectScene.h"
 #include "StageFilePlay.h"
+#include "engine/base/ParseNumber.h"
 
 namespace desktop {
 namespace {
@@ -14,24 +14,16 @@ namespace {
 // Times beyond this overflow a frame number; input scripts take the same bound.
 constexpr double kMaxSeconds = 1e9;
 
+// A finite number, the whole text; what is not a number reads as NaN.
 bool parseDouble(const std::string& text, double& out) {
-    if (text.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(text.c_str(), &end);
-    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
+    out = engine::parseNumber<double>(text).value_or(std::nan(""));
+    return std::isfinite(out);
 }
 
 bool parseLong(const std::string& text, long& out) {
-    if (text.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtol(text.c_str(), &end, 10);
-    return errno == 0 && end == text.c_str() + text.size();
+    const std::optional<long> number = engine::parseNumber<long>(text);
+    out = number.value_or(0);
+    return number.has_value();
 }
 
 // "720x1280": both sides positive and small enough for a texture.

@@ -1,11 +1,12 @@
 #include "InputScript.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+
+#include "engine/base/ParseNumber.h"
 
 namespace desktop {
 namespace {
@@ -31,21 +32,18 @@ bool isTouch(ScriptEventType type) {
            type == ScriptEventType::Cancel;
 }
 
+// A finite number, the whole text; what is not a number reads as NaN.
 bool toDouble(const std::string& text, double& out) {
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
+    out = engine::parseNumber<double>(text).value_or(std::nan(""));
+    return std::isfinite(out);
 }
 
 bool toInt(const std::string& text, int& out) {
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || errno != 0 || end != text.c_str() + text.size() || value < 0 || value > 1000000) {
+    const std::optional<int> number = engine::parseNumber<int>(text);
+    if (!number || *number < 0 || *number > 1000000) {
         return false;
     }
-    out = static_cast<int>(value);
+    out = *number;
     return true;
 }
 
