@@ -1,8 +1,6 @@
 #include "Game/Layers/StageReader.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <iterator>
 #include <utility>
 
