@@ -11,6 +11,7 @@
 #include "engine/app/Director.h"
 #include "stagekit/Puzzle.h"
 #include "stagekit/Solver.h"
+#include "stagekit/StageWriter.h"
 
 namespace {
 
@@ -66,6 +67,13 @@ TEST(AutoplayPlanTest, UnreadableStagesGiveAnError) {
 TEST(AutoplayPlanTest, EveryStageIsCommitted) {
     for (int stage = 1; stage <= kStageCount; ++stage) {
         EXPECT_TRUE(std::filesystem::exists(stagesDir() + "/" + GameLayer::stageFileName(stage))) << stage;
+    }
+}
+
+// The kit writes stage files under the names the board reads them by.
+TEST(AutoplayPlanTest, TheKitNamesStageFilesAsTheBoardDoes) {
+    for (const int stage : {1, 9, 10, 99, 100, 200, 1000}) {
+        EXPECT_EQ(stagekit::StageWriter::stageFileName(stage), GameLayer::stageFileName(stage)) << stage;
     }
 }
 

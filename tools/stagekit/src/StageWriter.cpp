@@ -128,14 +128,9 @@ Puzzle StageWriter::solvedPosition(const Puzzle& puzzle) {
 }
 
 std::string StageWriter::stageFileName(int stage) {
+    // At least three digits, as the game names its stage files.
     char name[32];
-    if (stage < 10) {
-        std::snprintf(name, sizeof name, "stage_00%d.tmx", stage);
-    } else if (stage < 100) {
-        std::snprintf(name, sizeof name, "stage_0%d.tmx", stage);
-    } else {
-        std::snprintf(name, sizeof name, "stage_%d.tmx", stage);
-    }
+    std::snprintf(name, sizeof name, "stage_%03d.tmx", stage);
     return name;
 }
 
