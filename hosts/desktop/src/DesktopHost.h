@@ -18,6 +18,7 @@ union SDL_Event;
 namespace engine {
 class Application;
 class AudioEngine;
+class RecordingAudioEngine;
 class Scene;
 class SdlRenderer;
 }  // namespace engine
@@ -25,7 +26,6 @@ class SdlRenderer;
 namespace desktop {
 
 class FrameRenderer;
-class RecordingAudioEngine;
 class StageFilePlay;
 class VideoAdScreen;
 
@@ -88,7 +88,7 @@ private:
     HostOptions m_options;
     std::unique_ptr<FrameRenderer> m_renderer;
     std::unique_ptr<engine::AudioEngine> m_audioBackend;
-    std::unique_ptr<RecordingAudioEngine> m_audio;
+    std::unique_ptr<engine::RecordingAudioEngine> m_audio;
     std::unique_ptr<engine::Application> m_application;
     std::unique_ptr<AutoplayRun> m_autoplay;
     std::unique_ptr<VideoAdScreen> m_adScreen;

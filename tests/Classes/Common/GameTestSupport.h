@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/NullAudioEngine.h"
+#include "engine/audio/RecordingAudioEngine.h"
 
 namespace gametest {
 
@@ -35,12 +36,13 @@ public:
     GameEnvironment(const GameEnvironment&) = delete;
     GameEnvironment& operator=(const GameEnvironment&) = delete;
 
-    engine::NullAudioEngine& audio() { return m_audio; }
+    engine::RecordingAudioEngine& audio() { return m_audio; }
     TemporaryStore& store() { return m_store; }
 
 private:
     TemporaryStore m_store;
-    engine::NullAudioEngine m_audio;
+    engine::NullAudioEngine m_silence;
+    engine::RecordingAudioEngine m_audio{m_silence};
 };
 
 }  // namespace gametest
