@@ -9,6 +9,7 @@
 
 #include "Common/GameApplication.h"
 #include "engine/audio/NullAudioEngine.h"
+#include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Geometry.h"
 #include "engine/io/FileSystem.h"
 #include "engine/testing/HeadlessHarness.h"
@@ -37,7 +38,7 @@ public:
     /// False when the launch failed or has not happened.
     bool isLaunched() const { return m_isLaunched; }
     engine::HeadlessHarness& harness() { return *m_harness; }
-    engine::NullAudioEngine& audio() { return m_audio; }
+    engine::RecordingAudioEngine& audio() { return m_audio; }
 
     /// Replaces the running screen with the game screen of `stage` at once and, with `start`, taps the
     /// help overlay and waits until play has started. Null when the stage has no board or play does not
@@ -48,7 +49,8 @@ public:
 
 private:
     std::string m_storeDirectory;
-    engine::NullAudioEngine m_audio;
+    engine::NullAudioEngine m_silence;
+    engine::RecordingAudioEngine m_audio{m_silence};
     std::unique_ptr<engine::HeadlessHarness> m_harness;
     GameApplication m_application;
     GameScene* m_scene = nullptr;

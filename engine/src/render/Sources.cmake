@@ -1,5 +1,5 @@
 list(APPEND ENGINE_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/NullRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/null/NullRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Renderer.cpp
 )
 
@@ -12,7 +12,7 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QuadBatch.cpp
 )
 list(APPEND ENGINE_SDL_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/SdlRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sdl/SdlRenderer.cpp
 )
 # OpenGL ES 2 renderer (-> `engine_gles`) and the headless EGL context (-> `engine_egl`, desktop only).
 list(APPEND ENGINE_GLES_SOURCES

@@ -20,7 +20,6 @@
 #include "HostApplication.h"
 #include "HostPaths.h"
 #include "Native/NativeInterface_Desktop.h"
-#include "RecordingAudioEngine.h"
 #include "Scenes/GameScene.h"
 #include "ScreenReady.h"
 #include "SoundDevice.h"
@@ -32,6 +31,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/audio/NullAudioEngine.h"
+#include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/io/DecodeAhead.h"
@@ -298,7 +298,7 @@ int DesktopHost::openAudio() {
     if (!m_audioBackend) {
         m_audioBackend = std::make_unique<engine::NullAudioEngine>();
     }
-    m_audio = std::make_unique<RecordingAudioEngine>(*m_audioBackend);
+    m_audio = std::make_unique<engine::RecordingAudioEngine>(*m_audioBackend);
     engine::AudioEngine::setInstance(m_audio.get());
     return ExitOk;
 }
@@ -805,8 +805,8 @@ int DesktopHost::finish(int exitCode) {
     m_report.setFrames(m_frame);
     // A foreign value of hundreds of megabytes must not be read for a report.
     m_report.setSettings(engine::KeyValueStore::getInstance().getAllValues(kMaxReportedValueBytes));
-    for (const RecordedCall& call : m_audio->getCalls()) {
-        m_report.addAudioCall(call);
+    for (const engine::AudioCall& call : m_audio->calls()) {
+        m_report.addAudioCall(RecordedCall{call.operation, call.arguments()});
     }
     for (const NativeExt::HostRequest& request : NativeExt::getDesktopHostRequests()) {
         m_report.addHostRequest(RecordedCall{request.name, request.arguments});

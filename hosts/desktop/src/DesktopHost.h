@@ -20,6 +20,7 @@ union SDL_Event;
 namespace engine {
 class Application;
 class AudioEngine;
+class RecordingAudioEngine;
 class Scene;
 class SdlRenderer;
 }  // namespace engine
@@ -27,7 +28,6 @@ class SdlRenderer;
 namespace desktop {
 
 class FrameRenderer;
-class RecordingAudioEngine;
 class StageFilePlay;
 class VideoAdScreen;
 
@@ -103,7 +103,7 @@ private:
     WindowInput m_windowInput;  // the mouse as fingers
     std::unique_ptr<FrameRenderer> m_renderer;
     std::unique_ptr<engine::AudioEngine> m_audioBackend;
-    std::unique_ptr<RecordingAudioEngine> m_audio;
+    std::unique_ptr<engine::RecordingAudioEngine> m_audio;
     std::unique_ptr<engine::Application> m_application;
     std::unique_ptr<AutoplayRun> m_autoplay;
     std::unique_ptr<VideoAdScreen> m_adScreen;

@@ -20,7 +20,7 @@ namespace {
 class CommonFunctionSound : public ::testing::Test {
 protected:
     gametest::GameEnvironment environment;
-    engine::NullAudioEngine& audio = environment.audio();
+    engine::RecordingAudioEngine& audio = environment.audio();
 };
 
 TEST_F(CommonFunctionSound, PlaysWhenSoundIsOn) {

@@ -9,6 +9,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SpriteFrameCache.h"
@@ -20,16 +21,17 @@ namespace {
 // Records the search paths in force when each preload arrives.
 class SearchPathProbe : public engine::NullAudioEngine {
 public:
-    void preloadBackgroundMusic(const std::string& file) override {
-        searchPathsAtPreload.push_back(engine::FileUtils::getInstance().getSearchPaths());
-        NullAudioEngine::preloadBackgroundMusic(file);
-    }
-    void preloadEffect(const std::string& file) override {
-        searchPathsAtPreload.push_back(engine::FileUtils::getInstance().getSearchPaths());
-        NullAudioEngine::preloadEffect(file);
-    }
-
     std::vector<std::vector<std::string>> searchPathsAtPreload;
+
+protected:
+    void doPreloadBackgroundMusic(const std::string& file) override {
+        searchPathsAtPreload.push_back(engine::FileUtils::getInstance().getSearchPaths());
+        NullAudioEngine::doPreloadBackgroundMusic(file);
+    }
+    void doPreloadEffect(const std::string& file) override {
+        searchPathsAtPreload.push_back(engine::FileUtils::getInstance().getSearchPaths());
+        NullAudioEngine::doPreloadEffect(file);
+    }
 };
 
 std::vector<std::string> startUpSearchPaths(const std::string& root) {
@@ -44,12 +46,13 @@ std::vector<std::string> startUpSearchPaths(const std::string& root) {
 TEST(GameApplication, StartUpSetsSearchPathsBeforePreloadingInOrder) {
     gametest::GameEnvironment environment;
     SearchPathProbe probe;
-    engine::AudioEngine::setInstance(&probe);
+    engine::RecordingAudioEngine recorder(probe);
+    engine::AudioEngine::setInstance(&recorder);
     engine::HeadlessHarness harness(engine::Size{1080, 1920});
     GameApplication app;
     ASSERT_TRUE(harness.launch(app));
 
-    EXPECT_EQ(probe.describeCalls(),
+    EXPECT_EQ(recorder.describeCalls(),
               (std::vector<std::string>{"preloadBackgroundMusic BGM_Ending_title.mp3",
                                         "preloadBackgroundMusic BGM_main.mp3", "preloadEffect SE_Enter.wav",
                                         "preloadEffect SE_Count_Over.mp3", "preloadEffect SE_Clear.mp3",

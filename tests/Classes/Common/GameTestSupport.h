@@ -4,6 +4,7 @@
 
 #include "TempDirectory.h"
 #include "engine/audio/NullAudioEngine.h"
+#include "engine/audio/RecordingAudioEngine.h"
 
 namespace gametest {
 
@@ -36,12 +37,13 @@ public:
     GameEnvironment(const GameEnvironment&) = delete;
     GameEnvironment& operator=(const GameEnvironment&) = delete;
 
-    engine::NullAudioEngine& audio() { return m_audio; }
+    engine::RecordingAudioEngine& audio() { return m_audio; }
     TemporaryStore& store() { return m_store; }
 
 private:
     TemporaryStore m_store;
-    engine::NullAudioEngine m_audio;
+    engine::NullAudioEngine m_silence;
+    engine::RecordingAudioEngine m_audio{m_silence};
 };
 
 }  // namespace gametest

@@ -28,7 +28,7 @@ public:
     BoardEnvironment& operator=(const BoardEnvironment&) = delete;
 
     engine::HeadlessHarness& harness() { return m_harness; }
-    engine::NullAudioEngine& audio() { return m_game.audio(); }
+    engine::RecordingAudioEngine& audio() { return m_game.audio(); }
 
     /// Runs the game screen of `stage` as the running scene with its help overlay taken away; with
     /// `start`, play starts as the overlay's tap would start it. Null when the screen cannot be made.

@@ -1,52 +1,18 @@
 #include "engine/audio/NullAudioEngine.h"
 
+#include "engine/audio/RecordingAudioEngine.h"
+
 #include <gtest/gtest.h>
 
 namespace engine {
 namespace {
 
-TEST(NullAudioEngineTest, RecordsEveryCallInOrderWithItsArguments) {
+TEST(NullAudioEngineTest, EffectIdsCountUpFromOne) {
     NullAudioEngine audio;
-    audio.preloadBackgroundMusic("BGM_main.mp3");
-    audio.preloadEffect("SE_Enter.wav");
-    audio.playBackgroundMusic("BGM_main.mp3", true);
-    const unsigned first = audio.playEffect("SE_Enter.wav", false, 1.0f, 0.0f, 1.0f);
-    const unsigned second = audio.playEffect("SE_Move.wav", true, 0.5f, -1.0f, 0.25f);
-    audio.stopEffect(first);
-    audio.pauseAllEffects();
-    audio.resumeAllEffects();
-    audio.stopAllEffects();
-    audio.unloadEffect("SE_Move.wav");
-    audio.pauseBackgroundMusic();
-    audio.resumeBackgroundMusic();
-    audio.stopBackgroundMusic(true);
-    EXPECT_EQ(first, 1u);
-    EXPECT_EQ(second, 2u);
-    const std::vector<std::string> expected = {
-        "preloadBackgroundMusic BGM_main.mp3",
-        "preloadEffect SE_Enter.wav",
-        "playBackgroundMusic BGM_main.mp3 loop=1",
-        "playEffect SE_Enter.wav loop=0 pitch=1 pan=0 gain=1 id=1",
-        "playEffect SE_Move.wav loop=1 pitch=0.5 pan=-1 gain=0.25 id=2",
-        "stopEffect id=1",
-        "pauseAllEffects",
-        "resumeAllEffects",
-        "stopAllEffects",
-        "unloadEffect SE_Move.wav",
-        "pauseBackgroundMusic",
-        "resumeBackgroundMusic",
-        "stopBackgroundMusic release=1",
-    };
-    EXPECT_EQ(audio.describeCalls(), expected);
-    const AudioCall& call = audio.calls()[4];
-    EXPECT_EQ(call.operation, "playEffect");
-    EXPECT_EQ(call.file, "SE_Move.wav");
-    EXPECT_TRUE(call.flag);
-    EXPECT_FLOAT_EQ(call.pitch, 0.5f);
-    EXPECT_FLOAT_EQ(call.pan, -1.0f);
-    EXPECT_FLOAT_EQ(call.gain, 0.25f);
-    audio.clearCalls();
-    EXPECT_TRUE(audio.calls().empty());
+    EXPECT_EQ(audio.playEffect("SE_Enter.wav"), 1u);
+    EXPECT_EQ(audio.playEffect("SE_Move.wav", true, 0.5f, -1.0f, 0.25f), 2u);
+    audio.stopEffect(1);
+    EXPECT_EQ(audio.playEffect("SE_Enter.wav"), 3u);
 }
 
 TEST(NullAudioEngineTest, TracksWhetherMusicPlays) {
@@ -68,7 +34,8 @@ TEST(NullAudioEngineTest, TracksWhetherMusicPlays) {
 TEST(AudioEngineTest, TheInstanceIsTheOneTheHostSetOrABuiltInNullEngine) {
     AudioEngine& builtIn = AudioEngine::getInstance();
     EXPECT_NE(dynamic_cast<NullAudioEngine*>(&builtIn), nullptr);
-    NullAudioEngine mine;
+    NullAudioEngine silence;
+    RecordingAudioEngine mine(silence);
     AudioEngine::setInstance(&mine);
     EXPECT_EQ(&AudioEngine::getInstance(), &mine);
     AudioEngine::getInstance().playEffect("SE_Clear.mp3");

@@ -6,11 +6,16 @@ namespace engine {
 
 /// The sound service the game plays music and effects through. File names are found through
 /// `FileUtils`; a missing file is a logged warning and the call does nothing else.
-/// Backends: `NullAudioEngine` (records calls, for tests), `SdlAudioEngine` (SDL2_mixer, desktop) and the
-/// JNI library's, which forwards every call to the host's audio class.
+/// The public calls carry the default arguments and forward to the protected `do…` functions that a
+/// backend overrides: `NullAudioEngine` (silent, for tests and headless runs), `SdlAudioEngine`
+/// (SDL2_mixer, desktop) and the JNI library's, which forwards every call to the host's audio class.
+/// `RecordingAudioEngine` wraps any of them and records the calls.
 class AudioEngine {
 public:
+    AudioEngine() = default;
     virtual ~AudioEngine() = default;
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
 
     /// The engine the host installed; a process-wide `NullAudioEngine` until one is set.
     static AudioEngine& getInstance();
@@ -18,34 +23,54 @@ public:
     static void setInstance(AudioEngine* engine);
 
     /// Loads a music file ahead of playing it.
-    virtual void preloadBackgroundMusic(const std::string& file) = 0;
+    void preloadBackgroundMusic(const std::string& file) { doPreloadBackgroundMusic(file); }
     /// Starts `file` as the background music, replacing what plays; `loop` repeats it forever.
-    virtual void playBackgroundMusic(const std::string& file, bool loop = false) = 0;
+    void playBackgroundMusic(const std::string& file, bool loop = false) {
+        doPlayBackgroundMusic(file, loop);
+    }
     /// Stops the background music; `releaseData` also forgets its loaded data.
-    virtual void stopBackgroundMusic(bool releaseData = false) = 0;
+    void stopBackgroundMusic(bool releaseData = false) { doStopBackgroundMusic(releaseData); }
     /// Pauses the background music where it is.
-    virtual void pauseBackgroundMusic() = 0;
+    void pauseBackgroundMusic() { doPauseBackgroundMusic(); }
     /// Resumes paused background music.
-    virtual void resumeBackgroundMusic() = 0;
+    void resumeBackgroundMusic() { doResumeBackgroundMusic(); }
     /// True while background music plays (not paused, not stopped, not finished).
-    virtual bool isBackgroundMusicPlaying() const = 0;
+    bool isBackgroundMusicPlaying() const { return doIsBackgroundMusicPlaying(); }
 
     /// Loads an effect file ahead of playing it.
-    virtual void preloadEffect(const std::string& file) = 0;
+    void preloadEffect(const std::string& file) { doPreloadEffect(file); }
     /// Plays an effect; `pitch` 1 is normal speed, `pan` −1 (left) to 1 (right), `gain` 0 to 1.
     /// Returns an id for `stopEffect`, or 0 when nothing plays.
-    virtual unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
-                                float pan = 0.0f, float gain = 1.0f) = 0;
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                        float gain = 1.0f) {
+        return doPlayEffect(file, loop, pitch, pan, gain);
+    }
     /// Stops the effect with that id (ignored when it has ended).
-    virtual void stopEffect(unsigned id) = 0;
+    void stopEffect(unsigned id) { doStopEffect(id); }
     /// Forgets the loaded data of an effect file.
-    virtual void unloadEffect(const std::string& file) = 0;
+    void unloadEffect(const std::string& file) { doUnloadEffect(file); }
     /// Pauses every playing effect.
-    virtual void pauseAllEffects() = 0;
+    void pauseAllEffects() { doPauseAllEffects(); }
     /// Resumes every paused effect.
-    virtual void resumeAllEffects() = 0;
+    void resumeAllEffects() { doResumeAllEffects(); }
     /// Stops every effect.
-    virtual void stopAllEffects() = 0;
+    void stopAllEffects() { doStopAllEffects(); }
+
+protected:
+    // One per public call above, with its arguments always given.
+    virtual void doPreloadBackgroundMusic(const std::string& file) = 0;
+    virtual void doPlayBackgroundMusic(const std::string& file, bool loop) = 0;
+    virtual void doStopBackgroundMusic(bool releaseData) = 0;
+    virtual void doPauseBackgroundMusic() = 0;
+    virtual void doResumeBackgroundMusic() = 0;
+    virtual bool doIsBackgroundMusicPlaying() const = 0;
+    virtual void doPreloadEffect(const std::string& file) = 0;
+    virtual unsigned doPlayEffect(const std::string& file, bool loop, float pitch, float pan, float gain) = 0;
+    virtual void doStopEffect(unsigned id) = 0;
+    virtual void doUnloadEffect(const std::string& file) = 0;
+    virtual void doPauseAllEffects() = 0;
+    virtual void doResumeAllEffects() = 0;
+    virtual void doStopAllEffects() = 0;
 };
 
 }  // namespace engine

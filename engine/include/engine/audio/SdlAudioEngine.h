@@ -18,28 +18,26 @@ public:
     static std::unique_ptr<SdlAudioEngine> create(std::string* whyNot = nullptr);
     /// Stops everything, frees loaded sounds and closes the device.
     ~SdlAudioEngine() override;
-    SdlAudioEngine(const SdlAudioEngine&) = delete;
-    SdlAudioEngine& operator=(const SdlAudioEngine&) = delete;
-
-    void preloadBackgroundMusic(const std::string& file) override;
-    void playBackgroundMusic(const std::string& file, bool loop = false) override;
-    void stopBackgroundMusic(bool releaseData = false) override;
-    void pauseBackgroundMusic() override;
-    void resumeBackgroundMusic() override;
-    bool isBackgroundMusicPlaying() const override;
-    void preloadEffect(const std::string& file) override;
-    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
-                        float gain = 1.0f) override;
-    void stopEffect(unsigned id) override;
-    void unloadEffect(const std::string& file) override;
-    void pauseAllEffects() override;
-    void resumeAllEffects() override;
-    void stopAllEffects() override;
 
     /// True when `file` has been loaded as music (for tests).
     bool isMusicLoaded(const std::string& file) const;
     /// True when `file` has been loaded as an effect (for tests).
     bool isEffectLoaded(const std::string& file) const;
+
+protected:
+    void doPreloadBackgroundMusic(const std::string& file) override;
+    void doPlayBackgroundMusic(const std::string& file, bool loop) override;
+    void doStopBackgroundMusic(bool releaseData) override;
+    void doPauseBackgroundMusic() override;
+    void doResumeBackgroundMusic() override;
+    bool doIsBackgroundMusicPlaying() const override;
+    void doPreloadEffect(const std::string& file) override;
+    unsigned doPlayEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+    void doStopEffect(unsigned id) override;
+    void doUnloadEffect(const std::string& file) override;
+    void doPauseAllEffects() override;
+    void doResumeAllEffects() override;
+    void doStopAllEffects() override;
 
 private:
     struct Sounds;

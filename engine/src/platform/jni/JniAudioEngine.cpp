@@ -106,11 +106,11 @@ void callPlain(const char* name) {
 
 }  // namespace
 
-void JniAudioEngine::preloadBackgroundMusic(const std::string& file) {
+void JniAudioEngine::doPreloadBackgroundMusic(const std::string& file) {
     callWithFile("preloadBackgroundMusic", file);
 }
 
-void JniAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+void JniAudioEngine::doPlayBackgroundMusic(const std::string& file, bool loop) {
     const std::string path = soundPath(file);
     if (path.empty()) {
         return;
@@ -123,29 +123,30 @@ void JniAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     }
 }
 
-void JniAudioEngine::stopBackgroundMusic(bool releaseData) {
+void JniAudioEngine::doStopBackgroundMusic(bool releaseData) {
     StaticCall call("stopBackgroundMusic", "(Z)V");
     call.callVoid("stopBackgroundMusic", static_cast<jboolean>(releaseData));
 }
 
-void JniAudioEngine::pauseBackgroundMusic() {
+void JniAudioEngine::doPauseBackgroundMusic() {
     callPlain("pauseBackgroundMusic");
 }
 
-void JniAudioEngine::resumeBackgroundMusic() {
+void JniAudioEngine::doResumeBackgroundMusic() {
     callPlain("resumeBackgroundMusic");
 }
 
-bool JniAudioEngine::isBackgroundMusicPlaying() const {
+bool JniAudioEngine::doIsBackgroundMusicPlaying() const {
     StaticCall call("isBackgroundMusicPlaying", "()Z");
     return call.callBoolean("isBackgroundMusicPlaying");
 }
 
-void JniAudioEngine::preloadEffect(const std::string& file) {
+void JniAudioEngine::doPreloadEffect(const std::string& file) {
     callWithFile("preloadEffect", file);
 }
 
-unsigned JniAudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+unsigned JniAudioEngine::doPlayEffect(const std::string& file, bool loop, float pitch, float pan,
+                                      float gain) {
     const std::string path = soundPath(file);
     if (path.empty()) {
         return 0;
@@ -160,24 +161,24 @@ unsigned JniAudioEngine::playEffect(const std::string& file, bool loop, float pi
     return id > 0 ? static_cast<unsigned>(id) : 0;
 }
 
-void JniAudioEngine::stopEffect(unsigned id) {
+void JniAudioEngine::doStopEffect(unsigned id) {
     StaticCall call("stopEffect", "(I)V");
     call.callVoid("stopEffect", static_cast<jint>(id));
 }
 
-void JniAudioEngine::unloadEffect(const std::string& file) {
+void JniAudioEngine::doUnloadEffect(const std::string& file) {
     callWithFile("unloadEffect", file);
 }
 
-void JniAudioEngine::pauseAllEffects() {
+void JniAudioEngine::doPauseAllEffects() {
     callPlain("pauseAllEffects");
 }
 
-void JniAudioEngine::resumeAllEffects() {
+void JniAudioEngine::doResumeAllEffects() {
     callPlain("resumeAllEffects");
 }
 
-void JniAudioEngine::stopAllEffects() {
+void JniAudioEngine::doStopAllEffects() {
     callPlain("stopAllEffects");
 }
 

@@ -11,22 +11,20 @@ namespace engine {
 /// paths found through `FileUtils`; a file that is not found is a logged warning and is not passed on.
 /// Effect ids are the ones the host returns. A missing class or method is one log line per call.
 class JniAudioEngine : public AudioEngine {
-public:
-    void preloadBackgroundMusic(const std::string& file) override;
-    void playBackgroundMusic(const std::string& file, bool loop = false) override;
-    void stopBackgroundMusic(bool releaseData = false) override;
-    void pauseBackgroundMusic() override;
-    void resumeBackgroundMusic() override;
-    bool isBackgroundMusicPlaying() const override;
-
-    void preloadEffect(const std::string& file) override;
-    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
-                        float gain = 1.0f) override;
-    void stopEffect(unsigned id) override;
-    void unloadEffect(const std::string& file) override;
-    void pauseAllEffects() override;
-    void resumeAllEffects() override;
-    void stopAllEffects() override;
+protected:
+    void doPreloadBackgroundMusic(const std::string& file) override;
+    void doPlayBackgroundMusic(const std::string& file, bool loop) override;
+    void doStopBackgroundMusic(bool releaseData) override;
+    void doPauseBackgroundMusic() override;
+    void doResumeBackgroundMusic() override;
+    bool doIsBackgroundMusicPlaying() const override;
+    void doPreloadEffect(const std::string& file) override;
+    unsigned doPlayEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+    void doStopEffect(unsigned id) override;
+    void doUnloadEffect(const std::string& file) override;
+    void doPauseAllEffects() override;
+    void doResumeAllEffects() override;
+    void doStopAllEffects() override;
 };
 
 }  // namespace engine

@@ -135,11 +135,11 @@ SdlAudioEngine::~SdlAudioEngine() {
     }
 }
 
-void SdlAudioEngine::preloadBackgroundMusic(const std::string& file) {
+void SdlAudioEngine::doPreloadBackgroundMusic(const std::string& file) {
     m_sounds->loadMusic(file);
 }
 
-void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+void SdlAudioEngine::doPlayBackgroundMusic(const std::string& file, bool loop) {
     Mix_Music* music = m_sounds->loadMusic(file);
     if (!music) {
         return;
@@ -151,7 +151,7 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     m_sounds->currentMusic = file;
 }
 
-void SdlAudioEngine::stopBackgroundMusic(bool releaseData) {
+void SdlAudioEngine::doStopBackgroundMusic(bool releaseData) {
     Mix_HaltMusic();
     if (releaseData && !m_sounds->currentMusic.empty()) {
         m_sounds->freeMusic(m_sounds->currentMusic);
@@ -159,24 +159,24 @@ void SdlAudioEngine::stopBackgroundMusic(bool releaseData) {
     m_sounds->currentMusic.clear();
 }
 
-void SdlAudioEngine::pauseBackgroundMusic() {
+void SdlAudioEngine::doPauseBackgroundMusic() {
     Mix_PauseMusic();
 }
 
-void SdlAudioEngine::resumeBackgroundMusic() {
+void SdlAudioEngine::doResumeBackgroundMusic() {
     Mix_ResumeMusic();
 }
 
-bool SdlAudioEngine::isBackgroundMusicPlaying() const {
+bool SdlAudioEngine::doIsBackgroundMusicPlaying() const {
     return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
 }
 
-void SdlAudioEngine::preloadEffect(const std::string& file) {
+void SdlAudioEngine::doPreloadEffect(const std::string& file) {
     m_sounds->loadEffect(file);
 }
 
-unsigned SdlAudioEngine::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
-                                    float gain) {
+unsigned SdlAudioEngine::doPlayEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
+                                      float gain) {
     Mix_Chunk* chunk = m_sounds->loadEffect(file);
     if (!chunk) {
         return 0;
@@ -197,7 +197,7 @@ unsigned SdlAudioEngine::playEffect(const std::string& file, bool loop, float /*
     return id;
 }
 
-void SdlAudioEngine::stopEffect(unsigned id) {
+void SdlAudioEngine::doStopEffect(unsigned id) {
     for (std::size_t channel = 0; channel < m_sounds->idOfChannel.size(); ++channel) {
         if (id != 0 && m_sounds->idOfChannel[channel] == id) {
             Mix_HaltChannel(static_cast<int>(channel));
@@ -206,7 +206,7 @@ void SdlAudioEngine::stopEffect(unsigned id) {
     }
 }
 
-void SdlAudioEngine::unloadEffect(const std::string& file) {
+void SdlAudioEngine::doUnloadEffect(const std::string& file) {
     const auto it = m_sounds->effects.find(file);
     if (it == m_sounds->effects.end()) {
         return;
@@ -221,15 +221,15 @@ void SdlAudioEngine::unloadEffect(const std::string& file) {
     m_sounds->effects.erase(it);
 }
 
-void SdlAudioEngine::pauseAllEffects() {
+void SdlAudioEngine::doPauseAllEffects() {
     Mix_Pause(-1);
 }
 
-void SdlAudioEngine::resumeAllEffects() {
+void SdlAudioEngine::doResumeAllEffects() {
     Mix_Resume(-1);
 }
 
-void SdlAudioEngine::stopAllEffects() {
+void SdlAudioEngine::doStopAllEffects() {
     Mix_HaltChannel(-1);
 }
 
