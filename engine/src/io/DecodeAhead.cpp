@@ -4,6 +4,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/FileUtils.h"
 
+#include <chrono>
 #include <future>
 #include <map>
 #include <utility>
@@ -76,6 +77,16 @@ std::optional<DecodeAhead::Pixels> DecodeAhead::take(const std::string& fullPath
         return std::nullopt;
     }
     return Pixels{decoded.header.width, decoded.header.height, std::move(decoded.rgba)};
+}
+
+std::vector<std::string> DecodeAhead::finished() {
+    std::vector<std::string> paths;
+    for (const auto& [path, decoded] : requests()) {
+        if (decoded.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            paths.push_back(path);
+        }
+    }
+    return paths;
 }
 
 bool DecodeAhead::isRequested(const std::string& fullPath) {

@@ -70,6 +70,16 @@ TEST_F(DecodeAheadTest, RequestsStartNothingWhileTurnedOff) {
     EXPECT_TRUE(DecodeAhead::request(pathOf("atlas.png")));
 }
 
+TEST_F(DecodeAheadTest, FinishedListsTheDecodesDoneAndNotTaken) {
+    const std::string atlas = pathOf("atlas.png");
+    EXPECT_TRUE(DecodeAhead::finished().empty());
+    ASSERT_TRUE(DecodeAhead::request(atlas));
+    DecodeAhead::finishAll();
+    EXPECT_EQ(DecodeAhead::finished(), std::vector<std::string>{atlas});
+    ASSERT_TRUE(DecodeAhead::take(atlas).has_value());
+    EXPECT_TRUE(DecodeAhead::finished().empty());
+}
+
 TEST_F(DecodeAheadTest, DecodesNotTakenAreDroppedOnClear) {
     ASSERT_TRUE(DecodeAhead::request(pathOf("atlas.png")));
     DecodeAhead::clear();

@@ -27,6 +27,8 @@ public:
         std::vector<std::uint8_t> rgba;
     };
     static std::optional<Pixels> take(const std::string& fullPath);
+    /// The files requested, not yet taken, whose worker has finished: `take` gives them without waiting.
+    static std::vector<std::string> finished();
     /// True while `fullPath` is requested and not yet taken.
     static bool isRequested(const std::string& fullPath);
     /// Waits for every worker to finish (the decoded pixels stay to be taken).

@@ -22,7 +22,9 @@ namespace engine {
 /// (identical pixels on every machine, no display needed) or in a window with an accelerated renderer.
 /// The frame is drawn in its own pixel size and scaled to the window when shown. Each texture is uploaded
 /// once and kept until the texture goes (or the frame buffer is remade); a file texture's decoded pixels
-/// are dropped once uploaded.
+/// are dropped once uploaded. A picture decoded ahead is uploaded at the start of a frame once its decode
+/// has finished (one a frame, not in a frame that remakes the buffer), before any texture of its file is
+/// drawn, so the frame a screen opens in does not pay for it.
 class SdlRenderer : public Renderer, public TextureReleaseListener {
 public:
     /// A renderer drawing on a memory surface; needs no video subsystem. Null with `error` set on failure.
@@ -58,6 +60,8 @@ public:
     int getFrameHeight() const { return m_height; }
     /// Number of textures uploaded and kept right now (a picture that failed to decode counts too).
     std::size_t getTextureCount() const { return m_textures.size(); }
+    /// Number of pictures decoded ahead and uploaded that no texture has drawn yet.
+    std::size_t getUploadedAheadCount() const { return m_uploadedAhead.size(); }
 
     /// Destroys the upload of `texture`, which is going.
     void textureReleased(const Texture& texture) override;
@@ -67,6 +71,10 @@ private:
     bool makeFrameBuffer(int width, int height);
     void destroyTextures();
     SDL_Texture* upload(const Texture* texture);
+    /// Uploads one picture whose decode ahead has finished, keyed by its file until a texture draws it.
+    void uploadOneDecodedAhead();
+    /// A new texture of the software or accelerated kind, blended and linearly scaled; null on failure.
+    SDL_Texture* createTexture(int width, int height, const std::string& name);
     /// Writes the texture's pixels straight into the locked memory of a software texture.
     bool fillInPlace(SDL_Texture* uploaded, const Texture& texture);
     /// Copies the texture's pixels into an accelerated texture.
@@ -89,6 +97,8 @@ private:
     std::vector<int> m_scratchIndices;
     // Keyed without a reference (see Texture.h); null for a picture that failed to decode.
     std::map<const Texture*, SDL_Texture*> m_textures;
+    // Pictures decoded ahead and uploaded, by file, waiting for the first texture of that file to draw.
+    std::map<std::string, SDL_Texture*> m_uploadedAhead;
 };
 
 }  // namespace engine

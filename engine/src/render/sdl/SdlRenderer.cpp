@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/io/DecodeAhead.h"
 
 namespace engine {
 namespace {
@@ -196,6 +197,10 @@ void SdlRenderer::destroyTextures() {
         }
     }
     m_textures.clear();
+    for (auto& [path, uploaded] : m_uploadedAhead) {
+        SDL_DestroyTexture(uploaded);
+    }
+    m_uploadedAhead.clear();
 }
 
 void SdlRenderer::textureReleased(const Texture& texture) {
@@ -269,8 +274,8 @@ void SdlRenderer::beginFrame(const FrameSetup& setup) {
     assert(width > 0 && height > 0 && "frame size must be positive");
     m_pointsToPixels = setup.pointsToPixels;
     m_hasFailed = false;
-    if ((width != m_width || height != m_height || (m_window && !m_frameTarget)) &&
-        !makeFrameBuffer(width, height)) {
+    const bool remakes = width != m_width || height != m_height || (m_window && !m_frameTarget);
+    if (remakes && !makeFrameBuffer(width, height)) {
         logPrint(LogPriority::Error, "render", "frame buffer %dx%d: %s", width, height, SDL_GetError());
         m_hasFailed = true;
         return;
@@ -283,6 +288,50 @@ void SdlRenderer::beginFrame(const FrameSetup& setup) {
     SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(m_renderer);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    // A frame with a new buffer (the first one, at start-up) uploads again all it draws: it waits.
+    if (!remakes) {
+        uploadOneDecodedAhead();
+    }
+}
+
+SDL_Texture* SdlRenderer::createTexture(int width, int height, const std::string& name) {
+    // A software texture is its pixels in memory, written straight into while locked.
+    SDL_Texture* created =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32,
+                          m_surface ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!created) {
+        logPrint(LogPriority::Error, "render", "texture '%s': %s", name.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(created, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(created, SDL_ScaleModeLinear);
+    return created;
+}
+
+void SdlRenderer::uploadOneDecodedAhead() {
+    const std::vector<std::string> finished = DecodeAhead::finished();
+    if (finished.empty()) {
+        return;
+    }
+    const std::string& path = finished.front();
+    std::optional<DecodeAhead::Pixels> decoded = DecodeAhead::take(path);
+    if (!decoded) {
+        return;
+    }
+    SDL_Texture* uploaded = createTexture(decoded->width, decoded->height, path);
+    if (uploaded && SDL_UpdateTexture(uploaded, nullptr, decoded->rgba.data(), decoded->width * 4) != 0) {
+        SDL_DestroyTexture(uploaded);
+        uploaded = nullptr;
+    }
+    if (!uploaded) {
+        return;
+    }
+    // A newer decode of the same file replaces an older upload nobody drew.
+    const auto [found, isNew] = m_uploadedAhead.emplace(path, uploaded);
+    if (!isNew) {
+        SDL_DestroyTexture(found->second);
+        found->second = uploaded;
+    }
 }
 
 SDL_Texture* SdlRenderer::upload(const Texture* texture) {
@@ -295,13 +344,22 @@ SDL_Texture* SdlRenderer::upload(const Texture* texture) {
     if (width <= 0 || height <= 0) {
         return nullptr;
     }
-    // A software texture is its pixels in memory: the file is decoded straight into it.
-    SDL_Texture* uploaded =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32,
-                          m_surface ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+    const auto ahead = m_uploadedAhead.find(texture->getPath());
+    if (ahead != m_uploadedAhead.end()) {
+        SDL_Texture* uploaded = ahead->second;
+        m_uploadedAhead.erase(ahead);
+        int aheadWidth = 0;
+        int aheadHeight = 0;
+        SDL_QueryTexture(uploaded, nullptr, nullptr, &aheadWidth, &aheadHeight);
+        if (aheadWidth == width && aheadHeight == height) {
+            m_textures.emplace(texture, uploaded);
+            texture->releasePixels();
+            return uploaded;
+        }
+        SDL_DestroyTexture(uploaded);
+    }
+    SDL_Texture* uploaded = createTexture(width, height, texture->getName());
     if (!uploaded) {
-        logPrint(LogPriority::Error, "render", "texture '%s': %s", texture->getName().c_str(),
-                 SDL_GetError());
         return nullptr;
     }
     if (!(m_surface ? fillInPlace(uploaded, *texture) : fillByCopy(uploaded, *texture))) {
@@ -310,8 +368,6 @@ SDL_Texture* SdlRenderer::upload(const Texture* texture) {
         m_textures.emplace(texture, nullptr);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
     m_textures.emplace(texture, uploaded);
     // The upload is the picture's one copy now; a file is decoded again if it is ever needed.
     texture->releasePixels();
