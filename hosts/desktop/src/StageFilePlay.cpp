@@ -13,6 +13,7 @@
 #include "Scenes/GameScene.h"
 #include "StageFileSystem.h"
 #include "engine/app/Director.h"
+#include "engine/base/CreateAutoreleased.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -40,17 +41,12 @@ void requestStop(int) {
 class StageProblemsLayer : public engine::LayerColor {
 public:
     static StageProblemsLayer* create(const std::string& title, const std::vector<std::string>& problems) {
-        auto* layer = new StageProblemsLayer();
-        if (!layer->init(title, problems)) {
-            layer->release();
-            return nullptr;
-        }
-        layer->autorelease();
-        return layer;
+        return engine::createAutoreleased(new StageProblemsLayer(), &StageProblemsLayer::initWithProblems,
+                                          title, problems);
     }
 
 private:
-    bool init(const std::string& title, const std::vector<std::string>& problems) {
+    bool initWithProblems(const std::string& title, const std::vector<std::string>& problems) {
         const engine::Size size = engine::Director::getInstance()->getWinSize();
         if (!initWithColor(engine::Color4B{40, 20, 20, 255}, size.width, size.height)) {
             return false;
