@@ -88,15 +88,16 @@ int runCounted(const std::string& name, long count, long warmUps) {
 // Opens the game screen of every stage once, then of every stage again: growth over the first pass
 // includes the caches and pools that fill once; growth over the second is what a stage would leak.
 int runMemory(bool drawn) {
-    bench::GameRun run;
-    if (!run.isLaunched()) {
-        std::fprintf(stderr, "zentrova_bench: the game did not launch\n");
-        return 1;
-    }
+    bench::GameRun run(bench::kBenchFramePixels, false);
     std::string error;
     std::unique_ptr<engine::SdlRenderer> renderer;
+    // Made before the launch, as a host makes it.
     if (drawn && !(renderer = engine::SdlRenderer::createOffscreen(error))) {
         std::fprintf(stderr, "zentrova_bench: %s\n", error.c_str());
+        return 1;
+    }
+    if (!run.launch()) {
+        std::fprintf(stderr, "zentrova_bench: the game did not launch\n");
         return 1;
     }
     engine::Director::getInstance()->setRenderer(renderer.get());

@@ -31,17 +31,17 @@ public:
 
     bool preparesEachRun() const override { return true; }
 
-    // A new launch whose decodes ahead finish during its first title frame, the title then drawn for
-    // half a second (the renderer uploads the finished decodes in those frames).
+    // A new launch whose decodes ahead (started by the second title frame) finish during that frame, the
+    // title then drawn for half a second (the renderer keeps the finished decodes in those frames).
     void prepare() override {
         engine::Director::getInstance()->setRenderer(nullptr);
         m_run.reset();
         m_renderer = engine::SdlRenderer::createOffscreen(m_error);
         m_run = std::make_unique<GameRun>();
         engine::Director::getInstance()->setRenderer(m_renderer.get());
-        m_run->harness().step();
+        m_run->harness().step(2);
         engine::DecodeAhead::finishAll();
-        m_run->harness().step(kTitleFrames - 1);
+        m_run->harness().step(kTitleFrames - 2);
     }
 
     void run() override { benchmark::DoNotOptimize(m_run->openStage(m_stage, false)); }

@@ -143,28 +143,38 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
 }
 
 bool Texture::copyPixelsTo(std::uint8_t* rgba, std::size_t size) const {
-    if (m_pixelsState == State::Unknown && !m_path.empty() && isValid() &&
-        !DecodeAhead::isRequested(m_path)) {
-        m_pixelsState = State::Failed;
-        const auto read =
-            readAtMost(FileUtils::getInstance().getFileSystem(), m_path, limits::kImageFileBytes, m_name);
-        if (!read) {
-            logPrint(LogPriority::Error, "Texture", "%s ('%s')", read.error().c_str(), m_path.c_str());
-            return false;
+    if (m_pixelsState == State::Unknown && !m_path.empty() && isValid()) {
+        if (std::optional<DecodeAhead::Pixels> ahead = DecodeAhead::take(m_path)) {
+            if (ahead->rgba.size() != size) {
+                return false;
+            }
+            std::copy(ahead->rgba.begin(), ahead->rgba.end(), rgba);
+            return true;
         }
-        const png::Header header = png::decodeRgbaInto(read.value().data(), read.value().size(), rgba, size);
-        if (!header.ok) {
-            logPrint(LogPriority::Error, "Texture", "%s: %s", m_name.c_str(), header.error.c_str());
-            return false;
-        }
-        m_pixelsState = State::Unknown;
-        return true;
+        return decodeInto(rgba, size);
     }
     const std::vector<std::uint8_t>& held = pixels();
     if (held.empty() || held.size() != size) {
         return false;
     }
     std::copy(held.begin(), held.end(), rgba);
+    return true;
+}
+
+bool Texture::decodeInto(std::uint8_t* rgba, std::size_t size) const {
+    const auto read =
+        readAtMost(FileUtils::getInstance().getFileSystem(), m_path, limits::kImageFileBytes, m_name);
+    if (!read) {
+        logPrint(LogPriority::Error, "Texture", "%s ('%s')", read.error().c_str(), m_path.c_str());
+        m_pixelsState = State::Failed;
+        return false;
+    }
+    const png::Header header = png::decodeRgbaInto(read.value().data(), read.value().size(), rgba, size);
+    if (!header.ok) {
+        logPrint(LogPriority::Error, "Texture", "%s: %s", m_name.c_str(), header.error.c_str());
+        m_pixelsState = State::Failed;
+        return false;
+    }
     return true;
 }
 

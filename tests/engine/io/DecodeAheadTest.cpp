@@ -6,15 +6,34 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
 namespace {
 
+// Lends zeroed memory of its own (unless it refuses) and keeps it by path.
+class VectorTarget : public DecodeAheadTarget {
+public:
+    std::uint8_t* lend(const std::string& fullPath, int width, int height) override {
+        if (refuses) {
+            return nullptr;
+        }
+        std::vector<std::uint8_t>& memory = lent[fullPath];
+        memory.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 0);
+        return memory.data();
+    }
+
+    bool refuses = false;
+    std::map<std::string, std::vector<std::uint8_t>> lent;
+};
+
 class DecodeAheadTest : public IoFixtureTest {
 protected:
     ~DecodeAheadTest() override {
+        DecodeAhead::setTarget(nullptr);
         DecodeAhead::setEnabled(true);
         DecodeAhead::clear();
     }
@@ -85,6 +104,64 @@ TEST_F(DecodeAheadTest, DecodesNotTakenAreDroppedOnClear) {
     DecodeAhead::clear();
     EXPECT_FALSE(DecodeAhead::isRequested(pathOf("atlas.png")));
     EXPECT_FALSE(DecodeAhead::take(pathOf("atlas.png")).has_value());
+}
+
+TEST_F(DecodeAheadTest, RequestsWaitForTheTargetAndAreDecodedIntoTheMemoryItLends) {
+    const std::string atlas = pathOf("atlas.png");
+    const std::string plist = pathOf("atlas.plist");
+    VectorTarget target;
+    DecodeAhead::setTarget(&target);
+    ASSERT_TRUE(DecodeAhead::request(atlas));
+    ASSERT_TRUE(DecodeAhead::request(plist));
+    DecodeAhead::finishAll();
+    EXPECT_TRUE(DecodeAhead::finished().empty()) << "started before the target lent anything";
+    DecodeAhead::startWaiting();
+    // Bytes that are no picture get no loan.
+    ASSERT_EQ(target.lent.size(), 1u);
+    EXPECT_FALSE(DecodeAhead::take(atlas).has_value());
+    EXPECT_TRUE(DecodeAhead::isRequested(atlas));
+    EXPECT_TRUE(DecodeAhead::takeInPlace(atlas));
+    EXPECT_FALSE(DecodeAhead::isRequested(atlas));
+    EXPECT_EQ(target.lent[atlas], decodedByTheTexture("atlas.png"));
+    EXPECT_FALSE(DecodeAhead::takeInPlace(plist));
+    EXPECT_FALSE(DecodeAhead::take(plist).has_value());
+    EXPECT_FALSE(DecodeAhead::isRequested(plist));
+}
+
+TEST_F(DecodeAheadTest, WithoutALoanOrATargetTheDecodeHasMemoryOfItsOwn) {
+    const std::string atlas = pathOf("atlas.png");
+    const std::string font = pathOf("font.png");
+    VectorTarget target;
+    target.refuses = true;
+    DecodeAhead::setTarget(&target);
+    ASSERT_TRUE(DecodeAhead::request(atlas));
+    DecodeAhead::startWaiting();
+    EXPECT_FALSE(DecodeAhead::takeInPlace(atlas));
+    std::optional<DecodeAhead::Pixels> refused = DecodeAhead::take(atlas);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->rgba, decodedByTheTexture("atlas.png"));
+
+    // One taken while waiting is forgotten, for the caller to decode; one still waiting when the target
+    // goes waits for the next, or starts when requested again with none.
+    target.refuses = false;
+    ASSERT_TRUE(DecodeAhead::request(font));
+    ASSERT_TRUE(DecodeAhead::request(atlas));
+    EXPECT_FALSE(DecodeAhead::take(atlas).has_value());
+    EXPECT_FALSE(DecodeAhead::isRequested(atlas));
+    VectorTarget other;
+    DecodeAhead::setTarget(&other);
+    DecodeAhead::startWaiting();
+    EXPECT_TRUE(target.lent.empty());
+    ASSERT_TRUE(DecodeAhead::takeInPlace(font));
+    EXPECT_EQ(other.lent[font], decodedByTheTexture("font.png"));
+    ASSERT_TRUE(DecodeAhead::request(atlas));
+    DecodeAhead::setTarget(nullptr);
+    DecodeAhead::finishAll();
+    EXPECT_TRUE(DecodeAhead::finished().empty());
+    ASSERT_TRUE(DecodeAhead::request(atlas));
+    std::optional<DecodeAhead::Pixels> started = DecodeAhead::take(atlas);
+    ASSERT_TRUE(started.has_value());
+    EXPECT_EQ(started->rgba, decodedByTheTexture("atlas.png"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "engine/io/DecodeAhead.h"
 #include "engine/render/QuadBatch.h"
@@ -12,6 +14,27 @@ namespace {
 const std::string kSheet = std::string(ZENTROVA_FIXTURE_DIR) + "/render/sheet.png";
 const std::string kTiles = std::string(ZENTROVA_FIXTURE_DIR) + "/render/tiles.png";
 
+// A 40 × 20 pixel frame, y up, two pixels a point.
+FrameSetup setup() {
+    FrameSetup frame;
+    frame.framePixels = Size(40, 20);
+    frame.pointsToPixels = AffineTransform{2.0f, 0.0f, 0.0f, -2.0f, 0.0f, 20.0f};
+    frame.clearColor = Color4B(10, 20, 30, 255);
+    return frame;
+}
+
+// One frame of the whole texture stretched over the whole frame (none for a null texture).
+void drawFrame(SdlRenderer& renderer, const Texture* texture) {
+    renderer.beginFrame(setup());
+    if (texture) {
+        QuadBatch batch;
+        const Size size = texture->getContentSizeInPixels();
+        batch.add(makeTextureQuad(Rect(0, 0, 20, 10), Rect(0, 0, size.width, size.height), size, false));
+        batch.draw(renderer, AffineTransform::identity(), texture, Color4B::white());
+    }
+    renderer.endFrame();
+}
+
 class SdlRendererDecodeAheadTest : public ::testing::Test {
 protected:
     ~SdlRendererDecodeAheadTest() override { DecodeAhead::clear(); }
@@ -22,65 +45,71 @@ protected:
         EXPECT_TRUE(renderer) << error;
         return renderer;
     }
-
-    // A 40 × 20 pixel frame, y up, two pixels a point.
-    static FrameSetup setup() {
-        FrameSetup frame;
-        frame.framePixels = Size(40, 20);
-        frame.pointsToPixels = AffineTransform{2.0f, 0.0f, 0.0f, -2.0f, 0.0f, 20.0f};
-        frame.clearColor = Color4B(10, 20, 30, 255);
-        return frame;
-    }
-
-    // One frame of the whole texture stretched over the whole frame (none for a null texture).
-    static void drawFrame(SdlRenderer& renderer, const Texture* texture) {
-        renderer.beginFrame(setup());
-        if (texture) {
-            QuadBatch batch;
-            const Size size = texture->getContentSizeInPixels();
-            batch.add(makeTextureQuad(Rect(0, 0, 20, 10), Rect(0, 0, size.width, size.height), size, false));
-            batch.draw(renderer, AffineTransform::identity(), texture, Color4B::white());
-        }
-        renderer.endFrame();
-    }
 };
 
-TEST_F(SdlRendererDecodeAheadTest, AFinishedDecodeIsUploadedAtAFrameStartAndDrawnWithTheSamePixels) {
-    auto plain = makeOffscreen();
-    ASSERT_TRUE(plain);
-    RefPtr<Texture> decodedWhenDrawn = Texture::createWithFile("sheet.png", kSheet);
-    drawFrame(*plain, decodedWhenDrawn.get());
+// The pixels of a frame with the sheet decoded when it is drawn.
+std::vector<std::uint8_t> referenceFrame() {
+    std::string error;
+    auto plain = SdlRenderer::createOffscreen(error);
+    RefPtr<Texture> sheet = Texture::createWithFile("sheet.png", kSheet);
+    for (int frame = 0; frame < 2; ++frame) {
+        drawFrame(*plain, sheet.get());
+    }
+    return plain->readPixels().rgba;
+}
 
+TEST_F(SdlRendererDecodeAheadTest, APictureIsDecodedIntoItsTextureAndDrawnWithTheSamePixels) {
+    const std::vector<std::uint8_t> reference = referenceFrame();
     auto renderer = makeOffscreen();
     ASSERT_TRUE(renderer);
     ASSERT_TRUE(DecodeAhead::request(kSheet));
-    DecodeAhead::finishAll();
-    // The first frame makes the buffer and leaves the decode; the next uploads it.
+    // It waits for a frame in which the renderer can keep textures: not the one that makes the buffer.
     drawFrame(*renderer, nullptr);
-    EXPECT_TRUE(DecodeAhead::isRequested(kSheet));
+    EXPECT_EQ(renderer->getLentCount(), 0u);
+    drawFrame(*renderer, nullptr);
+    // Decoded into a texture (kept at once if the worker was quick), so there are no pixels to take.
+    EXPECT_EQ(renderer->getLentCount() + renderer->getUploadedAheadCount(), 1u);
+    EXPECT_FALSE(DecodeAhead::take(kSheet).has_value());
+    DecodeAhead::finishAll();
     drawFrame(*renderer, nullptr);
     EXPECT_FALSE(DecodeAhead::isRequested(kSheet));
+    EXPECT_EQ(renderer->getLentCount(), 0u);
     EXPECT_EQ(renderer->getUploadedAheadCount(), 1u);
-    EXPECT_EQ(renderer->getTextureCount(), 0u);
 
     RefPtr<Texture> sheet = Texture::createWithFile("sheet.png", kSheet);
     drawFrame(*renderer, sheet.get());
     EXPECT_EQ(renderer->getUploadedAheadCount(), 0u);
     EXPECT_EQ(renderer->getTextureCount(), 1u);
     EXPECT_FALSE(sheet->hasPixels());
-    EXPECT_EQ(renderer->readPixels().rgba, plain->readPixels().rgba);
+    EXPECT_EQ(renderer->readPixels().rgba, reference);
 
     // The upload now belongs to the texture, and goes with it.
     sheet.reset();
     EXPECT_EQ(renderer->getTextureCount(), 0u);
 }
 
-TEST_F(SdlRendererDecodeAheadTest, OneFinishedDecodeIsUploadedAFrameAndARemadeBufferDropsThem) {
+TEST_F(SdlRendererDecodeAheadTest, ATextureDrawnWhileItsDecodeRunsIsGivenThatDecode) {
+    const std::vector<std::uint8_t> reference = referenceFrame();
     auto renderer = makeOffscreen();
     ASSERT_TRUE(renderer);
+    drawFrame(*renderer, nullptr);
+    ASSERT_TRUE(DecodeAhead::request(kSheet));
+    RefPtr<Texture> sheet = Texture::createWithFile("sheet.png", kSheet);
+    // The frame lends the texture, then draws it at once.
+    drawFrame(*renderer, sheet.get());
+    EXPECT_FALSE(DecodeAhead::isRequested(kSheet));
+    EXPECT_EQ(renderer->getLentCount(), 0u);
+    EXPECT_EQ(renderer->getTextureCount(), 1u);
+    EXPECT_EQ(renderer->readPixels().rgba, reference);
+}
+
+TEST_F(SdlRendererDecodeAheadTest, OneCopyIsUploadedAFrameAndARemadeBufferDecodesThemAgain) {
+    // Requested before any renderer: decoded into memory of their own, then copied.
     ASSERT_TRUE(DecodeAhead::request(kSheet));
     ASSERT_TRUE(DecodeAhead::request(kTiles));
     DecodeAhead::finishAll();
+    auto renderer = makeOffscreen();
+    ASSERT_TRUE(renderer);
     // None in the frame that makes the buffer, then one a frame.
     for (std::size_t frame = 0; frame <= 3; ++frame) {
         drawFrame(*renderer, nullptr);
@@ -91,6 +120,34 @@ TEST_F(SdlRendererDecodeAheadTest, OneFinishedDecodeIsUploadedAFrameAndARemadeBu
     renderer->beginFrame(bigger);
     renderer->endFrame();
     EXPECT_EQ(renderer->getUploadedAheadCount(), 0u);
+    EXPECT_TRUE(DecodeAhead::isRequested(kSheet));
+    EXPECT_TRUE(DecodeAhead::isRequested(kTiles));
+    renderer->beginFrame(bigger);
+    EXPECT_EQ(renderer->getLentCount() + renderer->getUploadedAheadCount(), 2u);
+    DecodeAhead::finishAll();
+    renderer->beginFrame(bigger);
+    EXPECT_EQ(renderer->getUploadedAheadCount(), 2u);
+}
+
+TEST_F(SdlRendererDecodeAheadTest, ARendererThatGoesWaitsForItsDecodesAndLeavesTheWaitingOnesToTheNext) {
+    auto renderer = makeOffscreen();
+    ASSERT_TRUE(renderer);
+    drawFrame(*renderer, nullptr);
+    ASSERT_TRUE(DecodeAhead::request(kSheet));
+    drawFrame(*renderer, nullptr);
+    ASSERT_EQ(renderer->getLentCount() + renderer->getUploadedAheadCount(), 1u);
+    ASSERT_TRUE(DecodeAhead::request(kTiles));
+    // The sheet's worker may still write into the texture: the renderer waits before freeing it.
+    renderer.reset();
+    EXPECT_EQ(DecodeAhead::getTarget(), nullptr);
+    EXPECT_FALSE(DecodeAhead::isRequested(kSheet));
+    EXPECT_TRUE(DecodeAhead::isRequested(kTiles));
+
+    auto next = makeOffscreen();
+    ASSERT_TRUE(next);
+    drawFrame(*next, nullptr);
+    drawFrame(*next, nullptr);
+    EXPECT_EQ(next->getLentCount() + next->getUploadedAheadCount(), 1u);
 }
 
 }  // namespace

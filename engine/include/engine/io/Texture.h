@@ -70,6 +70,9 @@ private:
 
     Texture(std::string name, std::string path);
     void readHeader() const;
+    /// Decodes the file straight into `rgba` without keeping the pixels; false (failed, one log line)
+    /// when it does not decode into them.
+    bool decodeInto(std::uint8_t* rgba, std::size_t size) const;
     /// False, with one log line, for an image of more pixels than `limits::kImagePixels`.
     bool withinPixelLimit(int width, int height) const;
 

@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "engine/base/Log.h"
-#include "engine/io/DecodeAhead.h"
 
 namespace engine {
 namespace {
@@ -152,6 +151,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(std::string& error) {
         error = std::string("offscreen renderer: ") + SDL_GetError();
         return nullptr;
     }
+    DecodeAhead::setTarget(renderer.get());
     return renderer;
 }
 
@@ -201,6 +201,12 @@ void SdlRenderer::destroyTextures() {
         SDL_DestroyTexture(uploaded);
     }
     m_uploadedAhead.clear();
+    while (!m_lent.empty()) {
+        // Waits for the worker writing into it.
+        if (SDL_Texture* lent = takeLent(m_lent.begin()->first)) {
+            SDL_DestroyTexture(lent);
+        }
+    }
 }
 
 void SdlRenderer::textureReleased(const Texture& texture) {
@@ -214,6 +220,9 @@ void SdlRenderer::textureReleased(const Texture& texture) {
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (DecodeAhead::getTarget() == this) {
+        DecodeAhead::setTarget(nullptr);
+    }
     Texture::removeReleaseListener(this);
     destroyTextures();
     if (m_frameTarget) {
@@ -245,7 +254,14 @@ bool SdlRenderer::makeFrameBuffer(int width, int height) {
         }
         SDL_SetTextureScaleMode(m_frameTarget, SDL_ScaleModeLinear);
     } else {
-        // Textures belong to the software renderer, which belongs to the surface: all go together.
+        // Textures belong to the software renderer, which belongs to the surface: all go together, and
+        // the pictures decoded ahead are decoded again for the new one.
+        std::vector<std::string> decodedAhead;
+        for (const auto* kept : {&m_uploadedAhead, &m_lent}) {
+            for (const auto& [path, uploaded] : *kept) {
+                decodedAhead.push_back(path);
+            }
+        }
         destroyTextures();
         if (m_renderer) {
             SDL_DestroyRenderer(m_renderer);
@@ -261,6 +277,9 @@ bool SdlRenderer::makeFrameBuffer(int width, int height) {
         m_renderer = SDL_CreateSoftwareRenderer(m_surface);
         if (!m_renderer) {
             return false;
+        }
+        for (const std::string& path : decodedAhead) {
+            (void)DecodeAhead::request(path);
         }
     }
     m_width = width;
@@ -290,6 +309,9 @@ void SdlRenderer::beginFrame(const FrameSetup& setup) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     // A frame with a new buffer (the first one, at start-up) uploads again all it draws: it waits.
     if (!remakes) {
+        if (DecodeAhead::getTarget() == this) {
+            DecodeAhead::startWaiting();
+        }
         uploadOneDecodedAhead();
     }
 }
@@ -308,30 +330,104 @@ SDL_Texture* SdlRenderer::createTexture(int width, int height, const std::string
     return created;
 }
 
-void SdlRenderer::uploadOneDecodedAhead() {
-    const std::vector<std::string> finished = DecodeAhead::finished();
-    if (finished.empty()) {
-        return;
+std::uint8_t* SdlRenderer::lend(const std::string& fullPath, int width, int height) {
+    if (!m_surface || m_hasFailed) {
+        return nullptr;
     }
-    const std::string& path = finished.front();
-    std::optional<DecodeAhead::Pixels> decoded = DecodeAhead::take(path);
-    if (!decoded) {
-        return;
+    // One left by decodes that were dropped is no longer written into.
+    const auto stale = m_lent.find(fullPath);
+    if (stale != m_lent.end()) {
+        SDL_DestroyTexture(stale->second);
+        m_lent.erase(stale);
     }
-    SDL_Texture* uploaded = createTexture(decoded->width, decoded->height, path);
-    if (uploaded && SDL_UpdateTexture(uploaded, nullptr, decoded->rgba.data(), decoded->width * 4) != 0) {
-        SDL_DestroyTexture(uploaded);
-        uploaded = nullptr;
+    SDL_Texture* lent = createTexture(width, height, fullPath);
+    if (!lent) {
+        return nullptr;
     }
-    if (!uploaded) {
-        return;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(lent, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(lent);
+        return nullptr;
     }
+    if (pitch != width * 4) {
+        SDL_UnlockTexture(lent);
+        SDL_DestroyTexture(lent);
+        return nullptr;
+    }
+    m_lent.emplace(fullPath, lent);
+    return static_cast<std::uint8_t*>(pixels);
+}
+
+SDL_Texture* SdlRenderer::takeLent(const std::string& path) {
+    const auto found = m_lent.find(path);
+    if (found == m_lent.end()) {
+        return nullptr;
+    }
+    SDL_Texture* lent = found->second;
+    const bool isDecoded = DecodeAhead::takeInPlace(path);
+    m_lent.erase(found);
+    SDL_UnlockTexture(lent);
+    if (!isDecoded) {
+        SDL_DestroyTexture(lent);
+        return nullptr;
+    }
+    return lent;
+}
+
+void SdlRenderer::keepAhead(const std::string& path, SDL_Texture* uploaded) {
     // A newer decode of the same file replaces an older upload nobody drew.
     const auto [found, isNew] = m_uploadedAhead.emplace(path, uploaded);
     if (!isNew) {
         SDL_DestroyTexture(found->second);
         found->second = uploaded;
     }
+}
+
+void SdlRenderer::uploadOneDecodedAhead() {
+    for (const std::string& path : DecodeAhead::finished()) {
+        if (m_lent.count(path) != 0) {
+            if (SDL_Texture* lent = takeLent(path)) {
+                keepAhead(path, lent);
+            }
+            continue;
+        }
+        std::optional<DecodeAhead::Pixels> decoded = DecodeAhead::take(path);
+        if (!decoded) {
+            continue;
+        }
+        SDL_Texture* uploaded = createTexture(decoded->width, decoded->height, path);
+        if (uploaded && SDL_UpdateTexture(uploaded, nullptr, decoded->rgba.data(), decoded->width * 4) != 0) {
+            SDL_DestroyTexture(uploaded);
+            uploaded = nullptr;
+        }
+        if (uploaded) {
+            keepAhead(path, uploaded);
+        }
+        return;
+    }
+}
+
+SDL_Texture* SdlRenderer::takeAhead(const Texture& texture) {
+    SDL_Texture* ahead = nullptr;
+    const auto uploaded = m_uploadedAhead.find(texture.getPath());
+    if (uploaded != m_uploadedAhead.end()) {
+        ahead = uploaded->second;
+        m_uploadedAhead.erase(uploaded);
+    } else {
+        ahead = takeLent(texture.getPath());
+    }
+    if (!ahead) {
+        return nullptr;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(ahead, nullptr, nullptr, &width, &height);
+    if (width == texture.getPixelsWide() && height == texture.getPixelsHigh()) {
+        return ahead;
+    }
+    SDL_DestroyTexture(ahead);
+    return nullptr;
 }
 
 SDL_Texture* SdlRenderer::upload(const Texture* texture) {
@@ -344,19 +440,10 @@ SDL_Texture* SdlRenderer::upload(const Texture* texture) {
     if (width <= 0 || height <= 0) {
         return nullptr;
     }
-    const auto ahead = m_uploadedAhead.find(texture->getPath());
-    if (ahead != m_uploadedAhead.end()) {
-        SDL_Texture* uploaded = ahead->second;
-        m_uploadedAhead.erase(ahead);
-        int aheadWidth = 0;
-        int aheadHeight = 0;
-        SDL_QueryTexture(uploaded, nullptr, nullptr, &aheadWidth, &aheadHeight);
-        if (aheadWidth == width && aheadHeight == height) {
-            m_textures.emplace(texture, uploaded);
-            texture->releasePixels();
-            return uploaded;
-        }
-        SDL_DestroyTexture(uploaded);
+    if (SDL_Texture* ahead = takeAhead(*texture)) {
+        m_textures.emplace(texture, ahead);
+        texture->releasePixels();
+        return ahead;
     }
     SDL_Texture* uploaded = createTexture(width, height, texture->getName());
     if (!uploaded) {
