@@ -29,7 +29,7 @@ const std::vector<std::string> kEffects = {"SE_Enter.wav", "SE_Count_Over.mp3", 
                                            "SE_Count.wav"};
 const std::vector<std::string> kSpriteSheets = {"main_gameimage.plist", "ending_gameimage.plist"};
 // The pictures a game screen opens with, decoded while the title and stage select run.
-const std::vector<std::string> kDecodedAhead = {"main_gameimage.png", "help_gameimage.png"};
+const std::vector<std::string> kDecodedAhead = {"main_gameimage.png", "help_gameimage.png", "main_font.png"};
 
 // A cleared board has ended for the player even while its car still drives off: a pause menu over it
 // would lose the clear.

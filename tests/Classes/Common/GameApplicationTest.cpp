@@ -11,6 +11,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/io/DecodeAhead.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
@@ -89,6 +90,19 @@ TEST(GameApplication, StartUpConfiguresTheDirectorAndRunsTheTitle) {
     auto* title = dynamic_cast<TitleScene*>(running->getChildren().front());
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->getStartingUp());
+}
+
+TEST(GameApplication, StartUpDecodesAheadThePicturesAGameScreenOpensWith) {
+    gametest::GameEnvironment environment{ZENTROVA_ASSET_DIR};
+    engine::HeadlessHarness harness(engine::Size{640, 960});
+    GameApplication app;
+    ASSERT_TRUE(harness.launch(app));
+    for (const char* picture : {"main_gameimage.png", "help_gameimage.png", "main_font.png"}) {
+        EXPECT_TRUE(
+            engine::DecodeAhead::isRequested(engine::FileUtils::getInstance().fullPathForFilename(picture)))
+            << picture;
+    }
+    engine::DecodeAhead::clear();
 }
 
 TEST(GameApplication, StartUpSucceedsWithoutSoundsOrSheets) {
