@@ -23,9 +23,7 @@ std::array<uint8_t, 4> at(const Image& image, int x, int y) {
     return {p[0], p[1], p[2], p[3]};
 }
 
-// Untextured triangles of one colour, straight from the corners in points.
-void drawSolid(Renderer& renderer, const std::vector<Vec2>& corners,
-               const std::vector<std::uint16_t>& indices, Color4B color) {
+std::vector<Vertex> solidVertices(const std::vector<Vec2>& corners, Color4B color) {
     std::vector<Vertex> vertices;
     for (Vec2 corner : corners) {
         Vertex vertex;
@@ -33,6 +31,13 @@ void drawSolid(Renderer& renderer, const std::vector<Vec2>& corners,
         vertex.color = color;
         vertices.push_back(vertex);
     }
+    return vertices;
+}
+
+// Untextured triangles of one colour, straight from the corners in points.
+void drawSolid(Renderer& renderer, const std::vector<Vec2>& corners,
+               const std::vector<std::uint16_t>& indices, Color4B color) {
+    const std::vector<Vertex> vertices = solidVertices(corners, color);
     renderer.drawTriangles(nullptr, vertices.data(), vertices.size(), indices.data(), indices.size());
 }
 
@@ -120,22 +125,35 @@ std::unique_ptr<SdlRenderer> beginPatternedFrame(RefPtr<Texture>& pattern) {
     return renderer;
 }
 
-// The triangles drawn over `image` by SDL's own software renderer, with the frame's y flip.
-std::vector<uint8_t> drawnBySdl(Image image, const std::vector<Vec2>& corners,
-                                const std::vector<std::uint16_t>& indices, Color4B color) {
+// The triangles drawn over `image` by SDL's own software renderer, with the frame's y flip, textured with
+// `texture` (blended, linearly scaled, as the renderer's textures) unless it is null.
+std::vector<uint8_t> drawnBySdl(Image image, const std::vector<Vertex>& vertices,
+                                const std::vector<std::uint16_t>& indices, const Image* texture = nullptr) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height,
                                                               32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    std::vector<SDL_Vertex> vertices;
-    for (Vec2 corner : corners) {
-        vertices.push_back(
-            {{corner.x, 32.0f - corner.y}, {color.r, color.g, color.b, color.a}, {0.0f, 0.0f}});
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        sdlTexture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->width,
+                                       texture->height);
+        SDL_UpdateTexture(sdlTexture, nullptr, texture->rgba.data(), texture->width * 4);
+        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
+    }
+    std::vector<SDL_Vertex> flipped;
+    for (const Vertex& v : vertices) {
+        flipped.push_back({{v.position.x, 32.0f - v.position.y},
+                           {v.color.r, v.color.g, v.color.b, v.color.a},
+                           {v.uv.x, v.uv.y}});
     }
     const std::vector<int> triangles(indices.begin(), indices.end());
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(sdl, nullptr, vertices.data(), static_cast<int>(vertices.size()), triangles.data(),
+    SDL_RenderGeometry(sdl, sdlTexture, flipped.data(), static_cast<int>(flipped.size()), triangles.data(),
                        static_cast<int>(triangles.size()));
     SDL_RenderFlush(sdl);
+    if (sdlTexture) {
+        SDL_DestroyTexture(sdlTexture);
+    }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
     return image.rgba;
@@ -181,8 +199,87 @@ TEST(SdlRendererTest, SolidRectanglesGetTheSamePixelsAsSdlsOwnTriangles) {
         const Image background = renderer->readPixels();
         drawSolid(*renderer, c.corners, c.indices, c.color);
         renderer->endFrame();
-        EXPECT_EQ(renderer->readPixels().rgba, drawnBySdl(background, c.corners, c.indices, c.color))
+        EXPECT_EQ(renderer->readPixels().rgba,
+                  drawnBySdl(background, solidVertices(c.corners, c.color), c.indices))
             << c.name;
+    }
+}
+
+// A quad as sprites give it (corners bottom-left, bottom-right, top-left, top-right; the two triangles
+// sharing the top-left to bottom-right diagonal), showing `texels` of a texture of `textureSize` at
+// `origin` in points, `scale` pixels a texel.
+struct SpriteQuad {
+    const char* name;
+    Vec2 origin;
+    Rect texels;
+    float scale = 1.0f;
+    Color4B color = Color4B::white();
+    std::vector<std::uint16_t> indices{0, 1, 2, 2, 1, 3};
+    bool flipped = false;
+};
+
+std::vector<Vertex> verticesOf(const SpriteQuad& quad, Size textureSize) {
+    const float width = quad.texels.size.width * quad.scale;
+    const float height = quad.texels.size.height * quad.scale;
+    float left = quad.texels.getMinX() / textureSize.width;
+    float right = quad.texels.getMaxX() / textureSize.width;
+    const float top = quad.texels.getMinY() / textureSize.height;
+    const float bottom = quad.texels.getMaxY() / textureSize.height;
+    if (quad.flipped) {
+        std::swap(left, right);
+    }
+    const Vec2 corners[4] = {quad.origin, quad.origin + Vec2(width, 0), quad.origin + Vec2(0, height),
+                             quad.origin + Vec2(width, height)};
+    const Vec2 uvs[4] = {Vec2(left, bottom), Vec2(right, bottom), Vec2(left, top), Vec2(right, top)};
+    std::vector<Vertex> vertices(4);
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].position = corners[i];
+        vertices[i].uv = uvs[i];
+        vertices[i].color = quad.color;
+    }
+    return vertices;
+}
+
+TEST(SdlRendererTest, TexturedRectanglesGetTheSamePixelsAsSdlsOwn) {
+    // Odd sizes, so that most texel edges are no exact float; every alpha, many colours.
+    Image picture;
+    picture.width = 61;
+    picture.height = 47;
+    picture.rgba.resize(61 * 47 * 4);
+    for (std::size_t i = 0; i < picture.rgba.size(); ++i) {
+        picture.rgba[i] = static_cast<uint8_t>(i % 4 == 3 ? (i / 4) * 7 : i * 131 + i / 97);
+    }
+    RefPtr<Texture> texture = Texture::createWithPixels("picture.png", 61, 47, picture.rgba);
+    std::vector<SpriteQuad> quads{
+        {"inside", Vec2(7, 4), Rect(3, 5, 20, 10)},
+        {"past the edges", Vec2(10, -8), Rect(0, 0, 61, 47)},
+        {"tinted", Vec2(7, 4), Rect(3, 5, 20, 10), 1.0f, Color4B(200, 100, 50, 255)},
+        {"faded", Vec2(7, 4), Rect(3, 5, 20, 10), 1.0f, Color4B(255, 255, 255, 128)},
+        {"other diagonal", Vec2(7, 4), Rect(3, 5, 20, 10), 1.0f, Color4B::white(), {0, 1, 3, 0, 3, 2}},
+        {"flipped", Vec2(7, 4), Rect(3, 5, 20, 10), 1.0f, Color4B::white(), {0, 1, 2, 2, 1, 3}, true},
+        {"scaled", Vec2(7, 4), Rect(3, 5, 20, 10), 1.5f},
+        {"half pixels", Vec2(7.5f, 4), Rect(3, 5, 20, 10)},
+    };
+    // Every texel row and many columns as a sheet's frames fall, at whole points and between pixels
+    // (pieces on a board centred in the frame), some past the frame's edges.
+    for (int y = 0; y + 9 <= 47; ++y) {
+        const float between = static_cast<float>(y % 4) * 0.155f;
+        quads.push_back({"a frame of the sheet",
+                         Vec2(static_cast<float>(y % 13) - 3.0f + between,
+                              static_cast<float>(y % 7) * 4.0f - 4.0f - between),
+                         Rect(static_cast<float>((y * 5) % 40), static_cast<float>(y), 17, 9)});
+    }
+    for (const SpriteQuad& quad : quads) {
+        RefPtr<Texture> pattern;
+        auto renderer = beginPatternedFrame(pattern);
+        ASSERT_TRUE(renderer);
+        const Image background = renderer->readPixels();
+        const std::vector<Vertex> vertices = verticesOf(quad, Size(61, 47));
+        renderer->drawTriangles(texture.get(), vertices.data(), vertices.size(), quad.indices.data(),
+                                quad.indices.size());
+        renderer->endFrame();
+        EXPECT_EQ(renderer->readPixels().rgba, drawnBySdl(background, vertices, quad.indices, &picture))
+            << quad.name << " at texel " << quad.texels.origin.x << "," << quad.texels.origin.y;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -99,6 +102,14 @@ private:
     /// one rectangle when its two triangles are exactly that, with the triangles' pixels; false (nothing
     /// drawn) otherwise.
     bool fillSolidRectangle(const std::uint16_t* indices);
+    /// The fast path for textured rectangles at the texture's own size (sprites at a scale of one, untinted):
+    /// blends the scratch vertices' quad straight into the offscreen surface with the arithmetic SDL uses
+    /// for it; false (nothing drawn) when the quad is anything else.
+    bool copyTexelRectangle(SDL_Texture* uploaded, const std::uint16_t* indices);
+    /// The texels that the quad of `corners`, spanning `area` and drawn on `pixels`, shows one to one,
+    /// upright; none otherwise.
+    static std::optional<SDL_Rect> texelRectangleOf(SDL_Texture* uploaded, const SDL_Vertex (&corners)[4],
+                                                    const SDL_FRect& area, const SDL_Rect& pixels);
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;

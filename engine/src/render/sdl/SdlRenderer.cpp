@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -36,21 +40,16 @@ bool isWholePixel(float value) {
     return std::floor(value) == value && std::fabs(value) < 1e7f;
 }
 
-// A quad of one colour that covers a rectangle of whole pixels exactly, as two triangles.
-struct SolidRectangle {
-    SDL_Rect pixels;
+// A quad whose two triangles are the halves of an axis-aligned rectangle.
+struct QuadRectangle {
+    SDL_FRect area;
     bool splitTopLeftToBottomRight;  // the diagonal the two triangles share
 };
 
-std::optional<SolidRectangle> solidRectangleOf(const SDL_Vertex (&vertices)[4], const int (&indices)[6]) {
+std::optional<QuadRectangle> quadRectangleOf(const SDL_Vertex (&vertices)[4], const int (&indices)[6]) {
     const SDL_FPoint first = vertices[0].position;
     float left = first.x, right = first.x, top = first.y, bottom = first.y;
     for (const SDL_Vertex& v : vertices) {
-        const SDL_Color& color = vertices[0].color;
-        if (v.color.r != color.r || v.color.g != color.g || v.color.b != color.b || v.color.a != color.a ||
-            !isWholePixel(v.position.x) || !isWholePixel(v.position.y)) {
-            return std::nullopt;
-        }
         left = std::min(left, v.position.x);
         right = std::max(right, v.position.x);
         top = std::min(top, v.position.y);
@@ -78,9 +77,31 @@ std::optional<SolidRectangle> solidRectangleOf(const SDL_Vertex (&vertices)[4], 
     if (corners != 0xF || (used[0] | used[1]) != 0xF || p.x == q.x || p.y == q.y) {
         return std::nullopt;
     }
-    const SDL_Rect pixels{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                          static_cast<int>(bottom - top)};
-    return SolidRectangle{pixels, (p.x < q.x) == (p.y < q.y)};
+    return QuadRectangle{{left, top, right - left, bottom - top}, (p.x < q.x) == (p.y < q.y)};
+}
+
+// A quad of one colour that covers a rectangle of whole pixels exactly, as two triangles.
+struct SolidRectangle {
+    SDL_Rect pixels;
+    bool splitTopLeftToBottomRight;
+};
+
+std::optional<SolidRectangle> solidRectangleOf(const SDL_Vertex (&vertices)[4], const int (&indices)[6]) {
+    for (const SDL_Vertex& v : vertices) {
+        const SDL_Color& color = vertices[0].color;
+        if (v.color.r != color.r || v.color.g != color.g || v.color.b != color.b || v.color.a != color.a ||
+            !isWholePixel(v.position.x) || !isWholePixel(v.position.y)) {
+            return std::nullopt;
+        }
+    }
+    const std::optional<QuadRectangle> quad = quadRectangleOf(vertices, indices);
+    if (!quad) {
+        return std::nullopt;
+    }
+    const SDL_FRect& area = quad->area;
+    const SDL_Rect pixels{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w),
+                          static_cast<int>(area.h)};
+    return SolidRectangle{pixels, quad->splitTopLeftToBottomRight};
 }
 
 // Each byte of the rows becomes `kept(byte) + source[its channel]`, 16 pixels a step so that the compiler
@@ -140,6 +161,94 @@ void blendOnSurface(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color,
     }
     blendRows(surface, rect, source,
               [inverse](std::uint8_t value) { return static_cast<std::uint16_t>(inverse * value) >> 8; });
+}
+
+// One texel of a blended RGBA32 texture over a pixel of an RGBA32 surface, as SDL's software renderer
+// copies a rectangle at the texture's own size: each colour byte becomes (s·a >> 8) + (d·(255 − a) >> 8)
+// and the alpha byte (255·a >> 8) + (d·(255 − a) >> 8); an opaque texel is copied, a transparent one leaves
+// the pixel. Two channels are worked on side by side in each 32-bit word (their products fit 16 bits).
+std::uint32_t blendTexelOver(std::uint32_t texel, std::uint32_t pixel) {
+    constexpr std::uint32_t kLanes = 0x00ff00ffu;
+    const std::uint32_t alpha = texel >> 24;
+    const std::uint32_t inverse = 255u - alpha;
+    const std::uint32_t source = texel | 0xff000000u;
+    const std::uint32_t redBlue =
+        (((source & kLanes) * alpha) >> 8 & kLanes) + (((pixel & kLanes) * inverse) >> 8 & kLanes);
+    const std::uint32_t greenAlpha =
+        (((source >> 8 & kLanes) * alpha) >> 8 & kLanes) + (((pixel >> 8 & kLanes) * inverse) >> 8 & kLanes);
+    const std::uint32_t blended = redBlue | greenAlpha << 8;
+    return alpha == 255u ? texel : alpha == 0u ? pixel : blended;
+}
+
+#if defined(__SSE2__)
+// `blendTexelOver` of four texels over four pixels, each byte in a 16-bit lane.
+__m128i blendFourTexelsOver(__m128i texels, __m128i pixels, __m128i isOpaque, __m128i isClear) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i source = _mm_or_si128(texels, _mm_set1_epi32(static_cast<int>(0xff000000u)));
+    const auto half = [&](__m128i texelHalf, __m128i sourceHalf, __m128i pixelHalf) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(texelHalf, _MM_SHUFFLE(3, 3, 3, 3)),
+                                                  _MM_SHUFFLE(3, 3, 3, 3));
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sourceHalf, alpha), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(pixelHalf, _mm_sub_epi16(full, alpha)), 8));
+    };
+    const __m128i blended =
+        _mm_packus_epi16(half(_mm_unpacklo_epi8(texels, zero), _mm_unpacklo_epi8(source, zero),
+                              _mm_unpacklo_epi8(pixels, zero)),
+                         half(_mm_unpackhi_epi8(texels, zero), _mm_unpackhi_epi8(source, zero),
+                              _mm_unpackhi_epi8(pixels, zero)));
+    const __m128i kept = _mm_or_si128(_mm_and_si128(isOpaque, texels), _mm_and_si128(isClear, pixels));
+    return _mm_or_si128(kept, _mm_andnot_si128(_mm_or_si128(isOpaque, isClear), blended));
+}
+#endif
+
+// `blendTexelOver` along a row of `width` texels and pixels, four at a time where SSE2 is there (runs of
+// opaque or transparent texels are copied or skipped whole).
+void blendRowOver(const std::uint32_t* texels, std::uint32_t* pixels, int width) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    for (; x + 4 <= width; x += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + x));
+        const __m128i alpha = _mm_and_si128(four, alphaMask);
+        const __m128i isOpaque = _mm_cmpeq_epi32(alpha, alphaMask);
+        const __m128i isClear = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
+        if (_mm_movemask_epi8(isClear) == 0xffff) {
+            continue;
+        }
+        auto* to = reinterpret_cast<__m128i*>(pixels + x);
+        if (_mm_movemask_epi8(isOpaque) == 0xffff) {
+            _mm_storeu_si128(to, four);
+            continue;
+        }
+        _mm_storeu_si128(to, blendFourTexelsOver(four, _mm_loadu_si128(to), isOpaque, isClear));
+    }
+#endif
+    for (; x < width; ++x) {
+        pixels[x] = blendTexelOver(texels[x], pixels[x]);
+    }
+}
+
+// Blends `width` × `height` texels from `texels` (rows `texelPitch` bytes apart) over the surface's
+// pixels at `at`.
+void blendTexelsOver(SDL_Surface* surface, SDL_Point at, const std::uint8_t* texels, int texelPitch,
+                     int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        const auto* from =
+            reinterpret_cast<const std::uint32_t*>(texels + static_cast<std::size_t>(y) * texelPitch);
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                    static_cast<std::size_t>(at.y + y) * surface->pitch) +
+                   at.x;
+        blendRowOver(from, to, width);
+    }
+}
+
+// A float turned into an int as C does (toward zero), well inside int's range or not at all.
+std::optional<int> truncated(float value) {
+    if (!(std::fabs(value) < 1e7f)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -508,6 +617,10 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     if (!sdlTexture && vertexCount == 4 && indexCount == 6 && fillSolidRectangle(indices)) {
         return;
     }
+    if (sdlTexture && m_surface && vertexCount == 4 && indexCount == 6 &&
+        copyTexelRectangle(sdlTexture, indices)) {
+        return;
+    }
     // SDL's software renderer turns two triangles that make an axis-aligned rectangle into one blit from
     // the texture rectangle between two opposite corners, which loses a quarter-turned texture mapping
     // (rotated atlas frames, diagonally flipped tiles). Such triangles are drawn one per call, where
@@ -557,6 +670,94 @@ bool SdlRenderer::fillSolidRectangle(const std::uint16_t* indices) {
         blendOnSurface(m_surface, clipped, color, rectangle->splitTopLeftToBottomRight);
     }
     return true;
+}
+
+bool SdlRenderer::copyTexelRectangle(SDL_Texture* uploaded, const std::uint16_t* indices) {
+    SDL_Vertex corners[4];
+    std::copy_n(m_scratchVertices.begin(), 4, corners);
+    for (const SDL_Vertex& v : corners) {
+        if (v.color.r != 255 || v.color.g != 255 || v.color.b != 255 || v.color.a != 255) {
+            return false;
+        }
+    }
+    const int triangles[6] = {indices[0], indices[1], indices[2], indices[3], indices[4], indices[5]};
+    const std::optional<QuadRectangle> quad = quadRectangleOf(corners, triangles);
+    if (!quad || !quad->splitTopLeftToBottomRight) {
+        return false;
+    }
+    // The destination as SDL's software renderer takes it from such a quad: corner and size truncated.
+    const std::optional<int> x = truncated(quad->area.x);
+    const std::optional<int> y = truncated(quad->area.y);
+    const std::optional<int> width = truncated(quad->area.w);
+    const std::optional<int> height = truncated(quad->area.h);
+    if (!x || !y || !width || !height) {
+        return false;
+    }
+    const SDL_Rect pixels{*x, *y, *width, *height};
+    const std::optional<SDL_Rect> texels = texelRectangleOf(uploaded, corners, quad->area, pixels);
+    if (!texels) {
+        return false;
+    }
+    SDL_Rect clipped;
+    const SDL_Rect frame{0, 0, m_surface->w, m_surface->h};
+    if (!SDL_IntersectRect(&pixels, &frame, &clipped)) {
+        return true;
+    }
+    void* texture = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(m_renderer);
+    if (SDL_LockTexture(uploaded, nullptr, &texture, &pitch) != 0) {
+        return false;
+    }
+    const std::uint8_t* first = static_cast<const std::uint8_t*>(texture) +
+                                static_cast<std::size_t>(texels->y + clipped.y - pixels.y) * pitch +
+                                static_cast<std::size_t>(texels->x + clipped.x - pixels.x) * 4;
+    SDL_LockSurface(m_surface);
+    blendTexelsOver(m_surface, SDL_Point{clipped.x, clipped.y}, first, pitch, clipped.w, clipped.h);
+    SDL_UnlockSurface(m_surface);
+    SDL_UnlockTexture(uploaded);
+    return true;
+}
+
+std::optional<SDL_Rect> SdlRenderer::texelRectangleOf(SDL_Texture* uploaded, const SDL_Vertex (&corners)[4],
+                                                      const SDL_FRect& area, const SDL_Rect& pixels) {
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(uploaded, nullptr, nullptr, &width, &height);
+    // The texture coordinates of the top-left and bottom-right corners; the other two must agree.
+    SDL_FPoint topLeft{0.0f, 0.0f};
+    SDL_FPoint bottomRight{0.0f, 0.0f};
+    for (const SDL_Vertex& v : corners) {
+        const bool left = v.position.x == area.x;
+        const bool top = v.position.y == area.y;
+        (left ? topLeft.x : bottomRight.x) = v.tex_coord.x;
+        (top ? topLeft.y : bottomRight.y) = v.tex_coord.y;
+    }
+    for (const SDL_Vertex& v : corners) {
+        const bool left = v.position.x == area.x;
+        const bool top = v.position.y == area.y;
+        if (v.tex_coord.x != (left ? topLeft.x : bottomRight.x) ||
+            v.tex_coord.y != (top ? topLeft.y : bottomRight.y)) {
+            return std::nullopt;
+        }
+    }
+    // The texel rectangle as SDL's software renderer takes it from a quad: corner and size truncated
+    // from the texture coordinates times the texture's size.
+    const float textureWidth = static_cast<float>(width);
+    const float textureHeight = static_cast<float>(height);
+    const std::optional<int> x0 = truncated(topLeft.x * textureWidth);
+    const std::optional<int> y0 = truncated(topLeft.y * textureHeight);
+    if (!x0 || !y0) {
+        return std::nullopt;
+    }
+    const std::optional<int> texelsWide = truncated(bottomRight.x * textureWidth - static_cast<float>(*x0));
+    const std::optional<int> texelsHigh = truncated(bottomRight.y * textureHeight - static_cast<float>(*y0));
+    // At the texture's own size, upright and inside it: anything else is scaled, flipped or clipped by SDL.
+    if (!texelsWide || !texelsHigh || *texelsWide != pixels.w || *texelsHigh != pixels.h || *x0 < 0 ||
+        *y0 < 0 || *x0 + pixels.w > width || *y0 + pixels.h > height) {
+        return std::nullopt;
+    }
+    return SDL_Rect{*x0, *y0, pixels.w, pixels.h};
 }
 
 void SdlRenderer::endFrame() {
