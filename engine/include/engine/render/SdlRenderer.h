@@ -30,7 +30,9 @@ namespace engine {
 /// has finished (one a frame, not in a frame that remakes the buffer), before any texture of its file is
 /// drawn, so the frame a screen opens in does not pay for it. The offscreen renderer is the target of the
 /// decodes ahead requested while it lives (the newest one, when there are several): they are decoded
-/// straight into its textures' memory, so that no picture is ever held twice.
+/// straight into its textures' memory, so that no picture is ever held twice. Offscreen, one-colour
+/// rectangles and sprites at their texture's own size are blended by the renderer itself, with the
+/// arithmetic SDL would use, so every pixel is SDL's.
 class SdlRenderer : public Renderer, public TextureReleaseListener, public DecodeAheadTarget {
 public:
     /// A renderer drawing on a memory surface; needs no video subsystem. Null with `error` set on failure.
