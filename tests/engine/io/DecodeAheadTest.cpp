@@ -1,11 +1,15 @@
 #include "engine/io/DecodeAhead.h"
 
 #include "IoTestSupport.h"
+#include "TempDirectory.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Texture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -126,6 +130,22 @@ TEST_F(DecodeAheadTest, RequestsWaitForTheTargetAndAreDecodedIntoTheMemoryItLend
     EXPECT_FALSE(DecodeAhead::takeInPlace(plist));
     EXPECT_FALSE(DecodeAhead::take(plist).has_value());
     EXPECT_FALSE(DecodeAhead::isRequested(plist));
+}
+
+TEST_F(DecodeAheadTest, ALentDecodeThatFailsSaysSo) {
+    // The picture's header and the start of its rows only: a loan is made, the decode cannot fill it.
+    std::ifstream whole(pathOf("atlas.png"), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(whole), std::istreambuf_iterator<char>()};
+    testsupport::TempDirectory folder;
+    const std::string cut = folder.file("cut.png");
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    VectorTarget target;
+    DecodeAhead::setTarget(&target);
+    ASSERT_TRUE(DecodeAhead::request(cut));
+    DecodeAhead::startWaiting();
+    ASSERT_EQ(target.lent.size(), 1u);
+    EXPECT_FALSE(DecodeAhead::takeInPlace(cut));
+    EXPECT_FALSE(DecodeAhead::isRequested(cut));
 }
 
 TEST_F(DecodeAheadTest, WithoutALoanOrATargetTheDecodeHasMemoryOfItsOwn) {
