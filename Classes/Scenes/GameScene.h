@@ -51,7 +51,7 @@ public:
     virtual void setStageId(int stageId) { m_stageId = stageId; }
     virtual bool getIsSuccess() const { return m_isSuccess; }
     virtual void setIsSuccess(bool isSuccess) { m_isSuccess = isSuccess; }
-    virtual bool getIsGameStart() const { return m_isGameStart; }
+    bool getIsGameStart() const override { return m_isGameStart; }
     virtual void setIsGameStart(bool isGameStart) { m_isGameStart = isGameStart; }
     virtual bool getIsGameOver() const { return m_isGameOver; }
     virtual void setIsGameOver(bool isGameOver) { m_isGameOver = isGameOver; }

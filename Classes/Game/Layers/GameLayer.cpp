@@ -20,7 +20,6 @@
 #include "Game/Pieces/EnemySprite.h"
 #include "Game/Pieces/PlayerSprite.h"
 #include "Scenes/GameLayerDelegate.h"
-#include "Scenes/GameScene.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/MoveBy.h"
@@ -347,8 +346,8 @@ void GameLayer::loadCells(const StageReader& reader) {
     });
 }
 
-GameScene* GameLayer::getGameScene() const {
-    return dynamic_cast<GameScene*>(getParent());
+bool GameLayer::isGameStarted() const {
+    return m_delegate && m_delegate->getIsGameStart();
 }
 
 bool GameLayer::isSelectedVertical() const {
@@ -421,8 +420,7 @@ void GameLayer::touchBegan(const engine::Vec2& point) {
         return;
     }
     m_startCell = getCurrentCell();
-    const GameScene* scene = getGameScene();
-    if (!scene || !scene->getIsGameStart()) {
+    if (!isGameStarted()) {
         return;
     }
     destroyMouseJoint();
@@ -450,8 +448,7 @@ void GameLayer::touchMoved(const engine::Vec2& point) {
     if (std::fabs(point.y - m_touchPoint.y) > kTapSlop || std::fabs(point.x - m_touchPoint.x) > kTapSlop) {
         m_isTap = false;
     }
-    const GameScene* scene = getGameScene();
-    if (scene && scene->getIsGameStart() && !m_isCleared && m_selected && m_isTouchable) {
+    if (isGameStarted() && !m_isCleared && m_selected && m_isTouchable) {
         const bool isVertical = isSelectedVertical();
         const float d = isVertical ? point.y - m_touchPoint.y : point.x - m_touchPoint.x;
         if (d > 0.0f) {
@@ -886,8 +883,7 @@ bool GameLayer::isAtRest(float speed) {
 void GameLayer::resetRollback() {
     m_isSnapping = false;
     if (m_selected && !m_isCleared) {
-        const GameScene* scene = getGameScene();
-        if (m_mouseJoint && scene && scene->getIsGameStart()) {
+        if (m_mouseJoint && isGameStarted()) {
             destroyMouseJoint();
         }
         const int tag = m_selected->getSprite()->getTag();

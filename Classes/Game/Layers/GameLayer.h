@@ -16,7 +16,6 @@ class CellSprite;
 class ContactListener;
 class EnemyBodySprite;
 class GameLayerDelegate;
-class GameScene;
 class PhysicsSprite;
 class PlayerBodySprite;
 class StageReader;
@@ -62,9 +61,6 @@ public:
     /// Builds the stage from its file; false when it cannot be built (logged).
     bool initMap();
 
-    /// The parent as the game screen, or null when there is none or it is something else.
-    GameScene* getGameScene() const;
-
     // Touches (InputLayerDelegate), in board coordinates = window points.
     void touchBegan(const engine::Vec2& point) override;
     void touchMoved(const engine::Vec2& point) override;
@@ -98,6 +94,8 @@ public:
     void setTouchEnables(bool enabled);
     /// The game screen's move count, 0 without a delegate.
     int getScore();
+    /// Whether the game screen has started play; false without a delegate.
+    bool isGameStarted() const;
     /// Ends a drag: counts the move if the car changed its cell, makes its body static again, removes
     /// the drag joint, and lets the next drag begin.
     void resetRollback();
