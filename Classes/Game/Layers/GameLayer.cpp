@@ -392,6 +392,13 @@ void GameLayer::touchBegan(const engine::Vec2& point) {
     m_isTap = true;
     m_isTouchEnded = false;
     m_touchPoint = point;
+    // While a released car snaps, the finger waits: its drag starts when the board takes touches again.
+    m_isFingerWaiting = !m_isTouchable && !m_isCleared;
+    m_fingerDownPoint = point;
+    beginDrag(point, point);
+}
+
+void GameLayer::beginDrag(const engine::Vec2& hitPoint, const engine::Vec2& target) {
     if (!m_isCleared && m_isTouchable) {
         std::vector<PhysicsSprite*> cars(m_enemies.begin(), m_enemies.end());
         cars.push_back(m_player.get());
@@ -402,7 +409,7 @@ void GameLayer::touchBegan(const engine::Vec2& point) {
                 car->createBody(0);
             }
         }
-        const engine::Rect hit{point.x - kHitHalfSize, point.y - kHitHalfSize, 2 * kHitHalfSize,
+        const engine::Rect hit{hitPoint.x - kHitHalfSize, hitPoint.y - kHitHalfSize, 2 * kHitHalfSize,
                                2 * kHitHalfSize};
         if (hit.intersectsRect(boxOf(*m_player))) {
             m_selected = m_player.get();
@@ -419,21 +426,22 @@ void GameLayer::touchBegan(const engine::Vec2& point) {
     if (!m_selected || m_isCleared || !m_isTouchable) {
         return;
     }
+    ++m_dragCount;
     m_startCell = getCurrentCell();
     if (!isGameStarted()) {
         return;
     }
     destroyMouseJoint();
     const bool isVertical = isSelectedVertical();
-    const b2Vec2 target =
-        isVertical ? b2Vec2(0.0f, point.y / kPointsPerMeter) : b2Vec2(point.x / kPointsPerMeter, 0.0f);
+    const b2Vec2 pull =
+        isVertical ? b2Vec2(0.0f, target.y / kPointsPerMeter) : b2Vec2(target.x / kPointsPerMeter, 0.0f);
     destroyBodyOf(*m_selected);
     m_selected->select();
     b2Body* body = m_selected->getBody();
     b2MouseJointDef def;
     def.bodyA = m_groundBody;
     def.bodyB = body;
-    def.target = target;
+    def.target = pull;
     def.collideConnected = true;
     def.maxForce = 1000.0f * body->GetMass();
     // Box2D 2.3's mouse joint defaults (5 Hz, damping ratio 0.7) as 2.4's stiffness and damping.
@@ -484,6 +492,7 @@ void GameLayer::touchEnded(const engine::Vec2&) {
 }
 
 void GameLayer::finishPendingDrag() {
+    m_isFingerWaiting = false;
     if (m_selected && m_isTouchable && !m_isCleared) {
         handleLift();
     }
@@ -491,6 +500,7 @@ void GameLayer::finishPendingDrag() {
 
 void GameLayer::handleLift() {
     m_isTouchEnded = true;
+    m_isFingerWaiting = false;
     if (!m_selected || m_isCleared || !m_isTouchable) {
         return;
     }
@@ -897,6 +907,11 @@ void GameLayer::resetRollback() {
     }
     m_isTouchable = true;
     m_selected = nullptr;
+    if (m_isFingerWaiting) {
+        // The car under the spot where the finger went down, pulled from where the finger is now.
+        m_isFingerWaiting = false;
+        beginDrag(m_fingerDownPoint, m_touchPoint);
+    }
 }
 
 void GameLayer::switchScheduleUpdate(bool on) {
