@@ -150,6 +150,7 @@ TEST_F(EngineJniTest, ForegroundWithoutABackgroundIsIgnored) {
 
 TEST_F(EngineJniTest, StepsFromASecondThreadAreRefusedWhileTheEngineThreadRunsFrames) {
     constexpr int kFrames = 300;
+    step(1.0f / 60.0f);
     engine::LogCapture log;
     app.frameTimes.clear();
     std::atomic<bool> go{false};
@@ -167,12 +168,14 @@ TEST_F(EngineJniTest, StepsFromASecondThreadAreRefusedWhileTheEngineThreadRunsFr
         step(1.0f / 60.0f);
     }
     other.join();
-    EXPECT_EQ(app.frameTimes.size(), static_cast<std::size_t>(kFrames)) << "only the engine's thread ran frames";
+    EXPECT_EQ(app.frameTimes.size(), static_cast<std::size_t>(kFrames))
+        << "only the engine's thread ran frames";
     EXPECT_EQ(refusals(log, "nativeStep"), kFrames);
     EXPECT_EQ(refusals(log, "nativeDrawFrame"), kFrames);
 }
 
 TEST_F(EngineJniTest, ShutdownFromAnotherThreadIsRefusedAndFramesGoOn) {
+    step(1.0f / 60.0f);
     engine::LogCapture log;
     std::atomic<bool> isDone{false};
     std::thread other([&isDone] {
@@ -194,6 +197,29 @@ TEST_F(EngineJniTest, ShutdownFromAnotherThreadIsRefusedAndFramesGoOn) {
     ZENTROVA_JNI_ENGINE_EXPORT(nativeShutdown)(nullptr, nullptr);
     EXPECT_EQ(engine::Director::peekInstance(), nullptr) << "the engine's thread shuts it down";
     EXPECT_TRUE(start()) << "and may start it again";
+}
+
+// Until the first frame, calls from any thread are taken one at a time (a GL view's events may reach the
+// engine on its render thread before its surface exists); the first frame fixes the engine's thread.
+TEST_F(EngineJniTest, TheFirstFrameFixesTheEnginesThread) {
+    engine::LogCapture log;
+    std::thread before([] {
+        ZENTROVA_JNI_ENGINE_EXPORT(nativeBackground)(nullptr, nullptr);
+        ZENTROVA_JNI_ENGINE_EXPORT(nativeForeground)(nullptr, nullptr);
+    });
+    before.join();
+    EXPECT_EQ(app.backgrounds, 1);
+    EXPECT_EQ(app.foregrounds, 1);
+    step(1.0f / 60.0f);
+    std::thread after([] {
+        ZENTROVA_JNI_ENGINE_EXPORT(nativeBackground)(nullptr, nullptr);
+        ZENTROVA_JNI_ENGINE_EXPORT(nativeDrawFrame)(nullptr, nullptr, 1.0f / 60.0f);
+    });
+    after.join();
+    EXPECT_EQ(app.backgrounds, 1);
+    EXPECT_EQ(refusals(log, "nativeBackground"), 1);
+    EXPECT_EQ(refusals(log, "nativeDrawFrame"), 1);
+    EXPECT_EQ(app.frameTimes.size(), 1u);
 }
 
 // A GL view starts the engine on its UI thread and runs it on its render thread, which hands over the

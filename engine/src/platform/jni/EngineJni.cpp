@@ -54,24 +54,42 @@ std::unique_ptr<EngineSession>& session() {
     return instance;
 }
 
-// The engine's thread: the one that started it until a GL context is handed over, then the one that
-// handed it over (a GL view's render thread). No thread while the engine is not started.
+// The engine's thread: the thread that runs its frames. Set at the start; until the first frame any
+// thread's call is taken (one at a time), since a GL view starts the engine on its UI thread and runs it
+// on its render thread. No thread while the engine is not started.
 std::atomic<std::thread::id>& engineThread() {
     static std::atomic<std::thread::id> id;
     return id;
 }
 
-// Held for the whole of every call that reaches the engine, so that a hand-over waits for the call in
-// progress; recursive for a host method that calls back in from inside a frame.
+// True once a frame has fixed the engine's thread.
+std::atomic<bool>& isEngineThreadFixed() {
+    static std::atomic<bool> isFixed{false};
+    return isFixed;
+}
+
+// Held for the whole of every call that reaches the engine, so that calls before the first frame and a
+// hand-over wait for the call in progress; recursive for a host method that calls back in from a frame.
 std::recursive_mutex& callMutex() {
     static std::recursive_mutex mutex;
     return mutex;
 }
 
 enum class Caller {
-    EngineThread,  // only the engine's thread may make this call
+    EngineThread,  // only the engine's thread may make this call once it is fixed
+    Frame,         // runs a frame: the first one fixes the engine's thread
     TakesOver,     // the caller becomes the engine's thread (a new GL context is current on it)
 };
+
+void noteEngineStarted() {
+    engineThread().store(std::this_thread::get_id());
+    isEngineThreadFixed().store(false);
+}
+
+void noteEngineStopped() {
+    engineThread().store(std::thread::id());
+    isEngineThreadFixed().store(false);
+}
 
 // One entry point's right to reach the engine: true for the engine's thread while the engine runs. A call
 // from another thread is refused with one log line; before the start and after the shutdown every call is
@@ -80,22 +98,22 @@ class EngineCall {
 public:
     EngineCall(const char* name, Caller caller = Caller::EngineThread) {
         const std::thread::id self = std::this_thread::get_id();
-        const std::thread::id owner = engineThread().load();
-        if (owner == std::thread::id()) {
+        if (engineThread().load() == std::thread::id()) {
             return;
         }
-        if (caller == Caller::EngineThread && owner != self) {
+        if (caller != Caller::TakesOver && !mayCall(self)) {
             refuse(name);
             return;
         }
         std::unique_lock<std::recursive_mutex> lock(callMutex());
-        const std::thread::id current = engineThread().load();
-        if (current == std::thread::id() || !session()) {
+        if (engineThread().load() == std::thread::id() || !session()) {
             return;
         }
-        if (caller == Caller::TakesOver) {
+        const bool isFirstFrame = caller == Caller::Frame && !isEngineThreadFixed().load();
+        if (caller == Caller::TakesOver || isFirstFrame) {
             engineThread().store(self);
-        } else if (current != self) {
+            isEngineThreadFixed().store(true);
+        } else if (!mayCall(self)) {
             refuse(name);
             return;
         }
@@ -105,6 +123,9 @@ public:
     explicit operator bool() const { return m_lock.owns_lock(); }
 
 private:
+    static bool mayCall(std::thread::id self) {
+        return !isEngineThreadFixed().load() || engineThread().load() == self;
+    }
     static void refuse(const char* name) {
         engine::logPrint(engine::LogPriority::Error, kTag,
                          "%s called on a thread other than the engine's: refused", name);
@@ -153,13 +174,13 @@ JNIEXPORT jboolean JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeStart)(JNIEnv* env, 
         return JNI_FALSE;
     }
     session() = std::make_unique<EngineSession>();
-    engineThread().store(std::this_thread::get_id());
+    noteEngineStarted();
     engine::setTargetPlatform(engine::TargetPlatform::Android);
     engine::setCurrentLanguageCode(engine::JniHelper::toUtf8(env, language));
     engine::FileUtils::getInstance().setAssetRoot(engine::JniHelper::toUtf8(env, assetDir));
     if (!engine::KeyValueStore::openInstance(engine::JniHelper::toUtf8(env, dataDir))) {
         session().reset();
-        engineThread().store(std::thread::id());
+        noteEngineStopped();
         return JNI_FALSE;
     }
     engine::AudioEngine::setInstance(&session()->audio);
@@ -169,7 +190,7 @@ JNIEXPORT jboolean JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeStart)(JNIEnv* env, 
 }
 
 JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeStep)(JNIEnv*, jclass, jfloat seconds) {
-    if (const EngineCall call{"nativeStep"}) {
+    if (const EngineCall call{"nativeStep", Caller::Frame}) {
         engine::Director::getInstance()->mainLoop(frameSeconds(seconds));
     }
 }
@@ -215,7 +236,7 @@ JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeSurfaceChanged)(JNIEnv*,
 }
 
 JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeDrawFrame)(JNIEnv*, jclass, jfloat seconds) {
-    if (const EngineCall call{"nativeDrawFrame"}) {
+    if (const EngineCall call{"nativeDrawFrame", Caller::Frame}) {
         engine::Director::getInstance()->mainLoop(frameSeconds(seconds));
     }
 }
@@ -318,7 +339,7 @@ JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeShutdown)(JNIEnv*, jclas
     // GL objects are deleted only while their context is current; the app shuts down on its GL thread.
     engine::AudioEngine::setInstance(nullptr);
     session().reset();
-    engineThread().store(std::thread::id());
+    noteEngineStopped();
 }
 
 }  // extern "C"
