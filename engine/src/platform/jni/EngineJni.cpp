@@ -309,7 +309,7 @@ JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeForeground)(JNIEnv*, jcl
         return;
     }
     if (!session()->isInBackground) {
-        engine::logPrint(engine::LogPriority::Warn, kTag,
+        engine::logPrint(engine::LogPriority::Info, kTag,
                          "nativeForeground without a nativeBackground: ignored");
         return;
     }
