@@ -38,8 +38,8 @@ bool isBoardCleared(const GameScene& game) {
     return board && board->getIsCleared();
 }
 
-// The game screen of a game in progress (started, not over, not cleared) when one is the running
-// screen; null on other screens and while a transition runs.
+// The game screen of a game in progress (started, not over, not cleared, not leaving) when one is the
+// running screen; null on other screens and while a transition runs.
 GameScene* runningGameInProgress() {
     if (!PrivateUserDefault::getIsInGame()) {
         return nullptr;
@@ -50,8 +50,9 @@ GameScene* runningGameInProgress() {
     }
     for (engine::Node* child : running->getChildren()) {
         if (auto* game = dynamic_cast<GameScene*>(child)) {
-            return game->getIsGameStart() && !game->getIsGameOver() && !isBoardCleared(*game) ? game
-                                                                                              : nullptr;
+            const bool isInProgress = game->getIsGameStart() && !game->getIsGameOver() &&
+                                      !game->isLeaving() && !isBoardCleared(*game);
+            return isInProgress ? game : nullptr;
         }
     }
     return nullptr;

@@ -14,6 +14,8 @@ public:
     virtual void addScore(int a, int b) = 0;
     /// Enables or disables the screen's buttons; the board is not affected.
     virtual void setTouchEnables(bool enabled) = 0;
+    /// True once play has started (the help overlay dismissed): drags move cars from then on.
+    virtual bool getIsGameStart() const = 0;
 
 protected:
     ~GameLayerDelegate() = default;

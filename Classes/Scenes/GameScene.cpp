@@ -293,11 +293,16 @@ void GameScene::setBestScore(int value) {
 void GameScene::displayEndingScene() {
     PrivateUserDefault::setIsInGame(false);
     if (engine::Scene* ending = EndingScene::createScene(m_gameMode, m_stageId, m_isSuccess, m_score)) {
+        m_isLeaving = true;
         engine::Director::getInstance()->replaceScene(ending);
     }
 }
 
 void GameScene::pauseGame(bool isHint) {
+    if (m_isLeaving) {
+        // A pause now would freeze the transition to the next screen, and its menu would go with this one.
+        return;
+    }
     if (GameLayer* board = getGameLayer()) {
         board->finishPendingDrag();
     }
@@ -343,6 +348,7 @@ void GameScene::titleTouched() {
     engine::Director* director = engine::Director::getInstance();
     director->resume();
     if (engine::Scene* select = SelectScene::createScene(kGameModeNormal, false)) {
+        m_isLeaving = true;
         director->replaceScene(engine::TransitionFade::create(kFadeSeconds, select));
     }
 }
@@ -363,6 +369,7 @@ void GameScene::hintTouched(engine::Ref*) {
 void GameScene::resetTouched(engine::Ref*) {
     CommonFunction::myEffectPlayWithFile(kEnterEffect);
     if (engine::Scene* game = GameScene::createScene(kGameModeNormal, m_stageId, true)) {
+        m_isLeaving = true;
         engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeSeconds, game));
     }
 }

@@ -51,7 +51,7 @@ public:
     virtual void setStageId(int stageId) { m_stageId = stageId; }
     virtual bool getIsSuccess() const { return m_isSuccess; }
     virtual void setIsSuccess(bool isSuccess) { m_isSuccess = isSuccess; }
-    virtual bool getIsGameStart() const { return m_isGameStart; }
+    bool getIsGameStart() const override { return m_isGameStart; }
     virtual void setIsGameStart(bool isGameStart) { m_isGameStart = isGameStart; }
     virtual bool getIsGameOver() const { return m_isGameOver; }
     virtual void setIsGameOver(bool isGameOver) { m_isGameOver = isGameOver; }
@@ -79,6 +79,9 @@ public:
     engine::Label* getScoreLabel() const;
     /// True when the game follows another game (next stage, reset) rather than stage select.
     bool getWithSplashAd() const { return m_withSplashAd; }
+    /// True once the screen has asked to be replaced (reset, the way to stage select or to the result
+    /// screen): it pauses no more, so the screen that replaces it comes in.
+    bool isLeaving() const { return m_isLeaving; }
 
     // The HUD, the overlays and the way out.
 
@@ -87,7 +90,8 @@ public:
 
     /// Opens the pause layer (at most one) and freezes the game: the board and the music always, the
     /// whole engine unless it is for a hint. A drag whose finger is still down ends first, as on its
-    /// lift. Called by the pause and hint buttons and the background handler.
+    /// lift. Nothing once the screen is leaving. Called by the pause and hint buttons and the background
+    /// handler.
     void pauseGame(bool isHint);
     /// Hands over to the result screen with the outcome and the move count, at once.
     void displayEndingScene();
@@ -143,4 +147,5 @@ private:
     bool m_isSuccess = false;
     bool m_isGameStart = false;
     bool m_isGameOver = false;
+    bool m_isLeaving = false;
 };

@@ -256,13 +256,17 @@ void BoardMonkey::observe(bool beganWhileDragging) {
     }
     PhysicsSprite* selected = b->getSelected();
     // A finger that goes down on the car being dragged ends that drag and begins a new one.
-    const bool isRestarted = beganWhileDragging && selected && selected == m_tracked && isDragging();
+    // So does the end of a snap when a finger went down during it and is still down: the next drag
+    // begins in the same frame, maybe on the same car.
+    const bool isRestarted = selected && selected == m_tracked &&
+                             ((beganWhileDragging && isDragging()) || b->getDragCount() != m_trackedDrag);
     if (m_tracked && (selected != m_tracked || isRestarted)) {
         finishTracked();
     }
     if (selected && selected != m_tracked) {
         m_tracked = selected;
         m_trackedStart = cellIndexOf(*selected);
+        m_trackedDrag = b->getDragCount();
     }
 }
 

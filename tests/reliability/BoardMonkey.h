@@ -100,6 +100,7 @@ private:
     // The drag the monkey follows: its car and the car's cell index when it began.
     PhysicsSprite* m_tracked = nullptr;
     int m_trackedStart = 0;
+    long m_trackedDrag = 0;
     int m_expectedMoves = 0;
     bool m_wasCleared = false;
 };

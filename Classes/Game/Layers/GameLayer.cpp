@@ -20,7 +20,6 @@
 #include "Game/Pieces/EnemySprite.h"
 #include "Game/Pieces/PlayerSprite.h"
 #include "Scenes/GameLayerDelegate.h"
-#include "Scenes/GameScene.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/MoveBy.h"
@@ -347,8 +346,8 @@ void GameLayer::loadCells(const StageReader& reader) {
     });
 }
 
-GameScene* GameLayer::getGameScene() const {
-    return dynamic_cast<GameScene*>(getParent());
+bool GameLayer::isGameStarted() const {
+    return m_delegate && m_delegate->getIsGameStart();
 }
 
 bool GameLayer::isSelectedVertical() const {
@@ -393,6 +392,13 @@ void GameLayer::touchBegan(const engine::Vec2& point) {
     m_isTap = true;
     m_isTouchEnded = false;
     m_touchPoint = point;
+    // While a released car snaps, the finger waits: its drag starts when the board takes touches again.
+    m_isFingerWaiting = !m_isTouchable && !m_isCleared;
+    m_fingerDownPoint = point;
+    beginDrag(point, point);
+}
+
+void GameLayer::beginDrag(const engine::Vec2& hitPoint, const engine::Vec2& target) {
     if (!m_isCleared && m_isTouchable) {
         std::vector<PhysicsSprite*> cars(m_enemies.begin(), m_enemies.end());
         cars.push_back(m_player.get());
@@ -403,7 +409,7 @@ void GameLayer::touchBegan(const engine::Vec2& point) {
                 car->createBody(0);
             }
         }
-        const engine::Rect hit{point.x - kHitHalfSize, point.y - kHitHalfSize, 2 * kHitHalfSize,
+        const engine::Rect hit{hitPoint.x - kHitHalfSize, hitPoint.y - kHitHalfSize, 2 * kHitHalfSize,
                                2 * kHitHalfSize};
         if (hit.intersectsRect(boxOf(*m_player))) {
             m_selected = m_player.get();
@@ -420,22 +426,22 @@ void GameLayer::touchBegan(const engine::Vec2& point) {
     if (!m_selected || m_isCleared || !m_isTouchable) {
         return;
     }
+    ++m_dragCount;
     m_startCell = getCurrentCell();
-    const GameScene* scene = getGameScene();
-    if (!scene || !scene->getIsGameStart()) {
+    if (!isGameStarted()) {
         return;
     }
     destroyMouseJoint();
     const bool isVertical = isSelectedVertical();
-    const b2Vec2 target =
-        isVertical ? b2Vec2(0.0f, point.y / kPointsPerMeter) : b2Vec2(point.x / kPointsPerMeter, 0.0f);
+    const b2Vec2 pull =
+        isVertical ? b2Vec2(0.0f, target.y / kPointsPerMeter) : b2Vec2(target.x / kPointsPerMeter, 0.0f);
     destroyBodyOf(*m_selected);
     m_selected->select();
     b2Body* body = m_selected->getBody();
     b2MouseJointDef def;
     def.bodyA = m_groundBody;
     def.bodyB = body;
-    def.target = target;
+    def.target = pull;
     def.collideConnected = true;
     def.maxForce = 1000.0f * body->GetMass();
     // Box2D 2.3's mouse joint defaults (5 Hz, damping ratio 0.7) as 2.4's stiffness and damping.
@@ -450,8 +456,7 @@ void GameLayer::touchMoved(const engine::Vec2& point) {
     if (std::fabs(point.y - m_touchPoint.y) > kTapSlop || std::fabs(point.x - m_touchPoint.x) > kTapSlop) {
         m_isTap = false;
     }
-    const GameScene* scene = getGameScene();
-    if (scene && scene->getIsGameStart() && !m_isCleared && m_selected && m_isTouchable) {
+    if (isGameStarted() && !m_isCleared && m_selected && m_isTouchable) {
         const bool isVertical = isSelectedVertical();
         const float d = isVertical ? point.y - m_touchPoint.y : point.x - m_touchPoint.x;
         if (d > 0.0f) {
@@ -487,6 +492,7 @@ void GameLayer::touchEnded(const engine::Vec2&) {
 }
 
 void GameLayer::finishPendingDrag() {
+    m_isFingerWaiting = false;
     if (m_selected && m_isTouchable && !m_isCleared) {
         handleLift();
     }
@@ -494,6 +500,7 @@ void GameLayer::finishPendingDrag() {
 
 void GameLayer::handleLift() {
     m_isTouchEnded = true;
+    m_isFingerWaiting = false;
     if (!m_selected || m_isCleared || !m_isTouchable) {
         return;
     }
@@ -886,8 +893,7 @@ bool GameLayer::isAtRest(float speed) {
 void GameLayer::resetRollback() {
     m_isSnapping = false;
     if (m_selected && !m_isCleared) {
-        const GameScene* scene = getGameScene();
-        if (m_mouseJoint && scene && scene->getIsGameStart()) {
+        if (m_mouseJoint && isGameStarted()) {
             destroyMouseJoint();
         }
         const int tag = m_selected->getSprite()->getTag();
@@ -901,6 +907,11 @@ void GameLayer::resetRollback() {
     }
     m_isTouchable = true;
     m_selected = nullptr;
+    if (m_isFingerWaiting) {
+        // The car under the spot where the finger went down, pulled from where the finger is now.
+        m_isFingerWaiting = false;
+        beginDrag(m_fingerDownPoint, m_touchPoint);
+    }
 }
 
 void GameLayer::switchScheduleUpdate(bool on) {

@@ -16,7 +16,6 @@ class CellSprite;
 class ContactListener;
 class EnemyBodySprite;
 class GameLayerDelegate;
-class GameScene;
 class PhysicsSprite;
 class PlayerBodySprite;
 class StageReader;
@@ -62,16 +61,14 @@ public:
     /// Builds the stage from its file; false when it cannot be built (logged).
     bool initMap();
 
-    /// The parent as the game screen, or null when there is none or it is something else.
-    GameScene* getGameScene() const;
-
     // Touches (InputLayerDelegate), in board coordinates = window points.
     void touchBegan(const engine::Vec2& point) override;
     void touchMoved(const engine::Vec2& point) override;
     void touchEnded(const engine::Vec2& point) override;
     /// Ends a drag whose finger is still down as its lift would: the car is committed or released to
-    /// snap. Called when another finger goes down and when the game pauses, since the lift of a finger
-    /// that went down before the pause never reaches a paused board. Nothing without such a drag.
+    /// snap; a finger waiting for a snap to end waits no more. Called when another finger goes down and
+    /// when the game pauses, since the lift of a finger that went down before the pause never reaches a
+    /// paused board. Nothing without such a drag or finger.
     void finishPendingDrag();
     /// Recomputes the move-up and move-down flags of the selected car.
     void checkMoveable();
@@ -98,8 +95,11 @@ public:
     void setTouchEnables(bool enabled);
     /// The game screen's move count, 0 without a delegate.
     int getScore();
+    /// Whether the game screen has started play; false without a delegate.
+    bool isGameStarted() const;
     /// Ends a drag: counts the move if the car changed its cell, makes its body static again, removes
-    /// the drag joint, and lets the next drag begin.
+    /// the drag joint, and lets the next drag begin: at once for a finger that went down meanwhile and is
+    /// still down.
     void resetRollback();
 
     // State, for the game screen, tools and tests.
@@ -121,6 +121,8 @@ public:
     float getFixedTimestepAccumulator() const { return m_fixedTimestepAccumulator; }
     /// Fixed steps run since the board was made.
     long getStepCount() const { return m_stepCount; }
+    /// Drags begun since the board was made (a car taken while the board takes touches).
+    long getDragCount() const { return m_dragCount; }
     /// No car selected, no drag, release or snap pending: a new drag may start.
     bool isIdle() const;
     /// Height added to every stage object's y, in points (the board's place in the window).
@@ -157,6 +159,9 @@ private:
     bool hasEveryBody(const std::string& file) const;
     /// Loads a body file once per stage with the scale of the first piece of its kind.
     void loadBodyFileOnce(const std::string& bodyFile, float scaleX, float scaleY);
+    /// Selects the car under `hitPoint` and, once play has started, pulls it toward `target` along its
+    /// axis; nothing while the board takes no touches.
+    void beginDrag(const engine::Vec2& hitPoint, const engine::Vec2& target);
     /// Destroys the drag joint (nothing without one).
     void destroyMouseJoint();
     /// Destroys the body of `piece`, and first the drag joint when it holds that body.
@@ -206,9 +211,13 @@ private:
     bool m_noHeadOnContact = false;
     bool m_isTouchEnded = true;
     bool m_isTap = false;
+    // A finger went down while the board took no touches and is still down; where it went down.
+    bool m_isFingerWaiting = false;
+    engine::Vec2 m_fingerDownPoint;
 
     std::vector<std::unique_ptr<EnemyBodySprite>> m_pieces;
     std::set<std::string> m_loadedBodyFiles;
     float m_boardOffsetY = 0.0f;
     long m_stepCount = 0;
+    long m_dragCount = 0;
 };

@@ -12,6 +12,7 @@
 #include "Game/Layers/PauseLayer.h"
 #include "GameSceneScreenFixture.h"
 #include "Scenes/EndingScene.h"
+#include "Scenes/SelectScene.h"
 #include "engine/app/Director.h"
 #include "engine/scene/Sprite.h"
 
@@ -139,6 +140,52 @@ TEST_F(GameSceneInterruptionTest, HintOfferThroughTheBackgroundStillGivesTheHint
     EXPECT_FALSE(enginePaused());
     EXPECT_FALSE(game->getGameLayer()->isPaused());
     EXPECT_TRUE(PrivateUserDefault::getIsInGame());
+}
+
+// RESET, then a pause before the next frame (the pause button, or the app hidden and shown again): the
+// reset goes on, and the new board comes in, unpaused, and answers.
+TEST_F(GameSceneInterruptionTest, PauseRightAfterResetLetsTheNewBoardComeIn) {
+    const struct {
+        const char* what;
+        bool isBackground;
+    } cases[] = {{"the pause button", false}, {"the background", true}};
+    for (const auto& c : cases) {
+        GameScene* game = open(4);
+        ASSERT_NE(game, nullptr);
+        startPlay();
+        tapHud(*game, 3);
+        if (c.isBackground) {
+            harness.enterBackground();
+            harness.enterForeground();
+        } else {
+            tapHud(*game, 4);
+        }
+        EXPECT_EQ(game->getChildByTag(GameScene::kTagPauseLayer), nullptr) << c.what;
+        harness.advance(0.7);
+        GameScene* fresh = running();
+        ASSERT_NE(fresh, nullptr) << c.what << ": the fade never ended";
+        EXPECT_NE(fresh, game) << c.what;
+        EXPECT_FALSE(enginePaused()) << c.what;
+        startPlay();
+        EXPECT_TRUE(fresh->getIsGameStart()) << c.what << ": the new board does not answer";
+        tapHud(*fresh, 4);
+        EXPECT_NE(fresh->getChildByTag(GameScene::kTagPauseLayer), nullptr) << c.what;
+        resumeFromThePauseMenu(*fresh);
+        EXPECT_FALSE(enginePaused()) << c.what;
+    }
+}
+
+// The way back from a stage that cannot be built, then the pause button in the same frame: stage select
+// comes in.
+TEST_F(GameSceneInterruptionTest, PauseRightAfterLeavingABrokenStageLetsStageSelectComeIn) {
+    GameScene* game = open(999);
+    ASSERT_NE(game, nullptr);
+    harness.tap({160.0f, 240.0f});
+    tapHud(*game, 4);
+    EXPECT_EQ(game->getChildByTag(GameScene::kTagPauseLayer), nullptr);
+    harness.advance(0.4);
+    EXPECT_NE(runningScreen<SelectScene>(), nullptr);
+    EXPECT_FALSE(enginePaused());
 }
 
 }  // namespace

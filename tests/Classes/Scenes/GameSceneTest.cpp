@@ -31,7 +31,7 @@ TEST(GameSceneTest, SceneHoldsTheScreenWhichHoldsTheBoardAndTheInputLayer) {
     GameLayer* board = screen->getGameLayer();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->getLocalZOrder(), 1);
-    EXPECT_EQ(board->getGameScene(), screen);
+    EXPECT_EQ(board->getParent(), screen);
     EXPECT_EQ(board->getDelegate(), static_cast<GameLayerDelegate*>(screen));
     EXPECT_EQ(board->getStage(), 2);
     auto* input = dynamic_cast<InputLayer*>(screen->getChildByTag(GameScene::kTagInputLayer));

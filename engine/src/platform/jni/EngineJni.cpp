@@ -7,8 +7,12 @@
 
 #include <jni.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -33,15 +37,107 @@ namespace {
 
 constexpr const char* kTag = "EngineJni";
 
+// The longest frame the main loop is given, as the desktop window loop bounds its frames: a stall (or
+// a host that counts the time it was hidden) moves the game on by this much at most.
+constexpr float kLongestFrameSeconds = 0.25f;
+
 struct EngineSession {
     engine::NullRenderer renderer;
     std::unique_ptr<engine::GlesRenderer> gles;
     engine::JniAudioEngine audio;
+    // A foreground undoes a background; one without a background before it is ignored.
+    bool isInBackground = false;
 };
 
 std::unique_ptr<EngineSession>& session() {
     static std::unique_ptr<EngineSession> instance;
     return instance;
+}
+
+// The engine's thread: the thread that runs its frames. Set at the start; until the first frame any
+// thread's call is taken (one at a time), since a GL view starts the engine on its UI thread and runs it
+// on its render thread. No thread while the engine is not started.
+std::atomic<std::thread::id>& engineThread() {
+    static std::atomic<std::thread::id> id;
+    return id;
+}
+
+// True once a frame has fixed the engine's thread.
+std::atomic<bool>& isEngineThreadFixed() {
+    static std::atomic<bool> isFixed{false};
+    return isFixed;
+}
+
+// Held for the whole of every call that reaches the engine, so that calls before the first frame and a
+// hand-over wait for the call in progress; recursive for a host method that calls back in from a frame.
+std::recursive_mutex& callMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+enum class Caller {
+    EngineThread,  // only the engine's thread may make this call once it is fixed
+    Frame,         // runs a frame: the first one fixes the engine's thread
+    TakesOver,     // the caller becomes the engine's thread (a new GL context is current on it)
+};
+
+void noteEngineStarted() {
+    engineThread().store(std::this_thread::get_id());
+    isEngineThreadFixed().store(false);
+}
+
+void noteEngineStopped() {
+    engineThread().store(std::thread::id());
+    isEngineThreadFixed().store(false);
+}
+
+// One entry point's right to reach the engine: true for the engine's thread while the engine runs. A call
+// from another thread is refused with one log line; before the start and after the shutdown every call is
+// false without a line, as there is nothing to reach.
+class EngineCall {
+public:
+    EngineCall(const char* name, Caller caller = Caller::EngineThread) {
+        const std::thread::id self = std::this_thread::get_id();
+        if (engineThread().load() == std::thread::id()) {
+            return;
+        }
+        if (caller != Caller::TakesOver && !mayCall(self)) {
+            refuse(name);
+            return;
+        }
+        std::unique_lock<std::recursive_mutex> lock(callMutex());
+        if (engineThread().load() == std::thread::id() || !session()) {
+            return;
+        }
+        const bool isFirstFrame = caller == Caller::Frame && !isEngineThreadFixed().load();
+        if (caller == Caller::TakesOver || isFirstFrame) {
+            engineThread().store(self);
+            isEngineThreadFixed().store(true);
+        } else if (!mayCall(self)) {
+            refuse(name);
+            return;
+        }
+        m_lock = std::move(lock);
+    }
+
+    explicit operator bool() const { return m_lock.owns_lock(); }
+
+private:
+    static bool mayCall(std::thread::id self) {
+        return !isEngineThreadFixed().load() || engineThread().load() == self;
+    }
+    static void refuse(const char* name) {
+        engine::logPrint(engine::LogPriority::Error, kTag,
+                         "%s called on a thread other than the engine's: refused", name);
+    }
+
+    std::unique_lock<std::recursive_mutex> m_lock;
+};
+
+// The frame time the main loop takes: NaN and negative times are 0, longer ones (infinity included) are
+// cut to the longest frame; every other time is passed on unchanged.
+float frameSeconds(float seconds) {
+    return seconds > 0.0f ? std::min(seconds, kLongestFrameSeconds) : 0.0f;
 }
 
 std::vector<int> readInts(JNIEnv* env, jintArray array) {
@@ -69,6 +165,7 @@ extern "C" {
 JNIEXPORT jboolean JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeStart)(JNIEnv* env, jclass, jint frameWidth,
                                                                    jint frameHeight, jstring assetDir,
                                                                    jstring dataDir, jstring language) {
+    const std::lock_guard<std::recursive_mutex> lock(callMutex());
     engine::Application* app = engine::Application::getInstance();
     if (!app || session()) {
         engine::logPrint(
@@ -77,11 +174,13 @@ JNIEXPORT jboolean JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeStart)(JNIEnv* env, 
         return JNI_FALSE;
     }
     session() = std::make_unique<EngineSession>();
+    noteEngineStarted();
     engine::setTargetPlatform(engine::TargetPlatform::Android);
     engine::setCurrentLanguageCode(engine::JniHelper::toUtf8(env, language));
     engine::FileUtils::getInstance().setAssetRoot(engine::JniHelper::toUtf8(env, assetDir));
     if (!engine::KeyValueStore::openInstance(engine::JniHelper::toUtf8(env, dataDir))) {
         session().reset();
+        noteEngineStopped();
         return JNI_FALSE;
     }
     engine::AudioEngine::setInstance(&session()->audio);
@@ -91,8 +190,8 @@ JNIEXPORT jboolean JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeStart)(JNIEnv* env, 
 }
 
 JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeStep)(JNIEnv*, jclass, jfloat seconds) {
-    if (session()) {
-        engine::Director::getInstance()->mainLoop(seconds);
+    if (const EngineCall call{"nativeStep", Caller::Frame}) {
+        engine::Director::getInstance()->mainLoop(frameSeconds(seconds));
     }
 }
 
@@ -108,7 +207,8 @@ JNIEXPORT jintArray JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeContextAttributes)(
 }
 
 JNIEXPORT jboolean JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeSurfaceCreated)(JNIEnv*, jclass) {
-    if (!session()) {
+    const EngineCall call{"nativeSurfaceCreated", Caller::TakesOver};
+    if (!call) {
         return JNI_FALSE;
     }
     // A new context, first or after a loss: nothing of the old one is valid any more.
@@ -128,20 +228,22 @@ JNIEXPORT jboolean JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeSurfaceCreated)(JNIE
 
 JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeSurfaceChanged)(JNIEnv*, jclass, jint width,
                                                                         jint height) {
-    engine::View* view = session() ? engine::Director::getInstance()->getOpenGLView() : nullptr;
+    const EngineCall call{"nativeSurfaceChanged"};
+    engine::View* view = call ? engine::Director::getInstance()->getOpenGLView() : nullptr;
     if (view && width > 0 && height > 0) {
         view->setFrameSize(engine::Size{static_cast<float>(width), static_cast<float>(height)});
     }
 }
 
 JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeDrawFrame)(JNIEnv*, jclass, jfloat seconds) {
-    if (session()) {
-        engine::Director::getInstance()->mainLoop(seconds);
+    if (const EngineCall call{"nativeDrawFrame", Caller::Frame}) {
+        engine::Director::getInstance()->mainLoop(frameSeconds(seconds));
     }
 }
 
 JNIEXPORT jbyteArray JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeReadPixels)(JNIEnv* env, jclass) {
-    if (!session() || !session()->gles) {
+    const EngineCall call{"nativeReadPixels"};
+    if (!call || !session()->gles) {
         return nullptr;
     }
     const engine::Image image = session()->gles->readPixels();
@@ -159,7 +261,8 @@ JNIEXPORT jbyteArray JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeReadPixels)(JNIEnv
 JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeTouches)(JNIEnv* env, jclass, jint phase,
                                                                  jintArray ids, jfloatArray xs,
                                                                  jfloatArray ys) {
-    engine::View* view = session() ? engine::Director::getInstance()->getOpenGLView() : nullptr;
+    const EngineCall call{"nativeTouches"};
+    engine::View* view = call ? engine::Director::getInstance()->getOpenGLView() : nullptr;
     if (!view) {
         return;
     }
@@ -194,19 +297,29 @@ JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeTouches)(JNIEnv* env, jc
 }
 
 JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeBackground)(JNIEnv*, jclass) {
-    if (session()) {
+    if (const EngineCall call{"nativeBackground"}) {
+        session()->isInBackground = true;
         engine::Application::getInstance()->enterBackground();
     }
 }
 
 JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeForeground)(JNIEnv*, jclass) {
-    if (session()) {
-        engine::Application::getInstance()->enterForeground();
+    const EngineCall call{"nativeForeground"};
+    if (!call) {
+        return;
     }
+    if (!session()->isInBackground) {
+        engine::logPrint(engine::LogPriority::Info, kTag,
+                         "nativeForeground without a nativeBackground: ignored");
+        return;
+    }
+    session()->isInBackground = false;
+    engine::Application::getInstance()->enterForeground();
 }
 
 JNIEXPORT jstring JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeTree)(JNIEnv* env, jclass) {
-    engine::Director* director = session() ? engine::Director::peekInstance() : nullptr;
+    const EngineCall call{"nativeTree"};
+    engine::Director* director = call ? engine::Director::peekInstance() : nullptr;
     engine::Scene* scene = director ? director->getRunningScene() : nullptr;
     const std::string json = scene ? engine::dumpNode(*scene).dump() : "null";
     return engine::JniHelper::newString(env, json);
@@ -217,7 +330,8 @@ JNIEXPORT jstring JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeLog)(JNIEnv* env, jcl
 }
 
 JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeShutdown)(JNIEnv*, jclass) {
-    if (!session()) {
+    const EngineCall call{"nativeShutdown"};
+    if (!call) {
         return;
     }
     engine::Director::destroyInstance();
@@ -225,6 +339,7 @@ JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeShutdown)(JNIEnv*, jclas
     // GL objects are deleted only while their context is current; the app shuts down on its GL thread.
     engine::AudioEngine::setInstance(nullptr);
     session().reset();
+    noteEngineStopped();
 }
 
 }  // extern "C"

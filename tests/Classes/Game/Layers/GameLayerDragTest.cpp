@@ -9,6 +9,7 @@
 #include "Game/Box2D/PhysicsSprite.h"
 #include "Game/Box2D/PlayerBodySprite.h"
 #include "Game/Layers/GameLayer.h"
+#include "Scenes/GameLayerDelegate.h"
 #include "Scenes/GameScene.h"
 
 namespace {
@@ -305,6 +306,34 @@ TEST(GameLayerBeforeStartTest, TouchBeforePlayStartsSelectsButMakesNoJoint) {
     EXPECT_TRUE(board->isIdle()) << "committed at once";
     EXPECT_EQ(env.scene()->getScore(), 0);
     EXPECT_EQ(centreOf(*board->getPlayer()), start);
+}
+
+// The board learns whether play has started from its delegate, whatever node holds it.
+class StartAnsweringDelegate : public GameLayerDelegate {
+public:
+    void endGame(bool) override {}
+    int getScore() override { return 0; }
+    void updateScore() override {}
+    void addScore(int, int) override {}
+    void setTouchEnables(bool) override {}
+    bool getIsGameStart() const override { return isStarted; }
+
+    bool isStarted = false;
+};
+
+TEST(GameLayerDelegateTest, DragJointFollowsTheDelegatesAnswerAboutTheStart) {
+    BoardEnvironment env;
+    StartAnsweringDelegate delegate;
+    for (const bool isStarted : {false, true}) {
+        delegate.isStarted = isStarted;
+        GameLayer* board = GameLayer::create(kGameModeNormal, &delegate, 1);
+        ASSERT_NE(board, nullptr);
+        const Vec2 car = centreOf(*board->getPlayer());
+        board->touchBegan(car);
+        EXPECT_EQ(board->getSelected(), board->getPlayer()) << "started " << isStarted;
+        EXPECT_EQ(board->getMouseJoint() != nullptr, isStarted) << "started " << isStarted;
+        board->touchEnded(car);
+    }
 }
 
 }  // namespace

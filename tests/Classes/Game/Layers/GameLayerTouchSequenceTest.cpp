@@ -101,4 +101,74 @@ TEST_F(GameLayerTouchSequenceTest, MoveFinishedByASecondFingersTapCounts) {
     EXPECT_EQ(m_env.scene()->getScore(), 1) << "the car moved a cell";
 }
 
+// The player car is let go while it still moves down (released, then snapped), and 0 to 250 ms after the
+// lift a finger goes down on the vertical car (tag 9) and moves a little. Once the board takes touches
+// again the finger's drag starts; it takes the car down a cell, and both moves count.
+TEST(GameLayerQuickSecondDragTest, FingerDownDuringASnapStartsItsDragWhenTheSnapEnds) {
+    for (const int delayFrames : {0, 1, 6, 12, 15}) {
+        BoardEnvironment env;
+        ASSERT_NE(env.openStage(1), nullptr);
+        GameLayer* board = env.board();
+        EnemyBodySprite* vertical = nullptr;
+        for (EnemyBodySprite* enemy : board->getEnemies()) {
+            vertical = enemy->getSprite()->getTag() == 9 ? enemy : vertical;
+        }
+        ASSERT_NE(vertical, nullptr);
+        const Vec2 player = centreOf(*board->getPlayer());
+        env.drag(0, player, player - Vec2{0.0f, 40.0f});
+        ASSERT_FALSE(board->getIsTouchable()) << "released to snap";
+        const Vec2 from = centreOf(*vertical);
+        const float verticalBottom = vertical->getSprite()->getBoundingBox().getMinY();
+        env.harness().step(delayFrames);
+        env.harness().touchBegan(1, from);
+        Vec2 at = from;
+        for (int frame = 0; frame < 60 && board->getSelected() != vertical; ++frame) {
+            if (frame < 2) {
+                at.y -= 4.0f;
+                env.harness().touchMoved(1, at);
+            }
+            env.harness().step();
+        }
+        ASSERT_EQ(board->getSelected(), vertical) << "the drag never started, " << delayFrames << " frames";
+        EXPECT_NEAR(board->getPlayer()->getSprite()->getBoundingBox().getMinY(),
+                    cellRect(*board, 3, 3).getMinY(), 0.5f)
+            << "the first car snapped into row 3 first";
+        ASSERT_NE(board->getMouseJoint(), nullptr);
+        for (int i = 0; i < 10; ++i) {
+            at.y -= 4.0f;
+            env.harness().touchMoved(1, at);
+            env.harness().step();
+        }
+        env.harness().step(20);
+        env.harness().touchEnded(1, at);
+        ASSERT_TRUE(env.waitUntilIdle());
+        EXPECT_NEAR(vertical->getSprite()->getBoundingBox().getMinY(), verticalBottom - 40.0f, 0.5f)
+            << delayFrames << " frames";
+        EXPECT_EQ(board->getScore(), 2) << delayFrames << " frames";
+    }
+}
+
+// A finger that goes down and up while a snap runs starts nothing, and neither does one still down when
+// the game is paused and resumed.
+TEST_F(GameLayerTouchSequenceTest, FingerGoneBeforeTheSnapEndsStartsNoDrag) {
+    for (const bool isPaused : {false, true}) {
+        const Vec2 from = centreOf(*m_player);
+        m_env.drag(0, from, from - Vec2{0.0f, isPaused ? -40.0f : 40.0f});
+        ASSERT_FALSE(m_board->getIsTouchable()) << "paused " << isPaused;
+        m_env.harness().touchBegan(1, emptyCell());
+        m_env.harness().touchEnded(1, emptyCell());
+        m_env.harness().touchBegan(1, centreOf(*m_player));
+        if (isPaused) {
+            m_env.scene()->pauseGame(false);
+            m_env.scene()->restartTouched(false);
+        } else {
+            m_env.harness().touchEnded(1, centreOf(*m_player));
+        }
+        ASSERT_TRUE(m_env.waitUntilIdle()) << "paused " << isPaused;
+        m_env.harness().step(10);
+        EXPECT_EQ(m_board->getSelected(), nullptr) << "paused " << isPaused;
+        EXPECT_EQ(m_board->getMouseJoint(), nullptr) << "paused " << isPaused;
+    }
+}
+
 }  // namespace

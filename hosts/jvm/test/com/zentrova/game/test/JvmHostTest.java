@@ -127,6 +127,7 @@ public final class JvmHostTest {
         checkHintFlow(check);
         checkFailedVideo(check);
         checkReportsFromManyThreads(check);
+        checkCarelessCalls(check);
         checkStageClear(check);
 
         ZentrovaEngine.nativeShutdown();
@@ -283,6 +284,43 @@ public final class JvmHostTest {
                     "every report from eight Java threads at once reaches the library");
         check.that(NativeHooks.framePointOfFrame("hints_count_frame.png") == null,
                    "reports with no request waiting change nothing on screen");
+    }
+
+    /**
+     * What a careless app does: frame times that are not times, a foreground with no background before it,
+     * and the engine's calls from a thread of its own while frames run. The stage is then still played to
+     * its clear (checkStageClear).
+     */
+    static void checkCarelessCalls(Check check) throws InterruptedException {
+        String refused = "called on a thread other than the engine's: refused";
+        String before = ZentrovaEngine.nativeLog();
+        for (float bad : new float[] {Float.NaN, Float.POSITIVE_INFINITY, Float.NEGATIVE_INFINITY, -1.0f}) {
+            ZentrovaEngine.nativeStep(bad);
+            if (isDrawing) {
+                ZentrovaEngine.nativeDrawFrame(bad);
+            }
+        }
+        ZentrovaEngine.nativeForeground();
+        Thread careless = new Thread(() -> {
+            ZentrovaEngine.nativeShutdown();
+            ZentrovaEngine.nativeStep(FRAME);
+            ZentrovaEngine.nativeBackground();
+        }, "careless-app");
+        careless.start();
+        while (careless.isAlive()) {
+            frame();
+        }
+        careless.join();
+        stepSeconds(0.2);
+        String log = ZentrovaEngine.nativeLog();
+        check.equal(3, count(log, refused) - count(before, refused),
+                    "shutdown, step and background from another thread are refused with one line each");
+        check.equal(1, count(log, "nativeForeground without a nativeBackground: ignored")
+                           - count(before, "nativeForeground without a nativeBackground: ignored"),
+                    "a foreground with no background before it is ignored");
+        check.that(ZentrovaEngine.nativeTree().contains("GameScene")
+                       && NativeHooks.framePointOfFrame("pause_bg.png") == null,
+                   "the game goes on, unpaused");
     }
 
     static void checkStageClear(Check check) {
