@@ -32,7 +32,7 @@ public:
     DecodeAhead(const DecodeAhead&) = delete;
     DecodeAhead& operator=(const DecodeAhead&) = delete;
 
-    /// The director's instance, or null when there is no director.
+    /// The first made of the instances alive (the director's, in the game), or null when there is none.
     static DecodeAhead* current();
 
     /// Turns requests on or off (on at start). A host that draws only now and then (headless) turns them

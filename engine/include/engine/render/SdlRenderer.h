@@ -27,9 +27,9 @@ namespace engine {
 /// once and kept until the texture goes (or the frame buffer is remade); a file texture's decoded pixels
 /// are dropped once uploaded. A picture decoded ahead is uploaded at the start of a frame once its decode
 /// has finished (one a frame, not in a frame that remakes the buffer), before any texture of its file is
-/// drawn, so the frame a screen opens in does not pay for it. Offscreen, one-colour
-/// rectangles and sprites at their texture's own size are blended by the renderer itself, with the
-/// arithmetic SDL would use, so every pixel is SDL's.
+/// drawn, so the frame a screen opens in does not pay for it. Offscreen, one-colour rectangles and
+/// sprites at their texture's own size are blended by the renderer itself, with the arithmetic SDL would
+/// use, so every pixel is SDL's.
 class SdlRenderer : public Renderer, public TextureReleaseListener {
 public:
     /// A renderer drawing on a memory surface; needs no video subsystem. Null with `error` set on failure.
