@@ -40,7 +40,7 @@ public:
         m_run = std::make_unique<GameRun>();
         engine::Director::getInstance()->setRenderer(m_renderer.get());
         m_run->harness().step(2);
-        engine::DecodeAhead::finishAll();
+        engine::Director::getInstance()->getDecodeAhead().finishAll();
         m_run->harness().step(kTitleFrames - 2);
     }
 

@@ -103,7 +103,8 @@ bool GameApplication::applicationDidFinishLaunching() {
         (void)frames.addSpriteFramesWithFile(sheet);
     }
     for (const std::string& picture : kDecodedAhead) {
-        (void)engine::DecodeAhead::request(engine::FileUtils::getInstance().fullPathForFilename(picture));
+        (void)director->getDecodeAhead().request(
+            engine::FileUtils::getInstance().fullPathForFilename(picture));
     }
 
     engine::Scene* title = TitleScene::createScene(true);

@@ -1,6 +1,8 @@
 // The desktop host run from launch on the committed assets with one of them made hostile (numbers no
 // stage holds, counts and sizes far past any asset): it refuses the asset with one line giving the
-// reason, ends with the exit code of what it could still do, and stays under a memory ceiling.
+// reason, ends with the exit code of what it could still do, and stays under a memory ceiling, both
+// headless and in a window (SDL's dummy video driver, the window's own renderer), where the pictures
+// are decoded ahead.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -16,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/io/KeyValueStore.h"
@@ -134,8 +137,11 @@ struct Outcome {
     std::string output;
 };
 
+// How the host runs.
+enum class HostRun { Headless, Window };
+
 // Runs the host with `arguments` after the asset and settings folders; its output comes back whole.
-Outcome runHost(const HostileAssets& assets, const std::vector<std::string>& arguments) {
+Outcome runHost(const HostileAssets& assets, HostRun run, const std::vector<std::string>& arguments) {
     const fs::path log = assets.root() / "output.txt";
     const pid_t child = fork();
     if (child == 0) {
@@ -147,9 +153,13 @@ Outcome runHost(const HostileAssets& assets, const std::vector<std::string>& arg
         const rlimit space{4UL << 30, 4UL << 30};
         ::setrlimit(RLIMIT_AS, &space);
 #endif
-        std::vector<std::string> words = {"zentrova",   "--headless",
-                                          "--assets",   assets.assets().string(),
-                                          "--data-dir", assets.settings().string()};
+        std::vector<std::string> words = {"zentrova", "--assets", assets.assets().string(), "--data-dir",
+                                          assets.settings().string()};
+        if (run == HostRun::Headless) {
+            words.push_back("--headless");
+        } else {
+            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        }
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& word : words) {
@@ -256,10 +266,11 @@ const std::vector<HostileAsset>& hostileAssets() {
     return cases;
 }
 
-class BadAssetCostTest : public ::testing::TestWithParam<HostileAsset> {};
+class BadAssetCostTest : public ::testing::TestWithParam<std::tuple<HostileAsset, HostRun>> {};
 
 TEST_P(BadAssetCostTest, RefusedWithOneLineUnderTheMemoryCeiling) {
-    const HostileAsset& bad = GetParam();
+    const HostileAsset& bad = std::get<0>(GetParam());
+    const HostRun run = std::get<1>(GetParam());
     HostileAssets assets;
     bad.makeIt(assets);
     std::vector<std::string> arguments = bad.arguments;
@@ -268,22 +279,27 @@ TEST_P(BadAssetCostTest, RefusedWithOneLineUnderTheMemoryCeiling) {
             argument = (assets.root() / fs::path(argument).filename()).string();
         }
     }
-    const Outcome outcome = runHost(assets, arguments);
+    const Outcome outcome = runHost(assets, run, arguments);
     std::string output = outcome.output;
     if (std::ifstream report(assets.root() / "report.json"); report) {
         output.append(std::istreambuf_iterator<char>(report), {});
     }
     // The figures of docs/RELIABILITY.md come from these lines (`ctest -R BadAssetCost -V`).
-    std::printf("%s: exit %d, peak %ld KiB\n", bad.name, outcome.exitCode, outcome.peakKiB);
+    std::printf("%s (%s): exit %d, peak %ld KiB\n", bad.name,
+                run == HostRun::Headless ? "headless" : "window", outcome.exitCode, outcome.peakKiB);
     EXPECT_EQ(outcome.exitCode, bad.exitCode) << outcome.output.substr(0, 4000);
     EXPECT_EQ(linesWith(output, bad.reason), 1) << outcome.output.substr(0, 4000);
     EXPECT_LT(outcome.output.size(), 16384u) << "nothing is echoed whole";
     EXPECT_LT(outcome.peakKiB, kCeilingKiB) << "peak resident memory in KiB";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachHostile, BadAssetCostTest, ::testing::ValuesIn(hostileAssets()),
-                         [](const ::testing::TestParamInfo<HostileAsset>& info) {
-                             return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(EachHostile, BadAssetCostTest,
+                         ::testing::Combine(::testing::ValuesIn(hostileAssets()),
+                                            ::testing::Values(HostRun::Headless, HostRun::Window)),
+                         [](const ::testing::TestParamInfo<std::tuple<HostileAsset, HostRun>>& info) {
+                             const bool isHeadless = std::get<1>(info.param) == HostRun::Headless;
+                             return std::string(std::get<0>(info.param).name) +
+                                    (isHeadless ? "" : "InAWindow");
                          });
 
 }  // namespace

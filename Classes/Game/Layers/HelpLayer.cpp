@@ -35,7 +35,9 @@ HelpLayer::~HelpLayer() {
         engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
         engine::TextureCache::getInstance().removeTextureForKey(kTexture);
         // The next game screen opens with it again: decode it ahead of that.
-        (void)engine::DecodeAhead::request(engine::FileUtils::getInstance().fullPathForFilename(kTexture));
+        if (engine::DecodeAhead* ahead = engine::DecodeAhead::current()) {
+            (void)ahead->request(engine::FileUtils::getInstance().fullPathForFilename(kTexture));
+        }
     }
     m_delegate = nullptr;
 }

@@ -8,6 +8,7 @@
 #include "engine/app/View.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/io/DecodeAhead.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -65,7 +66,8 @@ bool Director::performInMainThreadIfRunning(std::function<void()> function) {
 }
 
 Director::Director()
-    : m_scheduler(std::make_unique<Scheduler>()),
+    : m_decodeAhead(std::make_unique<DecodeAhead>()),
+      m_scheduler(std::make_unique<Scheduler>()),
       m_actionManager(std::make_unique<ActionManager>()),
       m_eventDispatcher(std::make_unique<EventDispatcher>()) {
     ActionManager* actions = m_actionManager.get();

@@ -1,179 +1,178 @@
 #include "engine/io/DecodeAhead.h"
 
 #include "PngCodec.h"
+#include "engine/base/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/ReadLimits.h"
 
 #include <chrono>
 #include <future>
-#include <map>
+#include <system_error>
 #include <utility>
 
 namespace engine {
 
 namespace {
 
+DecodeAhead*& currentSlot() {
+    static DecodeAhead* instance = nullptr;
+    return instance;
+}
+
 // The worker's result; it shares nothing with the main thread but its bytes, handed over by the future.
 struct Decoded {
     png::Header header;
-    std::vector<std::uint8_t> rgba;  // empty when decoded into lent memory
+    std::vector<std::uint8_t> rgba;
 };
 
-struct Request {
-    FileBytes bytes;  // kept while the request waits for the target's memory
-    png::Header header;
-    std::future<Decoded> decoded;  // valid once started
-    bool isLent = false;
-};
-
-std::map<std::string, Request>& requests() {
-    static std::map<std::string, Request> pending;
-    return pending;
-}
-
-bool& isEnabled() {
-    static bool enabled = true;
-    return enabled;
-}
-
-DecodeAheadTarget*& target() {
-    static DecodeAheadTarget* current = nullptr;
-    return current;
-}
-
-Decoded decodeOwn(FileBytes bytes, std::vector<std::uint8_t> rgba) {
-    Decoded decoded;
-    decoded.rgba = std::move(rgba);
-    decoded.header = png::decodeRgbaInto(bytes.data(), bytes.size(), decoded.rgba);
-    return decoded;
-}
-
-Decoded decodeLent(FileBytes bytes, std::uint8_t* lent, std::size_t size) {
-    return Decoded{png::decodeRgbaInto(bytes.data(), bytes.size(), lent, size), {}};
-}
-
-std::size_t byteCount(const png::Header& header) {
-    return static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height) * 4u;
-}
-
-// The pixels' memory comes from the main thread, which frees it: a worker's own allocations would
-// stay in its allocator arena.
-void start(const std::string& path, Request& request, DecodeAheadTarget* lender) {
-    std::uint8_t* lent = lender && request.header.ok
-                             ? lender->lend(path, request.header.width, request.header.height)
-                             : nullptr;
-    request.isLent = lent != nullptr;
-    if (lent) {
-        request.decoded = std::async(std::launch::async, decodeLent, std::move(request.bytes), lent,
-                                     byteCount(request.header));
-        return;
-    }
-    std::vector<std::uint8_t> rgba(request.header.ok ? byteCount(request.header) : 0);
-    request.decoded = std::async(std::launch::async, decodeOwn, std::move(request.bytes), std::move(rgba));
+std::thread startStdThread(std::function<void()> decode) {
+    return std::thread(std::move(decode));
 }
 
 }  // namespace
 
-void DecodeAhead::setEnabled(bool enabled) {
-    isEnabled() = enabled;
-}
+struct DecodeAhead::Request {
+    std::future<Decoded> decoded;
+    std::thread worker;  // not joinable when the decode ran on the main thread
 
-void DecodeAhead::setTarget(DecodeAheadTarget* newTarget) {
-    target() = newTarget;
-}
-
-DecodeAheadTarget* DecodeAhead::getTarget() {
-    return target();
-}
-
-void DecodeAhead::startWaiting() {
-    for (auto& [path, request] : requests()) {
-        if (!request.decoded.valid()) {
-            start(path, request, target());
+    // Waits for the decode and the worker's end.
+    void finish() {
+        decoded.wait();
+        if (worker.joinable()) {
+            worker.join();
         }
+    }
+};
+
+DecodeAhead::DecodeAhead() : DecodeAhead(startStdThread) {}
+
+DecodeAhead::DecodeAhead(StartThread startThread)
+    : m_startThread(std::move(startThread)), m_ownThread(std::this_thread::get_id()) {
+    if (!currentSlot()) {
+        currentSlot() = this;
+    }
+}
+
+DecodeAhead::~DecodeAhead() {
+    for (auto& [path, request] : m_requests) {
+        request->finish();
+    }
+    if (currentSlot() == this) {
+        currentSlot() = nullptr;
+    }
+}
+
+DecodeAhead* DecodeAhead::current() {
+    return currentSlot();
+}
+
+bool DecodeAhead::isOnOwnThread(const char* what) const {
+    if (std::this_thread::get_id() == m_ownThread) {
+        return true;
+    }
+    logPrint(LogPriority::Error, "DecodeAhead", "%s refused: called from a thread other than the main one",
+             what);
+    return false;
+}
+
+void DecodeAhead::setEnabled(bool isEnabled) {
+    if (isOnOwnThread("setEnabled")) {
+        m_isEnabled = isEnabled;
     }
 }
 
 bool DecodeAhead::request(const std::string& fullPath) {
-    if (!isEnabled()) {
+    if (!isOnOwnThread("request") || !m_isEnabled) {
         return false;
     }
-    auto& pending = requests();
-    const auto found = pending.find(fullPath);
-    if (found != pending.end()) {
-        // One left waiting by a target that went starts now if no target is there to lend.
-        if (!found->second.decoded.valid() && !target()) {
-            start(fullPath, found->second, nullptr);
-        }
+    if (m_requests.count(fullPath) != 0) {
         return true;
     }
-    std::optional<FileBytes> bytes = FileUtils::getInstance().getFileSystem().read(fullPath);
-    if (!bytes) {
+    // The same limits as the texture's own read: one line comes from the texture when it is drawn.
+    LoadResult<FileBytes> read =
+        readAtMost(FileUtils::getInstance().getFileSystem(), fullPath, limits::kImageFileBytes, fullPath);
+    if (!read) {
         return false;
     }
-    Request& request = pending[fullPath];
-    request.header = png::readHeader(bytes->data(), bytes->size());
-    request.bytes = std::move(*bytes);
-    if (!target()) {
-        start(fullPath, request, nullptr);
+    FileBytes bytes = std::move(read.value());
+    const png::Header header = png::readHeader(bytes.data(), bytes.size());
+    if (!header.ok || !limits::isWithinImagePixels(header.width, header.height)) {
+        return false;
     }
+    // The pixels' memory comes from the main thread, which frees it: a worker's own allocations would
+    // stay in its allocator arena.
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(header.width) *
+                                   static_cast<std::size_t>(header.height) * 4u);
+    auto task = std::make_shared<std::packaged_task<Decoded()>>(
+        [bytes = std::move(bytes), rgba = std::move(rgba)]() mutable {
+            Decoded decoded;
+            decoded.rgba = std::move(rgba);
+            decoded.header = png::decodeRgbaInto(bytes.data(), bytes.size(), decoded.rgba);
+            return decoded;
+        });
+    auto pending = std::make_unique<Request>();
+    pending->decoded = task->get_future();
+    try {
+        pending->worker = m_startThread([task] { (*task)(); });
+    } catch (const std::system_error& error) {
+        logPrint(LogPriority::Warn, "DecodeAhead", "no worker thread (%s): decoding on this one",
+                 error.what());
+        (*task)();
+    }
+    m_requests.emplace(fullPath, std::move(pending));
     return true;
 }
 
 std::optional<DecodeAhead::Pixels> DecodeAhead::take(const std::string& fullPath) {
-    auto& pending = requests();
-    const auto found = pending.find(fullPath);
-    if (found == pending.end() || found->second.isLent) {
+    if (!isOnOwnThread("take")) {
         return std::nullopt;
     }
-    if (!found->second.decoded.valid()) {
-        pending.erase(found);
+    const auto found = m_requests.find(fullPath);
+    if (found == m_requests.end()) {
         return std::nullopt;
     }
-    Decoded decoded = found->second.decoded.get();
-    pending.erase(found);
+    found->second->finish();
+    Decoded decoded = found->second->decoded.get();
+    m_requests.erase(found);
     if (!decoded.header.ok) {
         return std::nullopt;
     }
     return Pixels{decoded.header.width, decoded.header.height, std::move(decoded.rgba)};
 }
 
-bool DecodeAhead::takeInPlace(const std::string& fullPath) {
-    auto& pending = requests();
-    const auto found = pending.find(fullPath);
-    if (found == pending.end() || !found->second.isLent) {
-        return false;
-    }
-    const bool isDecoded = found->second.decoded.get().header.ok;
-    pending.erase(found);
-    return isDecoded;
-}
-
-std::vector<std::string> DecodeAhead::finished() {
+std::vector<std::string> DecodeAhead::finished() const {
     std::vector<std::string> paths;
-    for (const auto& [path, request] : requests()) {
-        if (request.decoded.valid() &&
-            request.decoded.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    if (!isOnOwnThread("finished")) {
+        return paths;
+    }
+    for (const auto& [path, request] : m_requests) {
+        if (request->decoded.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
             paths.push_back(path);
         }
     }
     return paths;
 }
 
-bool DecodeAhead::isRequested(const std::string& fullPath) {
-    return requests().count(fullPath) != 0;
+bool DecodeAhead::isRequested(const std::string& fullPath) const {
+    return isOnOwnThread("isRequested") && m_requests.count(fullPath) != 0;
 }
 
 void DecodeAhead::finishAll() {
-    for (auto& [path, request] : requests()) {
-        if (request.decoded.valid()) {
-            request.decoded.wait();
-        }
+    if (!isOnOwnThread("finishAll")) {
+        return;
+    }
+    for (auto& [path, request] : m_requests) {
+        request->finish();
     }
 }
 
 void DecodeAhead::clear() {
-    requests().clear();
+    if (!isOnOwnThread("clear")) {
+        return;
+    }
+    finishAll();
+    m_requests.clear();
 }
 
 }  // namespace engine

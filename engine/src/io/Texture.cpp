@@ -19,10 +19,16 @@ std::vector<TextureReleaseListener*>& releaseListeners() {
     return listeners;
 }
 
+// The pixels of `path` decoded ahead, if the director's decode ahead has them.
+std::optional<DecodeAhead::Pixels> takeDecodedAhead(const std::string& path) {
+    DecodeAhead* ahead = DecodeAhead::current();
+    return ahead ? ahead->take(path) : std::nullopt;
+}
+
 }  // namespace
 
 bool Texture::withinPixelLimit(int width, int height) const {
-    if (static_cast<long long>(width) * height <= limits::kImagePixels) {
+    if (limits::isWithinImagePixels(width, height)) {
         return true;
     }
     logPrint(LogPriority::Error, "Texture", "%s: %d x %d pixels, more than the limit of %lld", m_name.c_str(),
@@ -118,7 +124,7 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
         return m_pixels;
     }
     m_pixelsState = State::Failed;
-    if (std::optional<DecodeAhead::Pixels> ahead = DecodeAhead::take(m_path)) {
+    if (std::optional<DecodeAhead::Pixels> ahead = takeDecodedAhead(m_path)) {
         m_width = ahead->width;
         m_height = ahead->height;
         m_pixels = std::move(ahead->rgba);
@@ -144,7 +150,7 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
 
 bool Texture::copyPixelsTo(std::uint8_t* rgba, std::size_t size) const {
     if (m_pixelsState == State::Unknown && !m_path.empty() && isValid()) {
-        if (std::optional<DecodeAhead::Pixels> ahead = DecodeAhead::take(m_path)) {
+        if (std::optional<DecodeAhead::Pixels> ahead = takeDecodedAhead(m_path)) {
             if (ahead->rgba.size() != size) {
                 return false;
             }

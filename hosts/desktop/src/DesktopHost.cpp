@@ -279,7 +279,7 @@ int DesktopHost::openRenderer() {
         }
     }
     // A headless run draws only its screenshots: pictures decoded ahead would mostly wait unused.
-    engine::DecodeAhead::setEnabled(!m_options.isHeadless);
+    engine::Director::getInstance()->getDecodeAhead().setEnabled(!m_options.isHeadless);
     if (m_options.isHeadless) {
         m_renderer = createOffscreenRenderer(rendererKindNamed(m_options.renderer), rendererError);
         if (!m_renderer) {

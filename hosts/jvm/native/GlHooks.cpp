@@ -2,6 +2,7 @@
 // (a GL view's stand-in) and the running screen drawn by the software renderer, through the real JNI
 // library's director.
 
+#include <GLES2/gl2.h>
 #include <jni.h>
 
 #include <memory>
@@ -39,6 +40,12 @@ JNIEXPORT jstring JNICALL Java_com_zentrova_game_test_GlHooks_makeContext(JNIEnv
 
 JNIEXPORT void JNICALL Java_com_zentrova_game_test_GlHooks_dropContext(JNIEnv*, jclass) {
     context().reset();
+}
+
+JNIEXPORT void JNICALL Java_com_zentrova_game_test_GlHooks_endFrame(JNIEnv*, jclass) {
+    // A pbuffer has no swap to end the frame, as a GL view's has: without it the driver keeps every
+    // frame's buffers queued.
+    glFlush();
 }
 
 JNIEXPORT jbyteArray JNICALL Java_com_zentrova_game_test_GlHooks_softwareFrame(JNIEnv* env, jclass) {

@@ -98,11 +98,10 @@ TEST(GameApplication, StartUpDecodesAheadThePicturesAGameScreenOpensWith) {
     GameApplication app;
     ASSERT_TRUE(harness.launch(app));
     for (const char* picture : {"main_gameimage.png", "help_gameimage.png", "main_font.png"}) {
-        EXPECT_TRUE(
-            engine::DecodeAhead::isRequested(engine::FileUtils::getInstance().fullPathForFilename(picture)))
+        EXPECT_TRUE(engine::Director::getInstance()->getDecodeAhead().isRequested(
+            engine::FileUtils::getInstance().fullPathForFilename(picture)))
             << picture;
     }
-    engine::DecodeAhead::clear();
 }
 
 TEST(GameApplication, StartUpSucceedsWithoutSoundsOrSheets) {

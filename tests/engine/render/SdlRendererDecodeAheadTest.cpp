@@ -35,9 +35,10 @@ void drawFrame(SdlRenderer& renderer, const Texture* texture) {
     renderer.endFrame();
 }
 
+// Each test has a decode ahead of its own, the current one (there is no director).
 class SdlRendererDecodeAheadTest : public ::testing::Test {
 protected:
-    ~SdlRendererDecodeAheadTest() override { DecodeAhead::clear(); }
+    void SetUp() override { ASSERT_EQ(DecodeAhead::current(), &ahead); }
 
     static std::unique_ptr<SdlRenderer> makeOffscreen() {
         std::string error;
@@ -45,6 +46,8 @@ protected:
         EXPECT_TRUE(renderer) << error;
         return renderer;
     }
+
+    DecodeAhead ahead;
 };
 
 // The pixels of a frame with the sheet decoded when it is drawn.
@@ -58,22 +61,17 @@ std::vector<std::uint8_t> referenceFrame() {
     return plain->readPixels().rgba;
 }
 
-TEST_F(SdlRendererDecodeAheadTest, APictureIsDecodedIntoItsTextureAndDrawnWithTheSamePixels) {
+TEST_F(SdlRendererDecodeAheadTest, APictureIsUploadedAtAFrameStartAndDrawnWithTheSamePixels) {
     const std::vector<std::uint8_t> reference = referenceFrame();
     auto renderer = makeOffscreen();
     ASSERT_TRUE(renderer);
-    ASSERT_TRUE(DecodeAhead::request(kSheet));
-    // It waits for a frame in which the renderer can keep textures: not the one that makes the buffer.
+    ASSERT_TRUE(ahead.request(kSheet));
+    ahead.finishAll();
+    // Not in the frame that makes the buffer; in the next one.
     drawFrame(*renderer, nullptr);
-    EXPECT_EQ(renderer->getLentCount(), 0u);
+    EXPECT_EQ(renderer->getUploadedAheadCount(), 0u);
     drawFrame(*renderer, nullptr);
-    // Decoded into a texture (kept at once if the worker was quick), so there are no pixels to take.
-    EXPECT_EQ(renderer->getLentCount() + renderer->getUploadedAheadCount(), 1u);
-    EXPECT_FALSE(DecodeAhead::take(kSheet).has_value());
-    DecodeAhead::finishAll();
-    drawFrame(*renderer, nullptr);
-    EXPECT_FALSE(DecodeAhead::isRequested(kSheet));
-    EXPECT_EQ(renderer->getLentCount(), 0u);
+    EXPECT_FALSE(ahead.isRequested(kSheet));
     EXPECT_EQ(renderer->getUploadedAheadCount(), 1u);
 
     RefPtr<Texture> sheet = Texture::createWithFile("sheet.png", kSheet);
@@ -93,21 +91,20 @@ TEST_F(SdlRendererDecodeAheadTest, ATextureDrawnWhileItsDecodeRunsIsGivenThatDec
     auto renderer = makeOffscreen();
     ASSERT_TRUE(renderer);
     drawFrame(*renderer, nullptr);
-    ASSERT_TRUE(DecodeAhead::request(kSheet));
+    ASSERT_TRUE(ahead.request(kSheet));
     RefPtr<Texture> sheet = Texture::createWithFile("sheet.png", kSheet);
-    // The frame lends the texture, then draws it at once.
+    // Uploaded ahead at the frame's start if the worker was quick, else taken by the texture.
     drawFrame(*renderer, sheet.get());
-    EXPECT_FALSE(DecodeAhead::isRequested(kSheet));
-    EXPECT_EQ(renderer->getLentCount(), 0u);
+    EXPECT_FALSE(ahead.isRequested(kSheet));
+    EXPECT_EQ(renderer->getUploadedAheadCount(), 0u);
     EXPECT_EQ(renderer->getTextureCount(), 1u);
     EXPECT_EQ(renderer->readPixels().rgba, reference);
 }
 
 TEST_F(SdlRendererDecodeAheadTest, OneCopyIsUploadedAFrameAndARemadeBufferDecodesThemAgain) {
-    // Requested before any renderer: decoded into memory of their own, then copied.
-    ASSERT_TRUE(DecodeAhead::request(kSheet));
-    ASSERT_TRUE(DecodeAhead::request(kTiles));
-    DecodeAhead::finishAll();
+    ASSERT_TRUE(ahead.request(kSheet));
+    ASSERT_TRUE(ahead.request(kTiles));
+    ahead.finishAll();
     auto renderer = makeOffscreen();
     ASSERT_TRUE(renderer);
     // None in the frame that makes the buffer, then one a frame.
@@ -120,34 +117,12 @@ TEST_F(SdlRendererDecodeAheadTest, OneCopyIsUploadedAFrameAndARemadeBufferDecode
     renderer->beginFrame(bigger);
     renderer->endFrame();
     EXPECT_EQ(renderer->getUploadedAheadCount(), 0u);
-    EXPECT_TRUE(DecodeAhead::isRequested(kSheet));
-    EXPECT_TRUE(DecodeAhead::isRequested(kTiles));
+    EXPECT_TRUE(ahead.isRequested(kSheet));
+    EXPECT_TRUE(ahead.isRequested(kTiles));
+    ahead.finishAll();
     renderer->beginFrame(bigger);
-    EXPECT_EQ(renderer->getLentCount() + renderer->getUploadedAheadCount(), 2u);
-    DecodeAhead::finishAll();
     renderer->beginFrame(bigger);
     EXPECT_EQ(renderer->getUploadedAheadCount(), 2u);
-}
-
-TEST_F(SdlRendererDecodeAheadTest, ARendererThatGoesWaitsForItsDecodesAndLeavesTheWaitingOnesToTheNext) {
-    auto renderer = makeOffscreen();
-    ASSERT_TRUE(renderer);
-    drawFrame(*renderer, nullptr);
-    ASSERT_TRUE(DecodeAhead::request(kSheet));
-    drawFrame(*renderer, nullptr);
-    ASSERT_EQ(renderer->getLentCount() + renderer->getUploadedAheadCount(), 1u);
-    ASSERT_TRUE(DecodeAhead::request(kTiles));
-    // The sheet's worker may still write into the texture: the renderer waits before freeing it.
-    renderer.reset();
-    EXPECT_EQ(DecodeAhead::getTarget(), nullptr);
-    EXPECT_FALSE(DecodeAhead::isRequested(kSheet));
-    EXPECT_TRUE(DecodeAhead::isRequested(kTiles));
-
-    auto next = makeOffscreen();
-    ASSERT_TRUE(next);
-    drawFrame(*next, nullptr);
-    drawFrame(*next, nullptr);
-    EXPECT_EQ(next->getLentCount() + next->getUploadedAheadCount(), 1u);
 }
 
 }  // namespace

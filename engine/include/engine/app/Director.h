@@ -14,6 +14,7 @@
 namespace engine {
 
 class ActionManager;
+class DecodeAhead;
 class EventDispatcher;
 class Renderer;
 class Scene;
@@ -109,6 +110,8 @@ public:
     ActionManager* getActionManager() const { return m_actionManager.get(); }
     /// The dispatcher of touch events.
     EventDispatcher* getEventDispatcher() const { return m_eventDispatcher.get(); }
+    /// The decoding of pictures ahead of the screens that draw them (also `DecodeAhead::current()`).
+    DecodeAhead& getDecodeAhead() const { return *m_decodeAhead; }
 
     /// Queues `function` to run at the start of the next `mainLoop` step; callable from any thread.
     void performFunctionInMainThread(std::function<void()> function);
@@ -129,6 +132,8 @@ private:
     void setRunningScene(RefPtr<Scene> scene);
     void drawScene();
 
+    // First, so that it goes last: nodes that end with the director may still request pictures.
+    std::unique_ptr<DecodeAhead> m_decodeAhead;
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<EventDispatcher> m_eventDispatcher;

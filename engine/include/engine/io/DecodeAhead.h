@@ -1,66 +1,73 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
 
-/// Lends memory for pictures decoded ahead: a renderer whose textures are plain memory (the software
-/// one) has the worker decode straight into a texture, so that the picture is never held twice.
-class DecodeAheadTarget {
-public:
-    /// Memory of `width` × `height` × 4 bytes for the picture at `fullPath` to be decoded into; it stays
-    /// lent until `DecodeAhead::takeInPlace` of that path. Null to have it decoded into memory of its own.
-    virtual std::uint8_t* lend(const std::string& fullPath, int width, int height) = 0;
-
-protected:
-    ~DecodeAheadTarget() = default;
-};
-
 /// Decodes picture files on worker threads before a screen draws them, so that the frame in which the
-/// screen opens does not stall on the decode. The file is read on the calling (main) thread and only its
-/// bytes go to the worker; the pixels wait until a texture of that file first asks for them
-/// (`Texture::pixels`), which takes them instead of decoding, or, decoded into a target's memory, until
-/// the target takes them. Main thread only.
+/// screen opens does not stall on the decode. The file is read on the main thread, within the image
+/// limits of `ReadLimits.h`, and only its bytes go to the worker; the pixels wait until a texture of that
+/// file first asks for them (`Texture::pixels`) or a renderer uploads them ahead, which takes them
+/// instead of decoding. When no thread can be started the picture is decoded on the calling thread.
+///
+/// One instance, owned by the director, which makes it on the main thread; `current()` reaches it. It is
+/// used from that thread only: a call from any other is refused with one log line.
 class DecodeAhead {
 public:
+    /// Starts a worker thread running `decode`; throws `std::system_error` when no thread can be made, as
+    /// `std::thread` does (the decode then runs on the calling thread). Tests replace it to make it fail.
+    using StartThread = std::function<std::thread(std::function<void()> decode)>;
+
+    DecodeAhead();
+    explicit DecodeAhead(StartThread startThread);
+    /// Waits for the workers still running.
+    ~DecodeAhead();
+    DecodeAhead(const DecodeAhead&) = delete;
+    DecodeAhead& operator=(const DecodeAhead&) = delete;
+
+    /// The first made of the instances alive (the director's, in the game), or null when there is none.
+    static DecodeAhead* current();
+
     /// Turns requests on or off (on at start). A host that draws only now and then (headless) turns them
     /// off: a decode nobody takes would hold its pixels for the rest of the run.
-    static void setEnabled(bool isEnabled);
-    /// Requests made while a target is set wait until `startWaiting` lends them its memory. Those still
-    /// waiting when the target goes wait for the next one (or are decoded by whoever takes them, or start
-    /// when requested again with no target).
-    static void setTarget(DecodeAheadTarget* target);
-    /// The target set, or null.
-    static DecodeAheadTarget* getTarget();
-    /// Starts every request waiting for the target's memory (a renderer calls it at the start of a frame
-    /// in which it can keep textures).
-    static void startWaiting();
-    /// Starts decoding the picture at `fullPath` unless it is already waiting or being decoded; false
-    /// (nothing started) when the file cannot be read or requests are off.
-    static bool request(const std::string& fullPath);
-    /// The decoded RGBA rows of `fullPath` with its size when it was requested, waiting for the worker if
-    /// it has not finished; nothing when it was not requested or failed to decode. Forgets it. A request
-    /// still waiting is forgotten too (the caller decodes); one decoded into lent memory is not given.
+    void setEnabled(bool isEnabled);
+    /// Starts decoding the picture at `fullPath` unless it is already requested; false (nothing started)
+    /// when requests are off, or the file cannot be read, is not a PNG or is past the image limits (its
+    /// texture says why when it is drawn).
+    bool request(const std::string& fullPath);
+    /// The decoded RGBA rows of `fullPath` with its size, waiting for the worker if it has not finished;
+    /// nothing when it was not requested or failed to decode. Forgets it.
     struct Pixels {
         int width = 0;
         int height = 0;
         std::vector<std::uint8_t> rgba;
     };
-    static std::optional<Pixels> take(const std::string& fullPath);
-    /// For a picture being decoded into lent memory: waits for the worker and forgets the request; true
-    /// when the memory now holds the picture. False, and nothing forgotten, for any other request.
-    static bool takeInPlace(const std::string& fullPath);
+    std::optional<Pixels> take(const std::string& fullPath);
     /// The files requested, not yet taken, whose worker has finished: they are given without waiting.
-    static std::vector<std::string> finished();
+    std::vector<std::string> finished() const;
     /// True while `fullPath` is requested and not yet taken.
-    static bool isRequested(const std::string& fullPath);
-    /// Waits for every worker to finish (the decoded pixels stay to be taken; waiting requests stay).
-    static void finishAll();
-    /// Waits for the workers and drops every request not taken (lent memory is no longer written).
-    static void clear();
+    bool isRequested(const std::string& fullPath) const;
+    /// Waits for every worker to finish (the decoded pixels stay to be taken).
+    void finishAll();
+    /// Waits for the workers and drops every request not taken.
+    void clear();
+
+private:
+    struct Request;
+    /// True on the thread that made the instance; otherwise logs the refused call `what`.
+    bool isOnOwnThread(const char* what) const;
+
+    StartThread m_startThread;
+    std::thread::id m_ownThread;
+    bool m_isEnabled = true;
+    std::map<std::string, std::unique_ptr<Request>> m_requests;
 };
 
 }  // namespace engine

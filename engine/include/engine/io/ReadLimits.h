@@ -22,6 +22,10 @@ constexpr std::uint64_t kFontFileBytes = 1u << 20;
 constexpr std::uint64_t kImageFileBytes = 32u << 20;
 /// Pixels of one image, 4096 × 4096: 64 MB once decoded (the largest sheet is 2048 × 1412).
 constexpr long long kImagePixels = 4096LL * 4096LL;
+/// True for an image of `width` × `height` pixels within `kImagePixels`.
+constexpr bool isWithinImagePixels(long long width, long long height) {
+    return width * height <= kImagePixels;
+}
 /// A sound file (under 110 KB).
 constexpr std::uint64_t kSoundFileBytes = 16u << 20;
 /// A strings file (under 20 KB).

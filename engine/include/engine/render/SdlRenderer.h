@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/DecodeAhead.h"
 #include "engine/io/Texture.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -28,12 +27,10 @@ namespace engine {
 /// once and kept until the texture goes (or the frame buffer is remade); a file texture's decoded pixels
 /// are dropped once uploaded. A picture decoded ahead is uploaded at the start of a frame once its decode
 /// has finished (one a frame, not in a frame that remakes the buffer), before any texture of its file is
-/// drawn, so the frame a screen opens in does not pay for it. The offscreen renderer is the target of the
-/// decodes ahead requested while it lives (the newest one, when there are several): they are decoded
-/// straight into its textures' memory, so that no picture is ever held twice. Offscreen, one-colour
-/// rectangles and sprites at their texture's own size are blended by the renderer itself, with the
-/// arithmetic SDL would use, so every pixel is SDL's.
-class SdlRenderer : public Renderer, public TextureReleaseListener, public DecodeAheadTarget {
+/// drawn, so the frame a screen opens in does not pay for it. Offscreen, one-colour rectangles and
+/// sprites at their texture's own size are blended by the renderer itself, with the arithmetic SDL would
+/// use, so every pixel is SDL's.
+class SdlRenderer : public Renderer, public TextureReleaseListener {
 public:
     /// A renderer drawing on a memory surface; needs no video subsystem. Null with `error` set on failure.
     static std::unique_ptr<SdlRenderer> createOffscreen(std::string& error);
@@ -71,25 +68,16 @@ public:
     /// Number of pictures decoded ahead and uploaded that no texture has drawn yet.
     std::size_t getUploadedAheadCount() const { return m_uploadedAhead.size(); }
 
-    /// Number of pictures being decoded ahead into this renderer's textures.
-    std::size_t getLentCount() const { return m_lent.size(); }
-
     /// Destroys the upload of `texture`, which is going.
     void textureReleased(const Texture& texture) override;
-    /// A new texture of that size, locked for the decode to write into (offscreen only).
-    std::uint8_t* lend(const std::string& fullPath, int width, int height) override;
 
 private:
     SdlRenderer();
     bool makeFrameBuffer(int width, int height);
     void destroyTextures();
     SDL_Texture* upload(const Texture* texture);
-    /// Uploads one picture whose decode ahead has finished, keyed by its file until a texture draws it;
-    /// the pictures decoded into lent textures are all kept so, as they cost no copy.
+    /// Uploads one picture whose decode ahead has finished, keyed by its file until a texture draws it.
     void uploadOneDecodedAhead();
-    /// The lent texture of `path`, unlocked, once its decode has finished (waiting for it); null when
-    /// none was lent or the decode failed.
-    SDL_Texture* takeLent(const std::string& path);
     /// Keeps `uploaded` as the picture of `path` decoded ahead, until a texture of that file draws it.
     void keepAhead(const std::string& path, SDL_Texture* uploaded);
     /// The texture decoded ahead for `texture`'s file, if it has its size.
@@ -128,8 +116,6 @@ private:
     std::map<const Texture*, SDL_Texture*> m_textures;
     // Pictures decoded ahead and uploaded, by file, waiting for the first texture of that file to draw.
     std::map<std::string, SDL_Texture*> m_uploadedAhead;
-    // Textures lent to decodes ahead, locked, by file.
-    std::map<std::string, SDL_Texture*> m_lent;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/io/DecodeAhead.h"
 
 namespace engine {
 namespace {
@@ -260,7 +261,6 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(std::string& error) {
         error = std::string("offscreen renderer: ") + SDL_GetError();
         return nullptr;
     }
-    DecodeAhead::setTarget(renderer.get());
     return renderer;
 }
 
@@ -310,12 +310,6 @@ void SdlRenderer::destroyTextures() {
         SDL_DestroyTexture(uploaded);
     }
     m_uploadedAhead.clear();
-    while (!m_lent.empty()) {
-        // Waits for the worker writing into it.
-        if (SDL_Texture* lent = takeLent(m_lent.begin()->first)) {
-            SDL_DestroyTexture(lent);
-        }
-    }
 }
 
 void SdlRenderer::textureReleased(const Texture& texture) {
@@ -329,9 +323,6 @@ void SdlRenderer::textureReleased(const Texture& texture) {
 }
 
 SdlRenderer::~SdlRenderer() {
-    if (DecodeAhead::getTarget() == this) {
-        DecodeAhead::setTarget(nullptr);
-    }
     Texture::removeReleaseListener(this);
     destroyTextures();
     if (m_frameTarget) {
@@ -366,10 +357,8 @@ bool SdlRenderer::makeFrameBuffer(int width, int height) {
         // Textures belong to the software renderer, which belongs to the surface: all go together, and
         // the pictures decoded ahead are decoded again for the new one.
         std::vector<std::string> decodedAhead;
-        for (const auto* kept : {&m_uploadedAhead, &m_lent}) {
-            for (const auto& [path, uploaded] : *kept) {
-                decodedAhead.push_back(path);
-            }
+        for (const auto& [path, uploaded] : m_uploadedAhead) {
+            decodedAhead.push_back(path);
         }
         destroyTextures();
         if (m_renderer) {
@@ -387,8 +376,10 @@ bool SdlRenderer::makeFrameBuffer(int width, int height) {
         if (!m_renderer) {
             return false;
         }
-        for (const std::string& path : decodedAhead) {
-            (void)DecodeAhead::request(path);
+        if (DecodeAhead* ahead = DecodeAhead::current()) {
+            for (const std::string& path : decodedAhead) {
+                (void)ahead->request(path);
+            }
         }
     }
     m_width = width;
@@ -418,9 +409,6 @@ void SdlRenderer::beginFrame(const FrameSetup& setup) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     // A frame with a new buffer (the first one, at start-up) uploads again all it draws: it waits.
     if (!remakes) {
-        if (DecodeAhead::getTarget() == this) {
-            DecodeAhead::startWaiting();
-        }
         uploadOneDecodedAhead();
     }
 }
@@ -439,51 +427,6 @@ SDL_Texture* SdlRenderer::createTexture(int width, int height, const std::string
     return created;
 }
 
-std::uint8_t* SdlRenderer::lend(const std::string& fullPath, int width, int height) {
-    if (!m_surface || m_hasFailed) {
-        return nullptr;
-    }
-    // One left by decodes that were dropped is no longer written into.
-    const auto stale = m_lent.find(fullPath);
-    if (stale != m_lent.end()) {
-        SDL_DestroyTexture(stale->second);
-        m_lent.erase(stale);
-    }
-    SDL_Texture* lent = createTexture(width, height, fullPath);
-    if (!lent) {
-        return nullptr;
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(lent, nullptr, &pixels, &pitch) != 0) {
-        SDL_DestroyTexture(lent);
-        return nullptr;
-    }
-    if (pitch != width * 4) {
-        SDL_UnlockTexture(lent);
-        SDL_DestroyTexture(lent);
-        return nullptr;
-    }
-    m_lent.emplace(fullPath, lent);
-    return static_cast<std::uint8_t*>(pixels);
-}
-
-SDL_Texture* SdlRenderer::takeLent(const std::string& path) {
-    const auto found = m_lent.find(path);
-    if (found == m_lent.end()) {
-        return nullptr;
-    }
-    SDL_Texture* lent = found->second;
-    const bool isDecoded = DecodeAhead::takeInPlace(path);
-    m_lent.erase(found);
-    SDL_UnlockTexture(lent);
-    if (!isDecoded) {
-        SDL_DestroyTexture(lent);
-        return nullptr;
-    }
-    return lent;
-}
-
 void SdlRenderer::keepAhead(const std::string& path, SDL_Texture* uploaded) {
     // A newer decode of the same file replaces an older upload nobody drew.
     const auto [found, isNew] = m_uploadedAhead.emplace(path, uploaded);
@@ -494,14 +437,12 @@ void SdlRenderer::keepAhead(const std::string& path, SDL_Texture* uploaded) {
 }
 
 void SdlRenderer::uploadOneDecodedAhead() {
-    for (const std::string& path : DecodeAhead::finished()) {
-        if (m_lent.count(path) != 0) {
-            if (SDL_Texture* lent = takeLent(path)) {
-                keepAhead(path, lent);
-            }
-            continue;
-        }
-        std::optional<DecodeAhead::Pixels> decoded = DecodeAhead::take(path);
+    DecodeAhead* ahead = DecodeAhead::current();
+    if (!ahead) {
+        return;
+    }
+    for (const std::string& path : ahead->finished()) {
+        std::optional<DecodeAhead::Pixels> decoded = ahead->take(path);
         if (!decoded) {
             continue;
         }
@@ -523,8 +464,6 @@ SDL_Texture* SdlRenderer::takeAhead(const Texture& texture) {
     if (uploaded != m_uploadedAhead.end()) {
         ahead = uploaded->second;
         m_uploadedAhead.erase(uploaded);
-    } else {
-        ahead = takeLent(texture.getPath());
     }
     if (!ahead) {
         return nullptr;

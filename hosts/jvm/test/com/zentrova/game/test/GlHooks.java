@@ -16,6 +16,8 @@ final class GlHooks {
     static native String makeContext(int width, int height, int[] attributes);
     /** Destroys the context, as a lost surface takes it. */
     static native void dropContext();
+    /** Ends the frame drawn into the context, as a GL view's buffer swap does. */
+    static native void endFrame();
     /** The running screen drawn by the software renderer in the view's frame, RGBA rows from the top. */
     static native byte[] softwareFrame();
 }
