@@ -89,6 +89,55 @@ TEST(CommandsTest, CheckPrintsMovesOrEveryProblem) {
     EXPECT_NE(bad.err.find("cells_bottom_first.tmx: object 6:"), std::string::npos) << bad.err;
 }
 
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The designer's loop: check warns of a missing hint, hint writes it, an edit makes it stale.
+TEST(CommandsTest, HintRebuildsTheHintThatCheckFindsMissingOrStale) {
+    const testsupport::TempDirectory folder;
+    const std::string dir = folder.path() + "/";
+    const std::string stage = dir + "ramp.tmx";
+    writeText(stage, readText(fixture("good.tmx")));
+    const Outcome missing = run({"check", stage});
+    EXPECT_EQ(missing.status, 0) << "a warning, not a problem";
+    EXPECT_EQ(missing.err, stage +
+                               ": warning: has no hint file: the hint button would show nothing "
+                               "(stagekit hint FILE writes one)\n");
+
+    const Outcome hint = run({"hint", stage});
+    ASSERT_EQ(hint.status, 0) << hint.err;
+    EXPECT_EQ(hint.out, dir + "hint_ramp.tmx: the solved position of 3 moves\n");
+    EXPECT_EQ(run({"check", stage}).err, "");
+
+    const std::string committed = std::string(ZENTROVA_ASSET_DIR) + "/stages/";
+    writeText(stage, readText(committed + "stage_120.tmx"));
+    EXPECT_NE(run({"check", stage}).err.find("ramp.tmx: warning: its hint does not show this stage solved"),
+              std::string::npos);
+    ASSERT_EQ(run({"hint", stage}).status, 0);
+    EXPECT_EQ(run({"check", stage}).err, "");
+    EXPECT_EQ(readText(dir + "hint_ramp.tmx"), readText(committed + "hint_stage_120.tmx"))
+        << "the same file as the committed hint";
+
+    const std::string broken = dir + "broken.tmx";
+    writeText(broken, readText(fixture("unsolvable.tmx")));
+    const Outcome refused = run({"hint", broken});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("broken.tmx: no hint written"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::ifstream(dir + "hint_broken.tmx").good());
+    EXPECT_EQ(run({"hint"}).status, 2);
+    for (const char* name : {"ramp.tmx", "hint_ramp.tmx", "broken.tmx"}) {
+        std::remove((dir + name).c_str());
+    }
+}
+
 TEST(CommandsTest, CheckOverASetReportsNearPairsAndTails) {
     const testsupport::TempDirectory folder;
     const std::string dir = folder.path() + "/";

@@ -31,6 +31,7 @@ const char* const kUsage =
     "                         [--restart-after N] [--max-states N] [--from BOARD] [--avoid DIR]\n"
     "                         [--out POOL]\n"
     "       stagekit write --board STRING --stage N [--out DIR]\n"
+    "       stagekit hint FILE.tmx...\n"
     "       stagekit stages --out DIR [--count N] [--keep DIR] [--distance N] POOL...\n"
     "       stagekit bodies --out DIR\n"
     "       stagekit render FILE.tmx OUT.png [--set DIR]\n"
@@ -52,7 +53,13 @@ const std::map<std::string, std::string>& commandHelp() {
          "  with its object id. Given several stages it also compares them: every pair fewer than N\n"
          "  cells apart (default 6; the 36 cells compared as player, car up and down, car left and\n"
          "  right, walls as empty) and every stage that starts on another's optimal solution (its tail).\n"
-         "  Exit 1 on any problem, near pair or tail.\n"},
+         "  A stage without a hint file beside it (hint_ and its name), or whose hint no longer shows\n"
+         "  it solved, gets a warning. Exit 1 on any problem, near pair or tail.\n"},
+        {"hint",
+         "stagekit hint FILE.tmx...\n"
+         "  Writes the hint file of each good stage beside it (hint_ and its name): the stage's\n"
+         "  position after an optimal solution, as the hint button shows it. Exit 1 when a stage has\n"
+         "  problems (nothing is written for it).\n"},
         {"generate",
          "stagekit generate --seed N [--iterations N] [--min-moves N] [--pieces MIN-MAX]\n"
          "                  [--restart-after N] [--max-states N] [--from BOARD] [--avoid DIR] [--out POOL]\n"
@@ -233,6 +240,17 @@ bool reportSet(const std::vector<std::string>& paths, const std::vector<StageSha
     return set.nearPairs.empty() && set.tails.empty();
 }
 
+// Every problem of a stage, "FILE: object ID: reason" a line.
+void printProblems(const std::string& path, const StageReport& report, std::ostream& err) {
+    for (const StageProblem& problem : report.problems) {
+        err << path << ": ";
+        if (problem.objectId != 0) {
+            err << "object " << problem.objectId << ": ";
+        }
+        err << problem.reason << "\n";
+    }
+}
+
 int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> files;
     const auto options = parseOptions(args, 1, files);
@@ -254,15 +272,14 @@ int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::o
             continue;
         }
         const StageReport report = StageCheck::check(*map);
-        for (const StageProblem& problem : report.problems) {
-            err << path << ": ";
-            if (problem.objectId != 0) {
-                err << "object " << problem.objectId << ": ";
-            }
-            err << problem.reason << "\n";
-        }
+        printProblems(path, report, err);
         if (report.problems.empty()) {
-            out << path << ": " << report.moves << " moves\n";
+            out << path << ": " << movesText(report.moves) << "\n";
+            std::string hintError;
+            const auto hint = TmxFile::read(hintPathFor(path), hintError);
+            if (const std::string stale = StageCheck::hintProblem(*report.puzzle, hint); !stale.empty()) {
+                err << path << ": warning: " << stale << "\n";
+            }
             goodPaths.push_back(path);
             shapes.push_back(stageShape(*report.puzzle));
         } else {
@@ -312,6 +329,39 @@ int writeCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     out << stagePath << "\n" << hintPath << "\n";
     return 0;
+}
+
+int hintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> files;
+    const auto options = parseOptions(args, 1, files);
+    if (files.empty() || !options.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    int status = 0;
+    for (const std::string& path : files) {
+        std::string error;
+        const auto map = TmxFile::read(path, error);
+        if (!map) {
+            err << error << "\n";
+            status = 1;
+            continue;
+        }
+        const StageReport report = StageCheck::check(*map);
+        if (!report.problems.empty()) {
+            printProblems(path, report, err);
+            err << path << ": no hint written\n";
+            status = 1;
+            continue;
+        }
+        const std::string hintPath = hintPathFor(path);
+        if (!TmxFile::save(StageWriter::hintMap(StageWriter::solvedPosition(*report.puzzle)), hintPath)) {
+            err << "stagekit hint: cannot write " << hintPath << "\n";
+            return 2;
+        }
+        out << hintPath << ": the solved position of " << movesText(report.moves) << "\n";
+    }
+    return status;
 }
 
 // The stages of a folder, stage_001.tmx upward until one is missing; false (error set) on a bad one.
@@ -584,7 +634,7 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     static const std::map<std::string, Command> commands = {
         {"solve", solveCommand},   {"check", checkCommand},   {"generate", generateCommand},
         {"write", writeCommand},   {"stages", stagesCommand}, {"bodies", bodiesCommand},
-        {"render", renderCommand},
+        {"render", renderCommand}, {"hint", hintCommand},
     };
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         return helpCommand(args, out, err);
