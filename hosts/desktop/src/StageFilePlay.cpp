@@ -171,13 +171,9 @@ std::string StageFilePlay::prepare() {
     }
     const int number = stageNumberInFileName(path.string());
     m_stage = number > 0 ? number : 1;
-    // The folder the game finds the stage in, for the map's references relative to itself.
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    const auto disk = std::make_shared<engine::DiskFileSystem>();
-    files.setFileSystem(std::make_shared<StageFileSystem>(disk, path.string(), m_stage));
-    const std::string found = files.fullPathForFilename(GameLayer::stageFileName(m_stage));
-    files.setFileSystem(std::make_shared<StageFileSystem>(disk, path.string(), m_stage,
-                                                          fs::path(found).parent_path().string()));
+    m_path = path.string();
+    engine::FileUtils::getInstance().setFileSystem(
+        std::make_shared<StageFileSystem>(std::make_shared<engine::DiskFileSystem>(), m_path, m_stage));
     if (!m_isVerbose) {
         engine::setLogStderrPriority(engine::LogPriority::Info);
     }
@@ -192,6 +188,12 @@ std::string StageFilePlay::readFile() const {
 }
 
 void StageFilePlay::start() {
+    // The folder the game finds the stage in (the search folders are set by now): what the map names
+    // relative to itself is looked for beside the stage file first.
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string found = files.fullPathForFilename(GameLayer::stageFileName(m_stage));
+    files.setFileSystem(std::make_shared<StageFileSystem>(std::make_shared<engine::DiskFileSystem>(), m_path,
+                                                          m_stage, fs::path(found).parent_path().string()));
     loadStamped(FileStamp::of(m_file));
     m_nextLook = Clock::now() + kLookInterval;
     m_nextFrame = Clock::now();

@@ -62,6 +62,7 @@ private:
     void show(const std::vector<std::string>& problems);
 
     std::string m_file;
+    std::string m_path;  // the file's absolute path
     bool m_isWatching = false;
     bool m_isVerbose = false;
     int m_stage = 1;
