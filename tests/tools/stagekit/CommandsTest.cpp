@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "TempDirectory.h"
+#include "stagekit/Notation.h"
 #include "stagekit/StageCheck.h"
+#include "stagekit/StageWriter.h"
 
 namespace stagekit {
 namespace {
@@ -207,6 +209,47 @@ TEST(CommandsTest, WriteGivesAStageThatChecksAndRendersAndBodiesAreWritten) {
     EXPECT_EQ(std::remove(dir.c_str()), 0) << "only the files written are left";
     EXPECT_EQ(run({"write", "--board", "oooooooooooooooooooooooooooooooooooo", "--stage", "1"}).status, 2);
     EXPECT_EQ(run({"write", "--board", kBoard}).status, 2);
+}
+
+// Stages to add to a set: numbered after it, hard enough, and none near one of its stages.
+TEST(CommandsTest, StagesToAddAreNumberedOnAndKeptAwayFromTheSet) {
+    const testsupport::TempDirectory folder;
+    const std::string dir = folder.path() + "/";
+    const std::string committed = std::string(ZENTROVA_ASSET_DIR) + "/stages";
+    const std::string pool = dir + "add.pool";
+    {
+        std::ofstream out(pool);
+        out << "3 " << kBoard << " 4\n";
+        for (const int stage : {120, 150}) {
+            std::string error;
+            const auto map = TmxFile::read(committed + "/" + StageWriter::stageFileName(stage), error);
+            ASSERT_TRUE(map.has_value()) << error;
+            const StageReport report = StageCheck::check(*map);
+            ASSERT_TRUE(report.problems.empty());
+            out << report.moves << " " << Notation::format(*report.puzzle) << " 9\n";
+        }
+    }
+    const Outcome added =
+        run({"stages", "--out", dir, "--count", "2", "--first", "201", "--min-moves", "4", pool});
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_NE(added.out.find("wrote stages 201 to 202 into " + dir), std::string::npos) << added.out;
+    EXPECT_FALSE(std::ifstream(dir + "stage_001.tmx").good());
+    const Outcome check = run({"check", dir + "stage_201.tmx", dir + "stage_202.tmx"});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out.find(": 3 moves"), std::string::npos) << "the 3-move puzzle is left out";
+
+    const Outcome away =
+        run({"stages", "--out", dir, "--count", "1", "--min-moves", "4", "--avoid", committed, pool});
+    EXPECT_EQ(away.status, 1);
+    EXPECT_NE(
+        away.err.find("only 0 distinct puzzles of 4 moves or more away from the stages of " + committed),
+        std::string::npos)
+        << away.err;
+    EXPECT_EQ(run({"stages", "--out", dir, "--first", "0", pool}).status, 2);
+    for (const char* name : {"stage_201.tmx", "hint_stage_201.tmx", "stage_202.tmx", "hint_stage_202.tmx",
+                             "STAGES.md", "add.pool"}) {
+        EXPECT_EQ(std::remove((dir + name).c_str()), 0) << name;
+    }
 }
 
 TEST(CommandsTest, StagesNeedsEnoughDistinctPuzzles) {
