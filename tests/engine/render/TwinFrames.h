@@ -3,16 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/FileUtils.h"
 #include "engine/io/SpriteFrameCache.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/Renderer.h"
 
-// The frames of the twin sheets (the same trimmed pictures, stored upright in one and turned in the
+// The frames of the twin sheets (tests/fixtures/render/twins, made by make_twins.py there) (the same trimmed pictures, stored upright in one and turned in the
 // other), drawn one pixel a point at whole and in-between positions.
 namespace twins {
 
 inline std::string sheet(const char* kind) {
-    return std::string(ZENTROVA_FIXTURE_DIR) + "/render/twins/" + kind + ".plist";
+    return std::string(kind) + ".plist";
 }
 
 inline engine::FrameSetup frameSetup() {
@@ -32,8 +33,13 @@ inline const std::vector<engine::Vec2> kEveryPlace = {
 // cannot be read.
 inline bool drawSheet(engine::Renderer& renderer, const std::string& plist,
                       const std::vector<engine::Vec2>& places = kEveryPlace) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string root = files.getAssetRoot();
+    files.setAssetRoot(ZENTROVA_FIXTURE_DIR "/render/twins");
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
-    if (!cache.addSpriteFramesWithFile(plist)) {
+    const bool added = cache.addSpriteFramesWithFile(plist);
+    files.setAssetRoot(root);
+    if (!added) {
         return false;
     }
     for (const char* name : {"car.png", "tag.png"}) {
