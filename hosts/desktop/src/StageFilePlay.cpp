@@ -248,9 +248,12 @@ void StageFilePlay::load(const std::string& text) {
     auto* game = scene ? dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTagInScene)) : nullptr;
     if (game == nullptr || game->getGameLayer() == nullptr) {
         std::vector<std::string> reasons;
+        // The game screen's own line is about the way back to stage select, which --stage has none of.
+        const std::string name = fs::path(m_file).filename().string() + ": ";
         for (const engine::LogRecord& record : capture.records()) {
-            if (record.priority >= engine::LogPriority::Error) {
-                reasons.push_back(m_file + ": " + record.message);
+            if (record.priority >= engine::LogPriority::Error && record.tag != "GameScene") {
+                const bool named = record.message.rfind(name, 0) == 0;
+                reasons.push_back(m_file + ": " + record.message.substr(named ? name.size() : 0));
             }
         }
         reasons.push_back(m_file + ": the board cannot be built from it");

@@ -55,7 +55,7 @@ TEST_F(StageRunTest, AFileTheBoardCannotUseSaysWhy) {
         const char* line;
     } cases[] = {
         {stageWithTiles("<tileset firstgid=\"1\" source=\"gone.tsx\"/>", kCsvGround),
-         "stage_007.tmx: stage_007.tmx: tileset 'gone.tsx' not found"},
+         "stage_007.tmx: tileset 'gone.tsx' not found\n"},
         {"{ \"type\": \"map\", \"tiledversion\": \"1.8.2\" }",
          "stage_007.tmx: JSON maps are not read: save as TMX"},
         {"", "stage_007.tmx: the file is empty"},
@@ -70,6 +70,7 @@ TEST_F(StageRunTest, AFileTheBoardCannotUseSaysWhy) {
         EXPECT_EQ(run.exitCode, 0) << c.line;
         EXPECT_NE(run.out.find(c.line), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("see the log"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("stage select"), std::string::npos) << "no way back to promise" << run.out;
         EXPECT_TRUE(fs::exists(m_folder / "shots" / "001-StageProblemsLayer.png")) << c.line;
     }
 }
