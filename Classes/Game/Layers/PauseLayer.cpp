@@ -105,7 +105,12 @@ bool PauseLayer::setHint() {
     const engine::Size dialogSize = dialog->getBoundingBox().size;
     const float textY = dialogSize.height - text->getBoundingBox().size.height * 1.75f;
     // A stage without a hint file says so rather than offering a video that would show an empty lot.
-    const bool hasHint = engine::FileUtils::getInstance().isFileExist(hintFileName(getStage()));
+    const std::string hintFile = hintFileName(getStage());
+    const bool hasHint = engine::FileUtils::getInstance().isFileExist(hintFile);
+    if (!hasHint) {
+        engine::logPrint(engine::LogPriority::Warn, "PauseLayer",
+                         "%s: not found; the offer says there is no hint", hintFile.c_str());
+    }
     auto* noHint = hasHint ? nullptr
                            : engine::Label::createWithBMFont(
                                  "select_font_white.fnt",

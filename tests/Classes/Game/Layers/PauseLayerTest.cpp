@@ -261,7 +261,9 @@ TEST_F(PauseLayerTest, VideoReactionsWaitForALaterFrame) {
 TEST_F(PauseLayerTest, AStageWithoutAHintSaysSoAndOffersNoVideo) {
     game.stage = 999;
     ASSERT_FALSE(engine::FileUtils::getInstance().isFileExist(PauseLayer::hintFileName(999)));
+    engine::LogCapture capture;
     ASSERT_NE(open(true), nullptr);
+    EXPECT_EQ(capture.count("hint_stage_999.tmx: not found"), 1) << "a missing asset is named once";
     engine::Sprite* dialog = sprite(3);
     ASSERT_NE(dialog, nullptr);
     auto* text = dynamic_cast<engine::Label*>(dialog->getChildByTag(11));
