@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -136,6 +137,34 @@ TEST(CommandsTest, HintRebuildsTheHintThatCheckFindsMissingOrStale) {
     EXPECT_FALSE(std::ifstream(dir + "hint_broken.tmx").good());
     EXPECT_EQ(run({"hint"}).status, 2);
     for (const char* name : {"ramp.tmx", "hint_ramp.tmx", "broken.tmx"}) {
+        std::remove((dir + name).c_str());
+    }
+}
+
+// A tileset file, or a tileset's picture, that the game would not find beside the stage.
+TEST(CommandsTest, CheckNamesTheTilesetFilesThatAreNotBesideTheStage) {
+    const testsupport::TempDirectory folder;
+    const std::string dir = folder.path() + "/";
+    std::string text = readText(fixture("good.tmx"));
+    text.insert(text.find('>', text.find("<map")) + 1,
+                "\n <tileset firstgid=\"1\" source=\"lot.tsx\"/>\n <tileset firstgid=\"3\" name=\"own\" "
+                "tilewidth=\"8\" tileheight=\"8\"><image source=\"art/own.png\" width=\"8\" "
+                "height=\"8\"/></tileset>");
+    writeText(dir + "ramp.tmx", text);
+    const Outcome missing = run({"check", dir + "ramp.tmx"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("ramp.tmx: names 'lot.tsx', which is not in the stage's folder"),
+              std::string::npos)
+        << missing.err;
+    EXPECT_NE(missing.err.find("ramp.tmx: names 'art/own.png', which is not in the stage's folder"),
+              std::string::npos)
+        << missing.err;
+    writeText(dir + "lot.tsx", "<tileset/>");
+    std::filesystem::create_directory(dir + "art");
+    writeText(dir + "art/own.png", "");
+    EXPECT_EQ(run({"check", dir + "ramp.tmx"}).status, 0);
+    std::filesystem::remove_all(dir + "art");
+    for (const char* name : {"ramp.tmx", "lot.tsx"}) {
         std::remove((dir + name).c_str());
     }
 }

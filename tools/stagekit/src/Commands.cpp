@@ -277,7 +277,14 @@ int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::o
             status = 1;
             continue;
         }
-        const StageReport report = StageCheck::check(*map);
+        StageReport report = StageCheck::check(*map);
+        // The game reads what the map names relative to the map's own folder.
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        for (const std::string& file : map->files) {
+            if (!std::filesystem::exists(std::filesystem::path(folder) / file)) {
+                report.problems.push_back({0, "names '" + file + "', which is not in the stage's folder"});
+            }
+        }
         printProblems(path, report, err);
         if (report.problems.empty()) {
             out << path << ": " << movesText(report.moves) << "\n";

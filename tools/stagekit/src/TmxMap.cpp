@@ -104,6 +104,14 @@ std::optional<TmxMap> TmxFile::parse(const std::string& text, std::string& error
         return std::nullopt;
     }
     readGroups(root, static_cast<float>(map.height * map.tileHeight), map.groups);
+    for (const pugi::xml_node tileset : root.children("tileset")) {
+        const char* file = tileset.attribute("source")
+                               ? tileset.attribute("source").as_string()
+                               : tileset.child("image").attribute("source").as_string();
+        if (*file != '\0') {
+            map.files.emplace_back(file);
+        }
+    }
     return map;
 }
 

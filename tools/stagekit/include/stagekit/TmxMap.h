@@ -33,6 +33,7 @@ struct TmxMap {
     int tileWidth = StageGeometry::kTilePixels;   ///< file pixels
     int tileHeight = StageGeometry::kTilePixels;  ///< file pixels
     std::vector<TmxGroup> groups;                 ///< in file order
+    std::vector<std::string> files;               ///< external tilesets and tileset images it names
 
     /// The first group of that name, or null.
     [[nodiscard]] const TmxGroup* group(const std::string& name) const;
