@@ -248,7 +248,17 @@ protected:
         m_harness->tap(centreOf(*hud->getChildren()[2]));
         auto* layer = dynamic_cast<PauseLayer*>(game.getChildByTag(GameScene::kTagPauseLayer));
         ASSERT_NE(layer, nullptr) << "the hint button offers the hint";
-        m_harness->tap(centreOf(*layer->getChildByTag(4)->getChildren()[0]));
+        const engine::Node* menu = layer->getChildByTag(4);
+        ASSERT_NE(menu, nullptr);
+        if (!engine::FileUtils::getInstance().isFileExist(PauseLayer::hintFileName(game.getStageId()))) {
+            // Without a hint file the offer says there is none; its one button goes back to the game.
+            ASSERT_EQ(menu->getChildren().size(), 1u);
+            m_harness->tap(centreOf(*menu->getChildren()[0]));
+            m_harness->advance(0.5);
+            EXPECT_EQ(game.getChildByTag(GameScene::kTagPauseLayer), nullptr) << "the offer closes";
+            return;
+        }
+        m_harness->tap(centreOf(*menu->getChildren()[0]));
         ASSERT_TRUE(m_videoAds.isShowingAd());
         while (m_videoAds.isShowingAd()) {
             m_videoAds.onFrame();

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/CreateAutoreleased.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
@@ -39,6 +40,9 @@ enum Child {
     kCountFrame = 9,
     kCountLabel = 10,
 };
+
+// Tag of the dialog's "no hint" text, in place of the offer's picture.
+constexpr int kNoHintText = 11;
 
 // One frame at 60 frames per second.
 constexpr float kDeferSeconds = 0.016666668f;
@@ -99,11 +103,29 @@ bool PauseLayer::setHint() {
     dialog->setPosition(center.x, winSize.height * 0.55f);
     addChild(dialog, kDialog, kDialog);
     const engine::Size dialogSize = dialog->getBoundingBox().size;
-    text->setPosition(dialogSize.width / 2.0f,
-                      dialogSize.height - text->getBoundingBox().size.height * 1.75f);
-    dialog->addChild(text);
+    const float textY = dialogSize.height - text->getBoundingBox().size.height * 1.75f;
+    // A stage without a hint file says so rather than offering a video that would show an empty lot.
+    const std::string hintFile = hintFileName(getStage());
+    const bool hasHint = engine::FileUtils::getInstance().isFileExist(hintFile);
+    if (!hasHint) {
+        engine::logPrint(engine::LogPriority::Warn, "PauseLayer",
+                         "%s: not found; the offer says there is no hint", hintFile.c_str());
+    }
+    auto* noHint = hasHint ? nullptr
+                           : engine::Label::createWithBMFont(
+                                 "select_font_white.fnt",
+                                 CommonFunction::getLocalizedString("no_hint", "This stage has no hint."),
+                                 engine::TextAlignment::Center, dialogSize.width * 1.6f);
+    if (noHint != nullptr) {
+        noHint->setScale(0.5f);
+        noHint->setPosition(dialogSize.width / 2.0f, textY);
+        dialog->addChild(noHint, 0, kNoHintText);
+    } else {
+        text->setPosition(dialogSize.width / 2.0f, textY);
+        dialog->addChild(text);
+    }
 
-    auto* menu = engine::Menu::create(yes, no);
+    auto* menu = noHint != nullptr ? engine::Menu::create(no) : engine::Menu::create(yes, no);
     menu->setPosition(center.x, dialog->getPositionY() - yes->getBoundingBox().size.height / 2.0f);
     menu->alignItemsHorizontallyWithPadding(10.0f);
     addChild(menu, kHintMenu, kHintMenu);

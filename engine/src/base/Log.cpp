@@ -11,6 +11,7 @@ namespace {
 std::mutex g_logMutex;
 LogSink g_sink;
 bool g_toStderr = true;
+LogPriority g_stderrPriority = LogPriority::Verbose;
 
 const char* priorityLetter(LogPriority priority) {
     switch (priority) {
@@ -56,7 +57,7 @@ void logWrite(LogPriority priority, const std::string& tag, const std::string& m
     {
         std::lock_guard<std::mutex> lock(g_logMutex);
         sink = g_sink;
-        toStderr = g_toStderr;
+        toStderr = g_toStderr && priority >= g_stderrPriority;
     }
     if (toStderr) {
         std::fprintf(stderr, "%s/%s: %s\n", priorityLetter(priority), tag.c_str(), message.c_str());
@@ -90,6 +91,11 @@ void setLogSink(LogSink sink) {
 void setLogToStderr(bool enabled) {
     std::lock_guard<std::mutex> lock(g_logMutex);
     g_toStderr = enabled;
+}
+
+void setLogStderrPriority(LogPriority priority) {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_stderrPriority = priority;
 }
 
 struct LogCapture::State {

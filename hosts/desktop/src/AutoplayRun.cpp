@@ -18,6 +18,7 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
+#include "stagekit/StageCheck.h"
 
 namespace desktop {
 namespace {
@@ -237,9 +238,9 @@ void AutoplayRun::updateResult(engine::Node& screen, long frame) {
             result->getIsSuccess() && m_player->getState() == autoplay::Autoplayer::State::Cleared;
         outcome.frames = frame - m_gameEnterFrame;
         const bool isSaved = !engine::KeyValueStore::getInstance().hasUnsavedChanges();
-        std::fprintf(stderr, "zentrova: stage %d %s in %d moves (optimal %d), %ld frames%s\n", outcome.stage,
-                     outcome.cleared ? "cleared" : "not cleared", outcome.moves, outcome.optimal,
-                     outcome.frames, isSaved ? "" : "; progress not saved");
+        std::fprintf(stderr, "zentrova: stage %d %s in %s (optimal %d), %ld frames%s\n", outcome.stage,
+                     outcome.cleared ? "cleared" : "not cleared", stagekit::movesText(outcome.moves).c_str(),
+                     outcome.optimal, outcome.frames, isSaved ? "" : "; progress not saved");
         m_player.reset();
         if (!outcome.cleared) {
             fail("stage " + std::to_string(m_stage) + " was not cleared");

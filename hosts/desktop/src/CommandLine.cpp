@@ -196,6 +196,8 @@ const std::vector<CommandLineOption> kOptions = {
      "the game screen straight on that map, on a throw-away store", store<&HostOptions::stageFile>},
     {"--watch", nullptr, Values::None, "", "with --stage: build the screen again whenever the file changes",
      turnOn<&HostOptions::isWatch>},
+    {"--verbose", nullptr, Values::None, "", "with --stage: the debug lines on stderr as well",
+     turnOn<&HostOptions::isVerbose>},
     {"--help", "-h", Values::None, "", "this text", turnOn<&HostOptions::isHelp>},
 };
 

@@ -43,6 +43,7 @@ struct HostOptions {
     bool isDebugPhysics = false;         ///< `--debug-physics`: body outlines over the board from the start
     bool isHelp = false;                 ///< `--help`
     std::string stageFile;               ///< `--stage`: the game screen straight on this map file
+    bool isVerbose = false;              ///< `--verbose`: debug lines on stderr in `--stage` mode too
     bool isWatch = false;                ///< `--watch`: the stage file is loaded again when it changes
 };
 

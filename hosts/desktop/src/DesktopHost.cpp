@@ -221,7 +221,8 @@ int DesktopHost::openOutputs() {
 // The settings store: the throw-away one of `--stage`, else the data folder's; checked for `--autoplay`.
 int DesktopHost::openStore() {
     if (!m_options.stageFile.empty()) {
-        m_stagePlay = std::make_unique<StageFilePlay>(m_options.stageFile, m_options.isWatch);
+        m_stagePlay =
+            std::make_unique<StageFilePlay>(m_options.stageFile, m_options.isWatch, m_options.isVerbose);
         if (const std::string problem = m_stagePlay->prepare(); !problem.empty()) {
             fail(problem);
             return ExitUsage;

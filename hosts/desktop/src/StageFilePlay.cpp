@@ -9,12 +9,15 @@
 #include <memory>
 #include <thread>
 
+#include "Game/Layers/GameLayer.h"
 #include "Scenes/GameMode.h"
 #include "Scenes/GameScene.h"
 #include "StageFileSystem.h"
 #include "engine/app/Director.h"
 #include "engine/base/CreateAutoreleased.h"
+#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/ReadLimits.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -121,14 +124,34 @@ std::vector<std::string> checkStageText(const std::string& file, const std::stri
     if (!problems.empty()) {
         return problems;
     }
-    return {file + ": " + std::to_string(report.moves) + " moves (an optimal play shows " +
-            std::to_string(report.moves - 1) + " on the game's counter)"};
+    std::vector<std::string> lines = {file + ": " + stagekit::movesText(report.moves) +
+                                      " (an optimal play shows " + std::to_string(report.moves - 1) +
+                                      " on the game's counter)"};
+    std::string hintError;
+    const auto hint = stagekit::TmxFile::read(stagekit::hintPathFor(file), hintError);
+    if (const std::string stale = stagekit::StageCheck::hintProblem(*report.puzzle, hint); !stale.empty()) {
+        lines.push_back(file + ": warning: " + stale);
+    }
+    return lines;
 }
 
-StageFilePlay::StageFilePlay(std::string file, bool isWatching)
-    : m_file(std::move(file)), m_isWatching(isWatching) {}
+FileStamp FileStamp::of(const std::string& path) {
+    std::error_code error;
+    FileStamp stamp;
+    stamp.size = fs::file_size(path, error);
+    if (error) {
+        return {};
+    }
+    stamp.time = fs::last_write_time(path, error);
+    stamp.exists = !error;
+    return stamp;
+}
+
+StageFilePlay::StageFilePlay(std::string file, bool isWatching, bool isVerbose)
+    : m_file(std::move(file)), m_isWatching(isWatching), m_isVerbose(isVerbose) {}
 
 StageFilePlay::~StageFilePlay() {
+    engine::setLogStderrPriority(engine::LogPriority::Verbose);
     engine::FileUtils::getInstance().setFileSystem(nullptr);
     if (!m_dataDir.empty()) {
         std::error_code error;
@@ -148,8 +171,12 @@ std::string StageFilePlay::prepare() {
     }
     const int number = stageNumberInFileName(path.string());
     m_stage = number > 0 ? number : 1;
-    engine::FileUtils::getInstance().setFileSystem(std::make_shared<StageFileSystem>(
-        std::make_shared<engine::DiskFileSystem>(), path.string(), m_stage));
+    m_path = path.string();
+    engine::FileUtils::getInstance().setFileSystem(
+        std::make_shared<StageFileSystem>(std::make_shared<engine::DiskFileSystem>(), m_path, m_stage));
+    if (!m_isVerbose) {
+        engine::setLogStderrPriority(engine::LogPriority::Info);
+    }
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     return {};
@@ -161,33 +188,84 @@ std::string StageFilePlay::readFile() const {
 }
 
 void StageFilePlay::start() {
-    load(readFile());
+    // The folder the game finds the stage in (the search folders are set by now): what the map names
+    // relative to itself is looked for beside the stage file first.
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string found = files.fullPathForFilename(GameLayer::stageFileName(m_stage));
+    files.setFileSystem(std::make_shared<StageFileSystem>(std::make_shared<engine::DiskFileSystem>(), m_path,
+                                                          m_stage, fs::path(found).parent_path().string()));
+    loadStamped(FileStamp::of(m_file));
     m_nextLook = Clock::now() + kLookInterval;
     m_nextFrame = Clock::now();
 }
 
-void StageFilePlay::load(const std::string& text) {
-    m_loaded = text;
-    m_pending.clear();
-    std::vector<std::string> problems;
-    for (const std::string& line : checkStageText(m_file, text, problems)) {
+void StageFilePlay::loadStamped(const FileStamp& stamp) {
+    m_loadedStamp = stamp;
+    m_pendingStamp.reset();
+    if (!stamp.exists) {
+        show({m_file + ": the file is gone (deleted or moved); the screen waits for it to come back"});
+        m_loadedHash.reset();
+        return;
+    }
+    // A file the game would refuse is not read at all: a huge one would cost its size in memory.
+    if (stamp.size > engine::limits::kMapFileBytes) {
+        show({m_file + ": " + std::to_string(stamp.size) + " bytes, more than the " +
+              std::to_string(engine::limits::kMapFileBytes) + " bytes a stage file may hold"});
+        m_loadedHash.reset();
+        return;
+    }
+    const std::string text = readFile();
+    const std::size_t hash = std::hash<std::string>{}(text);
+    if (m_loadedHash == hash) {
+        return;  // touched, not changed
+    }
+    m_loadedHash = hash;
+    load(text);
+}
+
+void StageFilePlay::show(const std::vector<std::string>& problems) {
+    for (const std::string& line : problems) {
         std::printf("%s\n", line.c_str());
     }
     std::fflush(stdout);
-    engine::Director* director = engine::Director::getInstance();
+    engine::Director::getInstance()->replaceScene(problemsScene(m_file, problems));
+}
+
+void StageFilePlay::load(const std::string& text) {
+    std::vector<std::string> problems;
+    const std::vector<std::string> lines = checkStageText(m_file, text, problems);
     if (!problems.empty()) {
-        director->replaceScene(problemsScene(m_file, problems));
+        show(problems);
         return;
     }
+    for (const std::string& line : lines) {
+        std::printf("%s\n", line.c_str());
+    }
+    std::fflush(stdout);
+    // What the engine or the game says while building is the reason when the board cannot be built.
+    engine::LogCapture capture;
     engine::Scene* scene = GameScene::createScene(kGameModeNormal, m_stage, false);
     auto* game = scene ? dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTagInScene)) : nullptr;
     if (game == nullptr || game->getGameLayer() == nullptr) {
-        std::printf("%s: the board cannot be built from it (see the log)\n", m_file.c_str());
-        std::fflush(stdout);
-        director->replaceScene(problemsScene(m_file, {"the board cannot be built from it (see the log)"}));
+        std::vector<std::string> reasons;
+        // The game screen's own line is about the way back to stage select, which --stage has none of.
+        const std::string name = fs::path(m_file).filename().string() + ": ";
+        for (const engine::LogRecord& record : capture.records()) {
+            if (record.priority >= engine::LogPriority::Error && record.tag != "GameScene") {
+                const bool named = record.message.rfind(name, 0) == 0;
+                reasons.push_back(m_file + ": " + record.message.substr(named ? name.size() : 0));
+            }
+        }
+        reasons.push_back(m_file + ": the board cannot be built from it");
+        show(reasons);
         return;
     }
-    director->replaceScene(scene);
+    // A designer reloads often: the board comes straight into play, without the help overlay.
+    if (game->getChildByTag(GameScene::kTagHelpLayer) != nullptr) {
+        game->removeChildByTag(GameScene::kTagHelpLayer);
+        game->startGame();
+    }
+    engine::Director::getInstance()->replaceScene(scene);
 }
 
 bool StageFilePlay::onFrame(bool isHeadless) {
@@ -200,14 +278,15 @@ bool StageFilePlay::onFrame(bool isHeadless) {
     const auto now = Clock::now();
     if (now >= m_nextLook) {
         m_nextLook = now + kLookInterval;
-        // A save seen half-written is not loaded: the text must stay the same for one more look.
-        const std::string text = readFile();
-        if (text == m_loaded) {
-            m_pending.clear();
-        } else if (text == m_pending) {
-            load(text);
+        // Only the size and time are looked at; a changed file is read once they stay the same for one
+        // more look, so that a save seen half-written is not loaded.
+        const FileStamp stamp = FileStamp::of(m_file);
+        if (stamp == m_loadedStamp) {
+            m_pendingStamp.reset();
+        } else if (m_pendingStamp == stamp) {
+            loadStamped(stamp);
         } else {
-            m_pending = text;
+            m_pendingStamp = stamp;
         }
     }
     if (isHeadless) {

@@ -16,10 +16,11 @@ bool endsWith(const std::string& text, const std::string& end) {
 }  // namespace
 
 StageFileSystem::StageFileSystem(std::shared_ptr<const engine::FileSystem> files, std::string stageFile,
-                                 int stage)
+                                 int stage, std::string assetFolder)
     : m_files(std::move(files)),
       m_stageFile(std::move(stageFile)),
       m_folder(fs::path(m_stageFile).parent_path().string()),
+      m_assetFolder(std::move(assetFolder)),
       m_stageName(GameLayer::stageFileName(stage)),
       m_hintName("hint_" + m_stageName) {}
 
@@ -32,9 +33,14 @@ std::string StageFileSystem::redirect(const std::string& path) const {
     if (name == m_stageName) {
         return m_stageFile;
     }
-    std::string beside;
     if (name == m_hintName) {
-        beside = hintFileBeside();
+        // Another stage's hint would show a solution of a different board.
+        return hintFileBeside();
+    }
+    std::string beside;
+    const fs::path below = fs::path(path).lexically_relative(m_assetFolder);
+    if (!m_assetFolder.empty() && !below.empty() && *below.begin() != "..") {
+        beside = (fs::path(m_folder) / below).string();
     } else if (endsWith(name, "_body.plist")) {
         beside = (fs::path(m_folder) / name).string();
     }
@@ -51,6 +57,10 @@ std::optional<engine::FileBytes> StageFileSystem::read(const std::string& path) 
 
 bool StageFileSystem::holds(const std::string& path, const engine::FileBytes& bytes) const {
     return m_files->holds(redirect(path), bytes);
+}
+
+std::optional<std::uint64_t> StageFileSystem::sizeOf(const std::string& path) const {
+    return m_files->sizeOf(redirect(path));
 }
 
 int stageNumberInFileName(const std::string& path) {

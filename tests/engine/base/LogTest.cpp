@@ -35,4 +35,23 @@ TEST(LogTest, AnEmptyLineStaysEmpty) {
     engine::setLogToStderr(true);
 }
 
+// A quiet run keeps debug lines off stderr, while the sink (tests, reports) still sees every line.
+TEST(LogTest, LinesBelowTheStderrPriorityReachOnlyTheSink) {
+    engine::LogCapture capture;
+    engine::setLogStderrPriority(engine::LogPriority::Info);
+    testing::internal::CaptureStderr();
+    engine::logPrint(engine::LogPriority::Debug, "LogTest", "%s", "quiet");
+    engine::logPrint(engine::LogPriority::Info, "LogTest", "%s", "said");
+    engine::logPrint(engine::LogPriority::Error, "LogTest", "%s", "loud");
+    const std::string quiet = testing::internal::GetCapturedStderr();
+    engine::setLogStderrPriority(engine::LogPriority::Verbose);
+    testing::internal::CaptureStderr();
+    engine::log("%s", "again");
+    const std::string all = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(quiet, "I/LogTest: said\nE/LogTest: loud\n");
+    EXPECT_EQ(all, "D/engine: again\n");
+    EXPECT_EQ(capture.records().size(), 4u);
+}
+
 }  // namespace

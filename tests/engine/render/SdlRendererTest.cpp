@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "TwinFrames.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/QuadBatch.h"
 
@@ -281,6 +282,36 @@ TEST(SdlRendererTest, TexturedRectanglesGetTheSamePixelsAsSdlsOwn) {
         EXPECT_EQ(renderer->readPixels().rgba, drawnBySdl(background, vertices, quad.indices, &picture))
             << quad.name << " at texel " << quad.texels.origin.x << "," << quad.texels.origin.y;
     }
+}
+
+// A packer that turns frames to fit them must not move a pixel: the turned sheet's frames, trimmed as
+// well, land exactly where their upright twins do.
+TEST(SdlRendererTest, TurnedSheetFramesGetTheSamePixelsAsTheirUprightTwins) {
+    Image drawn[2];
+    const char* const kinds[2] = {"upright", "turned"};
+    for (int i = 0; i < 2; ++i) {
+        auto renderer = makeOffscreen();
+        ASSERT_TRUE(renderer);
+        renderer->beginFrame(twins::frameSetup());
+        ASSERT_TRUE(twins::drawSheet(*renderer, twins::sheet(kinds[i]))) << kinds[i];
+        renderer->endFrame();
+        drawn[i] = renderer->readPixels();
+    }
+    ASSERT_EQ(drawn[0].rgba.size(), drawn[1].rgba.size());
+    int differing = 0;
+    for (int y = 0; y < drawn[0].height; ++y) {
+        for (int x = 0; x < drawn[0].width; ++x) {
+            differing += at(drawn[0], x, y) != at(drawn[1], x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels of 64 x 32";
+    const Image clear = [] {
+        auto renderer = makeOffscreen();
+        renderer->beginFrame(twins::frameSetup());
+        renderer->endFrame();
+        return renderer->readPixels();
+    }();
+    EXPECT_NE(drawn[0].rgba, clear.rgba) << "the frames are drawn at all";
 }
 
 TEST(SdlRendererTest, KeepsAnUploadedTextureWithoutAReferenceUntilItIsReleased) {

@@ -66,6 +66,7 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         {"--headless --autoplay 5-6 " + data, 7, "--autoplay: stage 5 is not open yet on this store"},
         {"--headless --autoplay 2-2 " + data, 0, "zentrova: stage 2 cleared in "},
         {"--headless --demo " + data, 0, "zentrova: stage 3 cleared in "},
+        {"--headless --demo " + data, 0, "zentrova: stage 1 cleared in 1 move (optimal 2)"},
         {"--headless --seconds 1e300 " + data, 2, "--seconds: '1e300'"},
         {"--headless --assets '" + kFixtures + "/assets_good' --record /dev/full " + data, 10,
          "record file '/dev/full' cannot be written"},

@@ -8,6 +8,7 @@
 
 #include "CommandLine.h"
 #include "StageFileSystem.h"
+#include "TempDirectory.h"
 
 namespace desktop {
 namespace {
@@ -40,7 +41,35 @@ TEST(StageFileSystemTest, TheStageNameReadsTheFileAndFilesBesideItComeFirst) {
     EXPECT_TRUE(stage.holds("/assets/stages/stage_042.tmx", mine));
 
     files->removeFile("/designer/levels/hint_ramp.tmx");
-    EXPECT_EQ(text("/assets/stages/hint_stage_042.tmx"), "installed hint") << "the installed one, else";
+    EXPECT_EQ(text("/assets/stages/hint_stage_042.tmx"), "(none)") << "never the installed stage's hint";
+    EXPECT_FALSE(stage.isFile("/assets/stages/hint_stage_042.tmx"));
+}
+
+// What the map names relative to itself is resolved against the folder the game found the stage in;
+// the designer keeps those files beside the stage file, as Tiled saves them.
+TEST(StageFileSystemTest, TilesetsAndImagesBelowTheStageFolderAreTakenFromBesideTheFile) {
+    auto files = std::make_shared<engine::MemoryFileSystem>();
+    files->addFile("/designer/levels/ramp.tmx", "mine");
+    files->addFile("/designer/levels/lot.tsx", "my tileset");
+    files->addFile("/designer/levels/art/lot.png", "my image");
+    files->addFile("/assets/stages/shared.tsx", "installed tileset");
+    files->addFile("/assets/images/lot.png", "installed image");
+    const StageFileSystem stage(files, "/designer/levels/ramp.tmx", 42, "/assets/stages");
+
+    const struct {
+        const char* asked;
+        const char* read;
+    } cases[] = {
+        {"/assets/stages/lot.tsx", "/designer/levels/lot.tsx"},
+        {"/assets/stages/art/lot.png", "/designer/levels/art/lot.png"},
+        {"/assets/stages/shared.tsx", "/assets/stages/shared.tsx"},  // none beside it
+        {"/assets/images/lot.png", "/assets/images/lot.png"},        // not below the stage folder
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(stage.redirect(c.asked), c.read) << c.asked;
+        EXPECT_TRUE(stage.isFile(c.asked)) << c.asked;
+    }
+    EXPECT_EQ(stage.sizeOf("/assets/stages/lot.tsx"), std::optional<std::uint64_t>(10));
 }
 
 TEST(StageFileSystemTest, TheStageNumberIsTheLastNumberInTheFileName) {
@@ -85,9 +114,18 @@ TEST(StageFilePlayTest, EveryLoadSaysWhatTheStageCheckSays) {
     std::ifstream in(ZENTROVA_FIXTURE_DIR "/stagekit/good.tmx", std::ios::binary);
     const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> problems;
-    EXPECT_EQ(checkStageText("my.tmx", good, problems),
-              std::vector<std::string>{"my.tmx: 3 moves (an optimal play shows 2 on the game's counter)"});
-    EXPECT_TRUE(problems.empty());
+    const std::vector<std::string> noHint = {
+        "my.tmx: 3 moves (an optimal play shows 2 on the game's counter)",
+        "my.tmx: warning: has no hint file: the hint button would show nothing (stagekit hint FILE writes "
+        "one)"};
+    EXPECT_EQ(checkStageText("my.tmx", good, problems), noHint);
+    EXPECT_TRUE(problems.empty()) << "a warning is no problem";
+    std::ifstream hint(ZENTROVA_FIXTURE_DIR "/stagekit/good_hint.tmx", std::ios::binary);
+    const testsupport::TempDirectory folder{"zentrova_stage_hint"};
+    const std::string stage = folder.path() + "/good.tmx";
+    std::ofstream(folder.path() + "/hint_good.tmx", std::ios::binary) << hint.rdbuf();
+    EXPECT_EQ(checkStageText(stage, good, problems),
+              std::vector<std::string>{stage + ": 3 moves (an optimal play shows 2 on the game's counter)"});
 
     std::string broken = good;
     const std::string car = "<object id=\"5\" name=\"3\"";

@@ -214,4 +214,18 @@ TEST_F(StageWatchTest, ABrokenSaveShowsItsProblemsUntilAGoodOne) {
     EXPECT_EQ(run.stop(), 0);
 }
 
+// Editors that save by renaming leave no file for a moment; one that stays away is named as such.
+TEST_F(StageWatchTest, ADeletedFileSaysSoUntilItComesBack) {
+    const std::string good = readAll(ZENTROVA_FIXTURE_DIR "/stagekit/good.tmx");
+    writeAll(m_stage, good);
+    WatchedRun run(m_folder, m_stage);
+    const std::string loaded = run.waitForLine(" moves");
+    ASSERT_FALSE(loaded.empty());
+    fs::remove(m_stage);
+    EXPECT_NE(run.waitForLine("stage_007.tmx: the file is gone (deleted or moved)"), "");
+    writeAll(m_stage, good);
+    EXPECT_EQ(run.waitForLine(" moves"), loaded);
+    EXPECT_EQ(run.stop(), 0);
+}
+
 }  // namespace

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "TempDirectory.h"
+#include "stagekit/Notation.h"
 #include "stagekit/StageCheck.h"
+#include "stagekit/StageWriter.h"
 
 namespace stagekit {
 namespace {
@@ -89,6 +92,83 @@ TEST(CommandsTest, CheckPrintsMovesOrEveryProblem) {
     EXPECT_NE(bad.err.find("cells_bottom_first.tmx: object 6:"), std::string::npos) << bad.err;
 }
 
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The designer's loop: check warns of a missing hint, hint writes it, an edit makes it stale.
+TEST(CommandsTest, HintRebuildsTheHintThatCheckFindsMissingOrStale) {
+    const testsupport::TempDirectory folder;
+    const std::string dir = folder.path() + "/";
+    const std::string stage = dir + "ramp.tmx";
+    writeText(stage, readText(fixture("good.tmx")));
+    const Outcome missing = run({"check", stage});
+    EXPECT_EQ(missing.status, 0) << "a warning, not a problem";
+    EXPECT_EQ(missing.err, stage +
+                               ": warning: has no hint file: the hint button would show nothing "
+                               "(stagekit hint FILE writes one)\n");
+
+    const Outcome hint = run({"hint", stage});
+    ASSERT_EQ(hint.status, 0) << hint.err;
+    EXPECT_EQ(hint.out, dir + "hint_ramp.tmx: the solved position of 3 moves\n");
+    EXPECT_EQ(run({"check", stage}).err, "");
+
+    const std::string committed = std::string(ZENTROVA_ASSET_DIR) + "/stages/";
+    writeText(stage, readText(committed + "stage_120.tmx"));
+    EXPECT_NE(run({"check", stage}).err.find("ramp.tmx: warning: its hint does not show this stage solved"),
+              std::string::npos);
+    ASSERT_EQ(run({"hint", stage}).status, 0);
+    EXPECT_EQ(run({"check", stage}).err, "");
+    EXPECT_EQ(readText(dir + "hint_ramp.tmx"), readText(committed + "hint_stage_120.tmx"))
+        << "the same file as the committed hint";
+
+    const std::string broken = dir + "broken.tmx";
+    writeText(broken, readText(fixture("unsolvable.tmx")));
+    const Outcome refused = run({"hint", broken});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("broken.tmx: no hint written"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::ifstream(dir + "hint_broken.tmx").good());
+    EXPECT_EQ(run({"hint"}).status, 2);
+    for (const char* name : {"ramp.tmx", "hint_ramp.tmx", "broken.tmx"}) {
+        std::remove((dir + name).c_str());
+    }
+}
+
+// A tileset file, or a tileset's picture, that the game would not find beside the stage.
+TEST(CommandsTest, CheckNamesTheTilesetFilesThatAreNotBesideTheStage) {
+    const testsupport::TempDirectory folder;
+    const std::string dir = folder.path() + "/";
+    std::string text = readText(fixture("good.tmx"));
+    text.insert(text.find('>', text.find("<map")) + 1,
+                "\n <tileset firstgid=\"1\" source=\"lot.tsx\"/>\n <tileset firstgid=\"3\" name=\"own\" "
+                "tilewidth=\"8\" tileheight=\"8\"><image source=\"art/own.png\" width=\"8\" "
+                "height=\"8\"/></tileset>");
+    writeText(dir + "ramp.tmx", text);
+    const Outcome missing = run({"check", dir + "ramp.tmx"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("ramp.tmx: names 'lot.tsx', which is not in the stage's folder"),
+              std::string::npos)
+        << missing.err;
+    EXPECT_NE(missing.err.find("ramp.tmx: names 'art/own.png', which is not in the stage's folder"),
+              std::string::npos)
+        << missing.err;
+    writeText(dir + "lot.tsx", "<tileset/>");
+    std::filesystem::create_directory(dir + "art");
+    writeText(dir + "art/own.png", "");
+    EXPECT_EQ(run({"check", dir + "ramp.tmx"}).status, 0);
+    std::filesystem::remove_all(dir + "art");
+    for (const char* name : {"ramp.tmx", "lot.tsx"}) {
+        std::remove((dir + name).c_str());
+    }
+}
+
 TEST(CommandsTest, CheckOverASetReportsNearPairsAndTails) {
     const testsupport::TempDirectory folder;
     const std::string dir = folder.path() + "/";
@@ -158,6 +238,47 @@ TEST(CommandsTest, WriteGivesAStageThatChecksAndRendersAndBodiesAreWritten) {
     EXPECT_EQ(std::remove(dir.c_str()), 0) << "only the files written are left";
     EXPECT_EQ(run({"write", "--board", "oooooooooooooooooooooooooooooooooooo", "--stage", "1"}).status, 2);
     EXPECT_EQ(run({"write", "--board", kBoard}).status, 2);
+}
+
+// Stages to add to a set: numbered after it, hard enough, and none near one of its stages.
+TEST(CommandsTest, StagesToAddAreNumberedOnAndKeptAwayFromTheSet) {
+    const testsupport::TempDirectory folder;
+    const std::string dir = folder.path() + "/";
+    const std::string committed = std::string(ZENTROVA_ASSET_DIR) + "/stages";
+    const std::string pool = dir + "add.pool";
+    {
+        std::ofstream out(pool);
+        out << "3 " << kBoard << " 4\n";
+        for (const int stage : {120, 150}) {
+            std::string error;
+            const auto map = TmxFile::read(committed + "/" + StageWriter::stageFileName(stage), error);
+            ASSERT_TRUE(map.has_value()) << error;
+            const StageReport report = StageCheck::check(*map);
+            ASSERT_TRUE(report.problems.empty());
+            out << report.moves << " " << Notation::format(*report.puzzle) << " 9\n";
+        }
+    }
+    const Outcome added =
+        run({"stages", "--out", dir, "--count", "2", "--first", "201", "--min-moves", "4", pool});
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_NE(added.out.find("wrote stages 201 to 202 into " + dir), std::string::npos) << added.out;
+    EXPECT_FALSE(std::ifstream(dir + "stage_001.tmx").good());
+    const Outcome check = run({"check", dir + "stage_201.tmx", dir + "stage_202.tmx"});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out.find(": 3 moves"), std::string::npos) << "the 3-move puzzle is left out";
+
+    const Outcome away =
+        run({"stages", "--out", dir, "--count", "1", "--min-moves", "4", "--avoid", committed, pool});
+    EXPECT_EQ(away.status, 1);
+    EXPECT_NE(
+        away.err.find("only 0 distinct puzzles of 4 moves or more away from the stages of " + committed),
+        std::string::npos)
+        << away.err;
+    EXPECT_EQ(run({"stages", "--out", dir, "--first", "0", pool}).status, 2);
+    for (const char* name : {"stage_201.tmx", "hint_stage_201.tmx", "stage_202.tmx", "hint_stage_202.tmx",
+                             "STAGES.md", "add.pool"}) {
+        EXPECT_EQ(std::remove((dir + name).c_str()), 0) << name;
+    }
 }
 
 TEST(CommandsTest, StagesNeedsEnoughDistinctPuzzles) {

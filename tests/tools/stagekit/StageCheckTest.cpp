@@ -18,6 +18,112 @@ StageReport checkFixture(const std::string& name) {
     return map ? StageCheck::check(*map) : StageReport{};
 }
 
+TmxMap fixtureMap(const std::string& name) {
+    std::string error;
+    auto map = TmxFile::read(fixture(name), error);
+    EXPECT_TRUE(map.has_value()) << error;
+    return map ? *map : TmxMap{};
+}
+
+TmxGroup& groupOf(TmxMap& map, const std::string& name) {
+    for (TmxGroup& group : map.groups) {
+        if (group.name == name) {
+            return group;
+        }
+    }
+    ADD_FAILURE() << "no group " << name;
+    return map.groups.front();
+}
+
+// Every reason given for one object.
+std::vector<std::string> reasonsFor(const StageReport& report, int id) {
+    std::vector<std::string> reasons;
+    for (const StageProblem& problem : report.problems) {
+        if (problem.objectId == id) {
+            reasons.push_back(problem.reason);
+        }
+    }
+    return reasons;
+}
+
+// A car dragged onto another layer is named as such, once, on each layer it can land on.
+TEST(StageCheckTest, ACarOnAnotherLayerIsNamedOnceAsACar) {
+    for (const char* layer : {"goal", "block", "grid"}) {
+        TmxMap map = fixtureMap("good.tmx");
+        TmxGroup& enemy = groupOf(map, "enemy");
+        const TmxObject car = enemy.objects[1];
+        enemy.objects.erase(enemy.objects.begin() + 1);
+        groupOf(map, layer).objects.push_back(car);
+        const auto reasons = reasonsFor(StageCheck::check(map), car.id);
+        ASSERT_EQ(reasons.size(), 1u) << layer;
+        EXPECT_EQ(reasons[0], std::string("is a car (it has an \"upndown\" property) on the layer \"") +
+                                  layer + "\"; cars belong on the layer \"enemy\"");
+    }
+}
+
+TEST(StageCheckTest, ATemplateInstanceIsNamedAsOne) {
+    TmxMap map = fixtureMap("good.tmx");
+    TmxObject& car = groupOf(map, "enemy").objects[1];
+    car.templateFile = "cars/long.tx";
+    car.name.clear();
+    const auto reasons = reasonsFor(StageCheck::check(map), car.id);
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_EQ(reasons[0],
+              "is an instance of the template 'cars/long.tx', whose objects are not read: detach it (Tiled: "
+              "Detach Template)");
+    std::vector<StageProblem> problems;
+    ASSERT_TRUE(StageCheck::readPieces(map, problems).has_value());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].reason, reasons[0]) << "the same for the hint and picture readers";
+}
+
+TEST(StageCheckTest, AStageSolvedBeforeAMoveIsRefused) {
+    TmxMap map = fixtureMap("good.tmx");
+    TmxGroup& enemy = groupOf(map, "enemy");
+    enemy.objects.resize(1);  // the player alone
+    Piece player;
+    player.type = 0;
+    player.column = StageGeometry::kPlayerColumn;
+    player.row = 0;
+    enemy.objects[0].rect = StageGeometry::pieceRect(player);
+    const StageReport atExit = StageCheck::check(map);
+    ASSERT_EQ(atExit.problems.size(), 1u);
+    EXPECT_EQ(atExit.problems[0].reason,
+              "the player car already stands at the exit: the stage is solved before a move");
+    EXPECT_EQ(atExit.moves, -1);
+
+    player.row = 1;  // one slide from the exit: the smallest good stage
+    enemy.objects[0].rect = StageGeometry::pieceRect(player);
+    const StageReport oneMove = StageCheck::check(map);
+    EXPECT_TRUE(oneMove.problems.empty());
+    EXPECT_EQ(oneMove.moves, 1);
+    EXPECT_EQ(movesText(oneMove.moves), "1 move");
+}
+
+TEST(StageCheckTest, MoveCountsReadAsWords) {
+    EXPECT_EQ(movesText(0), "0 moves");
+    EXPECT_EQ(movesText(1), "1 move");
+    EXPECT_EQ(movesText(2), "2 moves");
+    EXPECT_EQ(hintPathFor("levels/ramp.tmx"), "levels/hint_ramp.tmx");
+    EXPECT_EQ(hintPathFor("stage_007.tmx"), "hint_stage_007.tmx");
+}
+
+// A hint is good only while it shows the stage it sits beside solved.
+TEST(StageCheckTest, AMissingOrStaleHintIsNamed) {
+    const StageReport good = checkFixture("good.tmx");
+    ASSERT_TRUE(good.puzzle.has_value());
+    const TmxMap hint = fixtureMap("good_hint.tmx");
+    EXPECT_EQ(StageCheck::hintProblem(*good.puzzle, hint), "");
+    EXPECT_NE(StageCheck::hintProblem(*good.puzzle, std::nullopt).find("has no hint file"),
+              std::string::npos);
+    TmxMap stale = hint;
+    groupOf(stale, "enemy").objects.pop_back();
+    EXPECT_NE(StageCheck::hintProblem(*good.puzzle, stale).find("it is stale"), std::string::npos);
+    EXPECT_NE(StageCheck::hintProblem(*good.puzzle, fixtureMap("good.tmx")).find("it is stale"),
+              std::string::npos)
+        << "the unsolved start is no hint";
+}
+
 TEST(StageCheckTest, GoodStagePassesWithItsOptimalCount) {
     const StageReport report = checkFixture("good.tmx");
     for (const auto& p : report.problems) {
@@ -96,12 +202,12 @@ TEST(StageCheckTest, CurrentCellFollowsTheBoardsRule) {
     std::vector<TmxObject> bottomFirst;
     for (int r = 5; r >= 0; --r) {
         for (int c = 0; c < 6; ++c) {
-            topFirst.push_back({0, "", "", StageGeometry::cellRect(c, r), {}});
+            topFirst.push_back({0, "", "", StageGeometry::cellRect(c, r), {}, {}});
         }
     }
     for (int r = 0; r < 6; ++r) {
         for (int c = 0; c < 6; ++c) {
-            bottomFirst.push_back({0, "", "", StageGeometry::cellRect(c, r), {}});
+            bottomFirst.push_back({0, "", "", StageGeometry::cellRect(c, r), {}, {}});
         }
     }
     auto index = [](int c, int r) { return (5 - r) * 6 + c; };

@@ -46,8 +46,8 @@ TEST(TmxMapTest, ConvertsFilePixelsToMapPoints) {
 TEST(TmxMapTest, WriteThenParseGivesTheSameObjects) {
     TmxMap map;
     map.groups.push_back(
-        {"goal", {{1, "1", "goal", {160, -210, 40, 40}, {}}, {2, "2", "", {160, -210, 40, 0}, {}}}});
-    map.groups.push_back({"enemy", {{3, "0", "player", {162.5f, -172, 36, 80}, {{"upndown", "true"}}}}});
+        {"goal", {{1, "1", "goal", {160, -210, 40, 40}, {}, {}}, {2, "2", "", {160, -210, 40, 0}, {}, {}}}});
+    map.groups.push_back({"enemy", {{3, "0", "player", {162.5f, -172, 36, 80}, {{"upndown", "true"}}, {}}}});
     std::ostringstream text;
     TmxFile::write(map, text);
     EXPECT_NE(text.str().find("type=\"player\""), std::string::npos);
@@ -80,6 +80,10 @@ TEST(TmxMapTest, RejectsWhatIsNotAMap) {
         {"<map", "not well-formed"},
         {"<tileset/>", "no <map>"},
         {"<map width=\"8\"/>", "no size"},
+        {"", "the file is empty"},
+        {" \n\t", "the file is empty"},
+        {"{ \"type\": \"map\", \"width\": 8 }", "JSON maps are not read: save as TMX"},
+        {"\n[1]", "JSON maps are not read: save as TMX"},
     };
     for (const auto& [text, expected] : cases) {
         std::string error;
@@ -89,6 +93,28 @@ TEST(TmxMapTest, RejectsWhatIsNotAMap) {
     std::string error;
     EXPECT_FALSE(TmxFile::read("no/such/stage.tmx", error).has_value());
     EXPECT_NE(error.find("no/such/stage.tmx"), std::string::npos);
+}
+
+// The board finds object groups inside group layers, and template instances are kept as such.
+TEST(TmxMapTest, GroupLayersAreLookedIntoAndTemplatesNamed) {
+    const char* const text = R"(<map width="8" height="14" tilewidth="80" tileheight="80">
+ <group id="9" name="lot">
+  <objectgroup id="1" name="goal"><object id="1" name="1" x="0" y="0" width="80" height="80"/></objectgroup>
+  <group id="10" name="inner"><objectgroup id="2" name="enemy">
+   <object id="4" template="car.tx" x="80" y="160"/>
+  </objectgroup></group>
+ </group>
+ <objectgroup id="3" name="block"/>
+</map>)";
+    std::string error;
+    const auto map = TmxFile::parse(text, error);
+    ASSERT_TRUE(map.has_value()) << error;
+    ASSERT_EQ(map->groups.size(), 3u);
+    EXPECT_EQ(map->groups[0].name, "goal");
+    ASSERT_NE(map->group("enemy"), nullptr);
+    ASSERT_EQ(map->group("enemy")->objects.size(), 1u);
+    EXPECT_EQ(map->group("enemy")->objects[0].templateFile, "car.tx");
+    EXPECT_EQ(map->groups[2].name, "block");
 }
 
 TEST(TmxMapTest, BooleansReadAsTheBoardReadsThem) {

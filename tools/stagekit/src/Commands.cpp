@@ -31,7 +31,9 @@ const char* const kUsage =
     "                         [--restart-after N] [--max-states N] [--from BOARD] [--avoid DIR]\n"
     "                         [--out POOL]\n"
     "       stagekit write --board STRING --stage N [--out DIR]\n"
-    "       stagekit stages --out DIR [--count N] [--keep DIR] [--distance N] POOL...\n"
+    "       stagekit hint FILE.tmx...\n"
+    "       stagekit stages --out DIR [--count N] [--keep DIR] [--distance N] [--min-moves N]\n"
+    "                       [--first N] [--avoid DIR] POOL...\n"
     "       stagekit bodies --out DIR\n"
     "       stagekit render FILE.tmx OUT.png [--set DIR]\n"
     "       stagekit help [COMMAND]\n";
@@ -52,7 +54,13 @@ const std::map<std::string, std::string>& commandHelp() {
          "  with its object id. Given several stages it also compares them: every pair fewer than N\n"
          "  cells apart (default 6; the 36 cells compared as player, car up and down, car left and\n"
          "  right, walls as empty) and every stage that starts on another's optimal solution (its tail).\n"
-         "  Exit 1 on any problem, near pair or tail.\n"},
+         "  A stage without a hint file beside it (hint_ and its name), or whose hint no longer shows\n"
+         "  it solved, gets a warning. Exit 1 on any problem, near pair or tail.\n"},
+        {"hint",
+         "stagekit hint FILE.tmx...\n"
+         "  Writes the hint file of each good stage beside it (hint_ and its name): the stage's\n"
+         "  position after an optimal solution, as the hint button shows it. Exit 1 when a stage has\n"
+         "  problems (nothing is written for it).\n"},
         {"generate",
          "stagekit generate --seed N [--iterations N] [--min-moves N] [--pieces MIN-MAX]\n"
          "                  [--restart-after N] [--max-states N] [--from BOARD] [--avoid DIR] [--out POOL]\n"
@@ -64,11 +72,16 @@ const std::map<std::string, std::string>& commandHelp() {
          "stagekit write --board STRING --stage N [--out DIR]\n"
          "  Writes stage_NNN.tmx and hint_stage_NNN.tmx of a board in the notation.\n"},
         {"stages",
-         "stagekit stages --out DIR [--count N] [--keep DIR] [--distance N] POOL...\n"
+         "stagekit stages --out DIR [--count N] [--keep DIR] [--distance N] [--min-moves N]\n"
+         "                [--first N] [--avoid DIR] POOL...\n"
          "  Writes the ramp of N stages (default 200), their hints and STAGES.md. With --keep the\n"
          "  stages of that folder stay where they are distinct (hardest first) and each other one is\n"
          "  replaced by a pool puzzle at least as hard; without it the ramp is chosen from the pools.\n"
-         "  Every pair ends at least --distance cells apart (default 6) and none a tail of another.\n"},
+         "  Every pair ends at least --distance cells apart (default 6) and none a tail of another.\n"
+         "  --min-moves leaves out the pool puzzles of fewer moves; --first numbers the stages from N\n"
+         "  (default 1); --avoid DIR leaves out the pool puzzles fewer than --distance cells from a\n"
+         "  stage of DIR. Together they make stages to add to a set without touching it:\n"
+         "    stagekit stages --out NEW --count 10 --first 201 --min-moves 40 --avoid assets/stages POOL\n"},
         {"bodies",
          "stagekit bodies --out DIR\n"
          "  Writes the six body files of the cars and the player.\n"},
@@ -233,6 +246,17 @@ bool reportSet(const std::vector<std::string>& paths, const std::vector<StageSha
     return set.nearPairs.empty() && set.tails.empty();
 }
 
+// Every problem of a stage, "FILE: object ID: reason" a line.
+void printProblems(const std::string& path, const StageReport& report, std::ostream& err) {
+    for (const StageProblem& problem : report.problems) {
+        err << path << ": ";
+        if (problem.objectId != 0) {
+            err << "object " << problem.objectId << ": ";
+        }
+        err << problem.reason << "\n";
+    }
+}
+
 int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> files;
     const auto options = parseOptions(args, 1, files);
@@ -253,16 +277,22 @@ int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::o
             status = 1;
             continue;
         }
-        const StageReport report = StageCheck::check(*map);
-        for (const StageProblem& problem : report.problems) {
-            err << path << ": ";
-            if (problem.objectId != 0) {
-                err << "object " << problem.objectId << ": ";
+        StageReport report = StageCheck::check(*map);
+        // The game reads what the map names relative to the map's own folder.
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        for (const std::string& file : map->files) {
+            if (!std::filesystem::exists(std::filesystem::path(folder) / file)) {
+                report.problems.push_back({0, "names '" + file + "', which is not in the stage's folder"});
             }
-            err << problem.reason << "\n";
         }
+        printProblems(path, report, err);
         if (report.problems.empty()) {
-            out << path << ": " << report.moves << " moves\n";
+            out << path << ": " << movesText(report.moves) << "\n";
+            std::string hintError;
+            const auto hint = TmxFile::read(hintPathFor(path), hintError);
+            if (const std::string stale = StageCheck::hintProblem(*report.puzzle, hint); !stale.empty()) {
+                err << path << ": warning: " << stale << "\n";
+            }
             goodPaths.push_back(path);
             shapes.push_back(stageShape(*report.puzzle));
         } else {
@@ -314,6 +344,39 @@ int writeCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     return 0;
 }
 
+int hintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> files;
+    const auto options = parseOptions(args, 1, files);
+    if (files.empty() || !options.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    int status = 0;
+    for (const std::string& path : files) {
+        std::string error;
+        const auto map = TmxFile::read(path, error);
+        if (!map) {
+            err << error << "\n";
+            status = 1;
+            continue;
+        }
+        const StageReport report = StageCheck::check(*map);
+        if (!report.problems.empty()) {
+            printProblems(path, report, err);
+            err << path << ": no hint written\n";
+            status = 1;
+            continue;
+        }
+        const std::string hintPath = hintPathFor(path);
+        if (!TmxFile::save(StageWriter::hintMap(StageWriter::solvedPosition(*report.puzzle)), hintPath)) {
+            err << "stagekit hint: cannot write " << hintPath << "\n";
+            return 2;
+        }
+        out << hintPath << ": the solved position of " << movesText(report.moves) << "\n";
+    }
+    return status;
+}
+
 // The stages of a folder, stage_001.tmx upward until one is missing; false (error set) on a bad one.
 bool readStageFolder(const std::string& folder, std::vector<StageEntry>& entries, std::string& error) {
     for (int stage = 1;; ++stage) {
@@ -334,13 +397,46 @@ bool readStageFolder(const std::string& folder, std::vector<StageEntry>& entries
     }
 }
 
+// The pool puzzles of at least `minMoves` moves and, when `avoid` holds stages, at least `threshold`
+// cells from each of them.
+std::vector<FoundPuzzle> eligible(std::vector<FoundPuzzle> pool, int minMoves,
+                                  const std::vector<StageEntry>& avoid, int threshold) {
+    std::vector<std::string> others;
+    for (const StageEntry& stage : avoid) {
+        others.push_back(cellClasses(StageSet::puzzleFor(stage)));
+    }
+    std::vector<FoundPuzzle> kept;
+    for (FoundPuzzle& found : pool) {
+        if (found.moves < minMoves) {
+            continue;
+        }
+        std::string error;
+        const auto puzzle = Notation::parse(found.board, error);
+        if (!puzzle) {
+            continue;
+        }
+        const std::string cells = cellClasses(*puzzle);
+        const bool near = std::any_of(others.begin(), others.end(), [&](const std::string& other) {
+            return cellDistance(cells, other) < threshold;
+        });
+        if (!near) {
+            kept.push_back(std::move(found));
+        }
+    }
+    return kept;
+}
+
 int stagesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> pools;
     const auto options = parseOptions(args, 1, pools);
     long long count = 200;
     long long threshold = kDistinctCells;
+    long long minMoves = 0;
+    long long first = 1;
     if (options.count("out") == 0 || pools.empty() || !numberOption(options, "count", count) || count < 1 ||
-        !numberOption(options, "distance", threshold) || threshold < 0) {
+        !numberOption(options, "distance", threshold) || threshold < 0 ||
+        !numberOption(options, "min-moves", minMoves) || minMoves < 0 || minMoves > kMaxGeneratorNumber ||
+        !numberOption(options, "first", first) || first < 1 || first > kMaxGeneratorNumber) {
         err << kUsage;
         return 2;
     }
@@ -355,6 +451,12 @@ int stagesCommand(const std::vector<std::string>& args, std::ostream& out, std::
         pool.insert(pool.end(), part.begin(), part.end());
     }
     std::string error;
+    std::vector<StageEntry> avoid;
+    if (options.count("avoid") != 0 && !readStageFolder(options.at("avoid"), avoid, error)) {
+        err << error << "\n";
+        return 2;
+    }
+    pool = eligible(std::move(pool), static_cast<int>(minMoves), avoid, static_cast<int>(threshold));
     std::vector<StageEntry> base;
     if (options.count("keep") != 0) {
         if (!readStageFolder(options.at("keep"), base, error)) {
@@ -364,28 +466,41 @@ int stagesCommand(const std::vector<std::string>& args, std::ostream& out, std::
     } else {
         base = StageSet::choose(pool, static_cast<int>(count));
     }
-    const RefillResult refilled = StageSet::refill(base, std::move(pool), static_cast<int>(threshold));
-    const std::vector<StageEntry>& entries = refilled.entries;
+    RefillResult refilled = StageSet::refill(base, std::move(pool), static_cast<int>(threshold));
+    std::vector<StageEntry>& entries = refilled.entries;
+    const int offset = static_cast<int>(first) - 1;
+    for (StageEntry& entry : entries) {
+        entry.stage += offset;
+    }
     if (!refilled.replaced.empty()) {
-        out << "replaced stages:";
+        std::sort(refilled.replaced.begin(), refilled.replaced.end());
+        out << "stages replaced by a pool puzzle at least as hard, being fewer than " << threshold
+            << " cells from another stage or a tail of one:";
         for (int stage : refilled.replaced) {
             out << " " << stage;
         }
         out << "\n";
     }
     for (const auto& [wanted, found] : refilled.shortfalls) {
-        out << "no distinct puzzle of " << wanted << " moves or more: one of " << found << " stands in\n";
+        out << "no pool puzzle of " << movesText(wanted)
+            << " or more is distinct from the set: an easier one of " << movesText(found)
+            << " takes its place\n";
     }
     if (static_cast<long long>(entries.size()) < count) {
-        err << "stagekit stages: the pools hold only " << entries.size() << " distinct puzzles\n";
+        err << "stagekit stages: the pools hold only " << entries.size() << " distinct "
+            << (entries.size() == 1 ? "puzzle" : "puzzles")
+            << (minMoves > 0 ? " of " + movesText(static_cast<int>(minMoves)) + " or more" : std::string())
+            << (avoid.empty() ? std::string() : " away from the stages of " + options.at("avoid")) << ", not "
+            << count << "\n";
         return 1;
     }
     if (!StageSet::writeAll(entries, options.at("out"), error)) {
         err << error << "\n";
         return 2;
     }
-    out << "wrote " << entries.size() << " stages, " << entries.front().moves << " to "
-        << entries.back().moves << " moves; " << refilled.replaced.size() << " replaced\n";
+    out << "wrote stages " << entries.front().stage << " to " << entries.back().stage << " into "
+        << options.at("out") << ", " << movesText(entries.front().moves) << " to "
+        << movesText(entries.back().moves) << "; " << refilled.replaced.size() << " replaced\n";
     return 0;
 }
 
@@ -584,7 +699,7 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     static const std::map<std::string, Command> commands = {
         {"solve", solveCommand},   {"check", checkCommand},   {"generate", generateCommand},
         {"write", writeCommand},   {"stages", stagesCommand}, {"bodies", bodiesCommand},
-        {"render", renderCommand},
+        {"render", renderCommand}, {"hint", hintCommand},
     };
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         return helpCommand(args, out, err);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "stagekit/Solver.h"
+#include "stagekit/StageWriter.h"
 
 namespace stagekit {
 
@@ -81,7 +82,62 @@ void add(std::vector<StageProblem>& problems, int id, std::string reason) {
     problems.push_back({id, std::move(reason)});
 }
 
+// A car dropped on a layer of its own: it has the property only pieces have.
+bool looksLikeCar(const TmxObject& o) {
+    return o.properties.count("upndown") != 0;
+}
+
+std::string templateProblem(const TmxObject& o) {
+    return "is an instance of the template '" + o.templateFile +
+           "', whose objects are not read: detach it (Tiled: Detach Template)";
+}
+
+// The map without the objects that cannot be judged where they stand (template instances, cars on
+// another layer than "enemy"), each of them named once in `problems`.
+TmxMap withoutStrayObjects(const TmxMap& map, std::vector<StageProblem>& problems) {
+    TmxMap kept = map;
+    for (TmxGroup& group : kept.groups) {
+        std::vector<TmxObject> objects;
+        for (TmxObject& o : group.objects) {
+            if (!o.templateFile.empty()) {
+                add(problems, o.id, templateProblem(o));
+            } else if (group.name != "enemy" && looksLikeCar(o)) {
+                add(problems, o.id,
+                    "is a car (it has an \"upndown\" property) on the layer \"" + group.name +
+                        "\"; cars belong on the layer \"enemy\"");
+            } else {
+                objects.push_back(std::move(o));
+            }
+        }
+        group.objects = std::move(objects);
+    }
+    return kept;
+}
+
 }  // namespace
+
+std::string movesText(int moves) {
+    return std::to_string(moves) + (moves == 1 ? " move" : " moves");
+}
+
+std::string hintPathFor(const std::string& stagePath) {
+    const auto slash = stagePath.find_last_of('/');
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    return stagePath.substr(0, name) + "hint_" + stagePath.substr(name);
+}
+
+std::string StageCheck::hintProblem(const Puzzle& stage, const std::optional<TmxMap>& hint) {
+    if (!hint) {
+        return "has no hint file: the hint button would show nothing (stagekit hint FILE writes one)";
+    }
+    std::vector<StageProblem> problems;
+    const auto solved = readPieces(*hint, problems);
+    if (!solved || !problems.empty() ||
+        solved->canonical() != StageWriter::solvedPosition(stage).canonical()) {
+        return "its hint does not show this stage solved: it is stale (stagekit hint FILE writes it again)";
+    }
+    return {};
+}
 
 int StageCheck::currentCell(const std::vector<TmxObject>& cells, const MapRect& car) {
     const bool vertical = car.width < car.height;
@@ -106,6 +162,10 @@ std::optional<Puzzle> StageCheck::readPieces(const TmxMap& map, std::vector<Stag
     Puzzle puzzle;
     std::map<int, const TmxObject*> firstOfType;
     for (const TmxObject& o : enemy->objects) {
+        if (!o.templateFile.empty()) {
+            add(problems, o.id, templateProblem(o));
+            continue;
+        }
         const auto type = parseInt(o.name);
         if (!type || *type < 0 || *type > 5) {
             add(problems, o.id, "name '" + o.name + "' is not a piece type (0 player, 1 to 5)");
@@ -177,9 +237,10 @@ std::optional<Puzzle> StageCheck::readPieces(const TmxMap& map, std::vector<Stag
     return puzzle;
 }
 
-StageReport StageCheck::check(const TmxMap& map) {
+StageReport StageCheck::check(const TmxMap& file) {
     StageReport report;
     auto& problems = report.problems;
+    const TmxMap map = withoutStrayObjects(file, problems);
     for (const char* name : {"goal", "enemy", "block", "grid"}) {
         if (map.group(name) == nullptr) {
             add(problems, 0, std::string("the object group \"") + name + "\" is missing");
@@ -326,6 +387,10 @@ StageReport StageCheck::check(const TmxMap& map) {
     if (!solution.isSolvable) {
         add(problems, 0,
             "unsolvable: no solved position among " + std::to_string(solution.states) + " reachable ones");
+        return report;
+    }
+    if (solution.moves.empty()) {
+        add(problems, 0, "the player car already stands at the exit: the stage is solved before a move");
         return report;
     }
     report.moves = static_cast<int>(solution.moves.size());

@@ -36,11 +36,11 @@ TmxMap StageWriter::stageMap(Puzzle& puzzle) {
 
     TmxGroup goal{"goal", {}};
     const MapRect goalRect = StageGeometry::goalRect(exitColumn);
-    goal.objects.push_back({id++, "1", "goal", goalRect, {}});
+    goal.objects.push_back({id++, "1", "goal", goalRect, {}, {}});
     goal.objects.push_back(
-        {id++, "2", "bodyExtraHeight", {goalRect.x, goalRect.y, StageGeometry::kCell, 0}, {}});
+        {id++, "2", "bodyExtraHeight", {goalRect.x, goalRect.y, StageGeometry::kCell, 0}, {}, {}});
     goal.objects.push_back(
-        {id++, "3", "bodyExtraWidth", {goalRect.x, goalRect.y, 0, StageGeometry::kCell}, {}});
+        {id++, "3", "bodyExtraWidth", {goalRect.x, goalRect.y, 0, StageGeometry::kCell}, {}, {}});
     map.groups.push_back(std::move(goal));
 
     TmxGroup enemy{"enemy", {}};
@@ -83,7 +83,7 @@ TmxMap StageWriter::stageMap(Puzzle& puzzle) {
     for (int r = kGridSize - 1; r >= 0; --r) {
         for (int c = 0; c < kGridSize; ++c) {
             grid.objects.push_back(
-                {id++, std::to_string(cellName++), "cell", StageGeometry::cellRect(c, r), {}});
+                {id++, std::to_string(cellName++), "cell", StageGeometry::cellRect(c, r), {}, {}});
         }
     }
     map.groups.push_back(std::move(grid));

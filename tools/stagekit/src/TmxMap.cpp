@@ -20,6 +20,47 @@ std::string formatNumber(float value) {
     return text;
 }
 
+// The first character that is not a blank, or 0 when there is none.
+char firstNonBlank(const std::string& text) {
+    const auto at = text.find_first_not_of(" \t\r\n");
+    return at == std::string::npos ? '\0' : text[at];
+}
+
+// The object groups of `parent`, those inside group layers included, in file order.
+void readGroups(const pugi::xml_node& parent, float mapHeight, std::vector<TmxGroup>& groups) {
+    const float scale = StageGeometry::kContentScale;
+    for (const pugi::xml_node child : parent.children()) {
+        if (std::string(child.name()) == "group") {
+            readGroups(child, mapHeight, groups);
+            continue;
+        }
+        if (std::string(child.name()) != "objectgroup") {
+            continue;
+        }
+        TmxGroup group;
+        group.name = child.attribute("name").as_string();
+        for (const pugi::xml_node node : child.children("object")) {
+            TmxObject object;
+            object.id = node.attribute("id").as_int();
+            object.name = node.attribute("name").as_string();
+            object.type = node.attribute("type") ? node.attribute("type").as_string()
+                                                 : node.attribute("class").as_string();
+            object.templateFile = node.attribute("template").as_string();
+            const float x = node.attribute("x").as_float();
+            const float y = node.attribute("y").as_float();
+            const float w = node.attribute("width").as_float();
+            const float h = node.attribute("height").as_float();
+            object.rect = {x / scale, (mapHeight - y - h) / scale, w / scale, h / scale};
+            for (const pugi::xml_node property : node.child("properties").children("property")) {
+                object.properties[property.attribute("name").as_string()] =
+                    property.attribute("value").as_string();
+            }
+            group.objects.push_back(std::move(object));
+        }
+        groups.push_back(std::move(group));
+    }
+}
+
 }  // namespace
 
 const TmxGroup* TmxMap::group(const std::string& name) const {
@@ -32,10 +73,20 @@ const TmxGroup* TmxMap::group(const std::string& name) const {
 }
 
 std::optional<TmxMap> TmxFile::parse(const std::string& text, std::string& error) {
+    const char first = firstNonBlank(text);
+    if (first == '\0') {
+        error = "the file is empty";
+        return std::nullopt;
+    }
+    if (first == '{' || first == '[') {
+        error = "JSON maps are not read: save as TMX";
+        return std::nullopt;
+    }
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_string(text.c_str());
     if (!parsed) {
-        error = std::string("not well-formed XML: ") + parsed.description();
+        error = std::string("not well-formed XML: ") + parsed.description() + " at byte " +
+                std::to_string(parsed.offset);
         return std::nullopt;
     }
     const pugi::xml_node root = doc.child("map");
@@ -52,29 +103,14 @@ std::optional<TmxMap> TmxFile::parse(const std::string& text, std::string& error
         error = "the map has no size";
         return std::nullopt;
     }
-    const float mapHeight = static_cast<float>(map.height * map.tileHeight);
-    const float scale = StageGeometry::kContentScale;
-    for (const pugi::xml_node groupNode : root.children("objectgroup")) {
-        TmxGroup group;
-        group.name = groupNode.attribute("name").as_string();
-        for (const pugi::xml_node node : groupNode.children("object")) {
-            TmxObject object;
-            object.id = node.attribute("id").as_int();
-            object.name = node.attribute("name").as_string();
-            object.type = node.attribute("type") ? node.attribute("type").as_string()
-                                                 : node.attribute("class").as_string();
-            const float x = node.attribute("x").as_float();
-            const float y = node.attribute("y").as_float();
-            const float w = node.attribute("width").as_float();
-            const float h = node.attribute("height").as_float();
-            object.rect = {x / scale, (mapHeight - y - h) / scale, w / scale, h / scale};
-            for (const pugi::xml_node property : node.child("properties").children("property")) {
-                object.properties[property.attribute("name").as_string()] =
-                    property.attribute("value").as_string();
-            }
-            group.objects.push_back(std::move(object));
+    readGroups(root, static_cast<float>(map.height * map.tileHeight), map.groups);
+    for (const pugi::xml_node tileset : root.children("tileset")) {
+        const char* file = tileset.attribute("source")
+                               ? tileset.attribute("source").as_string()
+                               : tileset.child("image").attribute("source").as_string();
+        if (*file != '\0') {
+            map.files.emplace_back(file);
         }
-        map.groups.push_back(std::move(group));
     }
     return map;
 }

@@ -32,6 +32,8 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void setLogSink(LogSink sink);
 /// Turns the copy to stderr off or on (tests mute it to keep their output short).
 void setLogToStderr(bool enabled);
+/// Lines below `priority` are not copied to stderr (the sink still receives them); Verbose copies all.
+void setLogStderrPriority(LogPriority priority);
 
 /// Captures every log line while alive and restores the previous sink afterwards (for tests).
 class LogCapture {

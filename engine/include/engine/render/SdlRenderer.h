@@ -100,6 +100,9 @@ private:
     /// upright; none otherwise.
     static std::optional<SDL_Rect> texelRectangleOf(SDL_Texture* uploaded, const SDL_Vertex (&corners)[4],
                                                     const SDL_FRect& area, const SDL_Rect& pixels);
+    /// The same for a quad whose texels run across the screen's axes (a frame a packer stored turned):
+    /// blended one to one as its upright twin would be; false (nothing drawn) otherwise.
+    bool copyTurnedTexels(SDL_Texture* uploaded, const std::uint16_t* indices);
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
@@ -112,6 +115,7 @@ private:
     AffineTransform m_pointsToPixels;
     std::vector<SDL_Vertex> m_scratchVertices;
     std::vector<int> m_scratchIndices;
+    std::vector<std::uint8_t> m_scratchTexels;  // turned texels, upright (copyTurnedTexels)
     // Keyed without a reference (see Texture.h); null for a picture that failed to decode.
     std::map<const Texture*, SDL_Texture*> m_textures;
     // Pictures decoded ahead and uploaded, by file, waiting for the first texture of that file to draw.

@@ -557,7 +557,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         return;
     }
     if (sdlTexture && m_surface && vertexCount == 4 && indexCount == 6 &&
-        copyTexelRectangle(sdlTexture, indices)) {
+        (copyTexelRectangle(sdlTexture, indices) || copyTurnedTexels(sdlTexture, indices))) {
         return;
     }
     // SDL's software renderer turns two triangles that make an axis-aligned rectangle into one blit from
@@ -655,6 +655,98 @@ bool SdlRenderer::copyTexelRectangle(SDL_Texture* uploaded, const std::uint16_t*
     blendTexelsOver(m_surface, SDL_Point{clipped.x, clipped.y}, first, pitch, clipped.w, clipped.h);
     SDL_UnlockSurface(m_surface);
     SDL_UnlockTexture(uploaded);
+    return true;
+}
+
+bool SdlRenderer::copyTurnedTexels(SDL_Texture* uploaded, const std::uint16_t* indices) {
+    SDL_Vertex corners[4];
+    std::copy_n(m_scratchVertices.begin(), 4, corners);
+    for (const SDL_Vertex& v : corners) {
+        if (v.color.r != 255 || v.color.g != 255 || v.color.b != 255 || v.color.a != 255) {
+            return false;
+        }
+    }
+    const int triangles[6] = {indices[0], indices[1], indices[2], indices[3], indices[4], indices[5]};
+    const std::optional<QuadRectangle> quad = quadRectangleOf(corners, triangles);
+    if (!quad || !quad->splitTopLeftToBottomRight) {
+        return false;
+    }
+    // The pixels the upright twin's quad covers (copyTexelRectangle).
+    const std::optional<int> x = truncated(quad->area.x);
+    const std::optional<int> y = truncated(quad->area.y);
+    const std::optional<int> width = truncated(quad->area.w);
+    const std::optional<int> height = truncated(quad->area.h);
+    if (!x || !y || !width || !height) {
+        return false;
+    }
+    // Texture coordinates at the top-left and bottom-right corners: u must follow the screen's y, v its x.
+    SDL_FPoint topLeft{0.0f, 0.0f};
+    SDL_FPoint bottomRight{0.0f, 0.0f};
+    for (const SDL_Vertex& v : corners) {
+        const bool left = v.position.x == quad->area.x;
+        const bool top = v.position.y == quad->area.y;
+        (top ? topLeft.x : bottomRight.x) = v.tex_coord.x;
+        (left ? topLeft.y : bottomRight.y) = v.tex_coord.y;
+    }
+    for (const SDL_Vertex& v : corners) {
+        const bool left = v.position.x == quad->area.x;
+        const bool top = v.position.y == quad->area.y;
+        if (v.tex_coord.x != (top ? topLeft.x : bottomRight.x) ||
+            v.tex_coord.y != (left ? topLeft.y : bottomRight.y)) {
+            return false;
+        }
+    }
+    int textureWidth = 0;
+    int textureHeight = 0;
+    SDL_QueryTexture(uploaded, nullptr, nullptr, &textureWidth, &textureHeight);
+    const float wide = static_cast<float>(textureWidth);
+    const float high = static_cast<float>(textureHeight);
+    const std::optional<int> u0 = truncated(std::min(topLeft.x, bottomRight.x) * wide);
+    const std::optional<int> v0 = truncated(std::min(topLeft.y, bottomRight.y) * high);
+    if (!u0 || !v0) {
+        return false;
+    }
+    const std::optional<int> across =
+        truncated(std::max(topLeft.x, bottomRight.x) * wide - static_cast<float>(*u0));
+    const std::optional<int> down =
+        truncated(std::max(topLeft.y, bottomRight.y) * high - static_cast<float>(*v0));
+    // One texel a pixel, inside the texture: anything else is left to SDL's triangles.
+    if (!across || !down || *across != *height || *down != *width || *u0 < 0 || *v0 < 0 ||
+        *u0 + *across > textureWidth || *v0 + *down > textureHeight) {
+        return false;
+    }
+    const SDL_Rect pixels{*x, *y, *width, *height};
+    SDL_Rect clipped;
+    const SDL_Rect frame{0, 0, m_surface->w, m_surface->h};
+    if (!SDL_IntersectRect(&pixels, &frame, &clipped)) {
+        return true;
+    }
+    const bool uDown = bottomRight.x > topLeft.x;
+    const bool vRight = bottomRight.y > topLeft.y;
+    void* texture = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(m_renderer);
+    if (SDL_LockTexture(uploaded, nullptr, &texture, &pitch) != 0) {
+        return false;
+    }
+    // The texels turned upright into a scratch block, then blended as the upright twin's are.
+    m_scratchTexels.resize(static_cast<std::size_t>(clipped.w) * clipped.h * 4);
+    const auto* texels = static_cast<const std::uint8_t*>(texture);
+    for (int row = 0; row < clipped.h; ++row) {
+        const int screenY = clipped.y - pixels.y + row;
+        const int u = *u0 + (uDown ? screenY : pixels.h - 1 - screenY);
+        for (int column = 0; column < clipped.w; ++column) {
+            const int screenX = clipped.x - pixels.x + column;
+            const int v = *v0 + (vRight ? screenX : pixels.w - 1 - screenX);
+            std::copy_n(texels + static_cast<std::size_t>(v) * pitch + static_cast<std::size_t>(u) * 4, 4,
+                        m_scratchTexels.data() + (static_cast<std::size_t>(row) * clipped.w + column) * 4);
+        }
+    }
+    SDL_UnlockTexture(uploaded);
+    SDL_LockSurface(m_surface);
+    blendTexelsOver(m_surface, SDL_Point{clipped.x, clipped.y}, m_scratchTexels.data(), clipped.w * 4,
+                    clipped.w, clipped.h);
+    SDL_UnlockSurface(m_surface);
     return true;
 }
 

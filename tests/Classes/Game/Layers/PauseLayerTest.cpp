@@ -257,6 +257,30 @@ TEST_F(PauseLayerTest, VideoReactionsWaitForALaterFrame) {
     EXPECT_EQ(takeAudio(), (std::vector<std::string>{"resumeBackgroundMusic"}));
 }
 
+// A stage without a hint file says so, and its one button resumes the game: no video for an empty lot.
+TEST_F(PauseLayerTest, AStageWithoutAHintSaysSoAndOffersNoVideo) {
+    game.stage = 999;
+    ASSERT_FALSE(engine::FileUtils::getInstance().isFileExist(PauseLayer::hintFileName(999)));
+    engine::LogCapture capture;
+    ASSERT_NE(open(true), nullptr);
+    EXPECT_EQ(capture.count("hint_stage_999.tmx: not found"), 1) << "a missing asset is named once";
+    engine::Sprite* dialog = sprite(3);
+    ASSERT_NE(dialog, nullptr);
+    auto* text = dynamic_cast<engine::Label*>(dialog->getChildByTag(11));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), "This stage has no hint.");
+    ASSERT_NE(menu(4), nullptr);
+    ASSERT_EQ(menu(4)->getChildren().size(), 1u) << "no button for a video";
+    press(4, 0);
+    EXPECT_EQ(game.calls, std::vector<std::string>{"restart"});
+    EXPECT_FALSE(isOpen());
+
+    game.stage = 7;
+    ASSERT_NE(open(true), nullptr);
+    EXPECT_EQ(sprite(3)->getChildByTag(11), nullptr) << "a stage with a hint is offered one";
+    EXPECT_EQ(menu(4)->getChildren().size(), 2u);
+}
+
 TEST_F(PauseLayerTest, WatchedVideoShowsTheHintMapOfTheStage) {
     watchHint();
     EXPECT_EQ(sprite(3), nullptr);
@@ -450,10 +474,14 @@ TEST_F(PauseLayerTest, AvailabilityReportChangesNothing) {
     EXPECT_NE(sprite(3), nullptr);
 }
 
+// The hint file read after the video cannot be found (the offer found one): the lot stays empty.
 TEST_F(PauseLayerTest, MissingHintFileIsLoggedAndTheCountdownStillCloses) {
-    game.stage = 999;
     engine::LogCapture capture;
-    watchHint();
+    ASSERT_NE(open(true), nullptr);
+    game.stage = 999;
+    press(4, 0);
+    ads.didVideoAdShowFinish(true);
+    harness.step(2);
     EXPECT_EQ(capture.count("hint_stage_999.tmx"), 1);
     EXPECT_EQ(layer->getChildByTag(5), nullptr);
     EXPECT_EQ(countText(), "5");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GlesTestSupport.h"
+#include "TwinFrames.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -83,6 +84,28 @@ TEST(GlesRendererTest, DrawsWhatTheSoftwareRendererDraws) {
     EXPECT_EQ(blended[1], 0);
     EXPECT_NEAR(blended[2], 100, 2);
     EXPECT_EQ(blended[3], 255);
+}
+
+// The twin sheets (the same trimmed frames stored upright and turned): the same pixels on this renderer,
+// and the same picture as on the software one.
+TEST(GlesRendererTest, TurnedSheetFramesGetTheSamePixelsAsTheirUprightTwins) {
+    glestest::GlesSetup gles = glestest::makeGles(64, 32);
+    GLES_SKIP_WITHOUT_CONTEXT(gles);
+    std::string error;
+    std::unique_ptr<SdlRenderer> software = SdlRenderer::createOffscreen(error);
+    ASSERT_TRUE(software) << error;
+    const auto draw = [](Renderer& renderer, const char* kind) {
+        renderer.beginFrame(twins::frameSetup());
+        EXPECT_TRUE(twins::drawSheet(renderer, twins::sheet(kind), twins::kWholePlaces)) << kind;
+        renderer.endFrame();
+    };
+    draw(*gles.renderer, "upright");
+    const Image upright = gles.renderer->readPixels();
+    draw(*gles.renderer, "turned");
+    const Image turned = gles.renderer->readPixels();
+    EXPECT_EQ(turned.rgba, upright.rgba);
+    draw(*software, "turned");
+    glestest::expectSamePicture(software->readPixels(), turned, "the turned sheet on both renderers");
 }
 
 TEST(GlesRendererTest, ReadsBackWithTheTopRowFirst) {

@@ -34,6 +34,15 @@ public:
     /// visible blocks inside the grid); for hints and pictures.
     [[nodiscard]] static std::optional<Puzzle> readPieces(const TmxMap& map,
                                                           std::vector<StageProblem>& problems);
+    /// Why `hint` (the hint file's map, nothing when there is none) does not show `stage` solved, as
+    /// the hint button shows it; empty when it does.
+    [[nodiscard]] static std::string hintProblem(const Puzzle& stage, const std::optional<TmxMap>& hint);
 };
+
+/// "1 move", "2 moves", "0 moves".
+[[nodiscard]] std::string movesText(int moves);
+
+/// The hint file of a stage file: "hint_" before its name, in the same folder.
+[[nodiscard]] std::string hintPathFor(const std::string& stagePath);
 
 }  // namespace stagekit

@@ -17,6 +17,7 @@ struct TmxObject {
     std::string type;                               ///< Tiled's "type" (written) or "class" (read as well)
     MapRect rect;                                   ///< converted to map points, y up from the map's bottom
     std::map<std::string, std::string> properties;  ///< boolean custom properties, values as text
+    std::string templateFile;                       ///< Tiled's "template" attribute: an unread instance
 };
 
 /// A named object group, objects in file order.
@@ -32,6 +33,7 @@ struct TmxMap {
     int tileWidth = StageGeometry::kTilePixels;   ///< file pixels
     int tileHeight = StageGeometry::kTilePixels;  ///< file pixels
     std::vector<TmxGroup> groups;                 ///< in file order
+    std::vector<std::string> files;               ///< external tilesets and tileset images it names
 
     /// The first group of that name, or null.
     [[nodiscard]] const TmxGroup* group(const std::string& name) const;
@@ -40,7 +42,8 @@ struct TmxMap {
 /// Reads and writes TMX files (XML, orthogonal, object groups only) with pugixml.
 class TmxFile {
 public:
-    /// Parses TMX text; on failure returns nothing and sets error to the reason.
+    /// Parses TMX text (object groups inside group layers too, as the board finds them); on failure
+    /// returns nothing and sets error to the reason, naming the forms that are not read (JSON maps).
     [[nodiscard]] static std::optional<TmxMap> parse(const std::string& text, std::string& error);
     /// Reads a file; on failure returns nothing and sets error to "FILE: reason".
     [[nodiscard]] static std::optional<TmxMap> read(const std::string& path, std::string& error);
