@@ -131,14 +131,20 @@ FileState loadEntries(sqlite3* file, sqlite3* memory, std::string& reason) {
         if (isOversized(file, select.get(), row, key ? key : "")) {
             continue;
         }
+        // A row that cannot be read or kept fails the open: skipped, it would read as its default and
+        // the next save would write that over it.
         sqlite3_bind_int64(value.get(), 1, row);
-        if (sqlite3_step(value.get()) == SQLITE_ROW) {
-            sqlite3_bind_value(insert.get(), 1, sqlite3_column_value(select.get(), 1));
-            sqlite3_bind_value(insert.get(), 2, sqlite3_column_value(value.get(), 0));
-            sqlite3_step(insert.get());
-            sqlite3_reset(insert.get());
+        if (sqlite3_step(value.get()) != SQLITE_ROW) {
+            return failure(file, reason);
         }
+        sqlite3_bind_value(insert.get(), 1, sqlite3_column_value(select.get(), 1));
+        sqlite3_bind_value(insert.get(), 2, sqlite3_column_value(value.get(), 0));
+        const bool isKept = sqlite3_step(insert.get()) == SQLITE_DONE;
+        sqlite3_reset(insert.get());
         sqlite3_reset(value.get());
+        if (!isKept) {
+            return failure(memory, reason);
+        }
     }
     return result == SQLITE_DONE ? FileState::Ready : failure(file, reason);
 }
@@ -452,6 +458,14 @@ void KeyValueStore::setStringForKey(const std::string& key, const std::string& v
 }
 
 void KeyValueStore::put(const std::string& key, const Value& value) {
+    // A write memory did not take is not marked unsaved: the next save would take the missing row for a
+    // deletion.
+    if (keepInMemory(key, value)) {
+        m_unsaved.insert(key);
+    }
+}
+
+bool KeyValueStore::keepInMemory(const std::string& key, const Value& value) {
     sqlite3_stmt* statement = value.isNull() ? m_statements->remove : m_statements->upsert;
     sqlite3_reset(statement);
     bindKey(statement, key);
@@ -460,16 +474,12 @@ void KeyValueStore::put(const std::string& key, const Value& value) {
     }
     const bool isKept = sqlite3_step(statement) == SQLITE_DONE;
     if (!isKept) {
-        // Not marked unsaved: the next save would take the missing row for a deletion.
         logPrint(LogPriority::Error, kTag, "%s: cannot keep '%s' in memory (%s)", m_filePath.c_str(),
                  key.c_str(), sqlite3_errmsg(m_memory));
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (!isKept) {
-        return;
-    }
-    m_unsaved.insert(key);
+    return isKept;
 }
 
 void KeyValueStore::deleteValueForKey(const std::string& key) {
@@ -506,6 +516,7 @@ bool KeyValueStore::commit() {
         m_isSaveFailing = false;
     }
     m_unsaved.clear();
+    noteGrowingSaved();
     return true;
 }
 
@@ -526,12 +537,23 @@ bool KeyValueStore::writeUnsaved(std::string& reason) {
     if (!upsert || !remove) {
         return fail();
     }
+    if (!mergeGrowing()) {
+        return fail();
+    }
     sqlite3_stmt* select = m_statements->select;
     for (const std::string& key : m_unsaved) {
         sqlite3_reset(select);
         bindKey(select, key);
+        // Only a read that finds no row is a deletion; any failure of the read fails the save.
+        const int found = sqlite3_step(select);
+        if (found != SQLITE_ROW && found != SQLITE_DONE) {
+            reason = sqlite3_errmsg(m_memory);
+            sqlite3_reset(select);
+            execute(m_file, "ROLLBACK");
+            return false;
+        }
         sqlite3_stmt* write = remove.get();
-        if (sqlite3_step(select) == SQLITE_ROW) {
+        if (found == SQLITE_ROW) {
             write = upsert.get();
             sqlite3_bind_value(write, 2, sqlite3_column_value(select, 0));
         }
@@ -545,6 +567,90 @@ bool KeyValueStore::writeUnsaved(std::string& reason) {
     }
     sqlite3_clear_bindings(select);
     return execute(m_file, "COMMIT") || fail();
+}
+
+// Inside the write transaction: each growing value another process has changed in the file since this
+// copy last read or saved it is taken into the copy where it is larger; a value the file still holds as
+// this copy knew it stays this copy's to change. When anything came in, the caller reconciles.
+bool KeyValueStore::mergeGrowing() {
+    if (m_growingPatterns.empty()) {
+        return true;
+    }
+    Statement read(
+        prepare(m_file, "SELECT key, value FROM entries WHERE key GLOB ?1 AND typeof(value) = 'integer'"));
+    if (!read) {
+        return false;
+    }
+    bool isTaken = false;
+    for (const std::string& pattern : m_growingPatterns) {
+        sqlite3_reset(read.get());
+        bindKey(read.get(), pattern);
+        int result = SQLITE_ROW;
+        while ((result = sqlite3_step(read.get())) == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(read.get(), 0));
+            const std::string name(key ? key : "",
+                                   static_cast<std::size_t>(sqlite3_column_bytes(read.get(), 0)));
+            const std::int64_t saved = sqlite3_column_int64(read.get(), 1);
+            const auto known = m_growingSaved.find(name);
+            if (known != m_growingSaved.end() && known->second == saved) {
+                continue;
+            }
+            bool isLower = true;
+            withValue(m_statements->select, name, [&](sqlite3_stmt* s) {
+                isLower = sqlite3_column_type(s, 0) == SQLITE_INTEGER && sqlite3_column_int64(s, 0) < saved;
+            });
+            if (isLower) {
+                if (!keepInMemory(name, Value(static_cast<int>(saved)))) {
+                    return false;
+                }
+                isTaken = true;
+            }
+        }
+        if (result != SQLITE_DONE) {
+            return false;
+        }
+    }
+    if (isTaken && m_reconcile) {
+        m_reconcile(*this);
+    }
+    return true;
+}
+
+// The growing values as the file now holds them: after a load or a save, the copy's.
+void KeyValueStore::noteGrowingSaved() {
+    m_growingSaved.clear();
+    Statement read(
+        prepare(m_memory, "SELECT key, value FROM entries WHERE key GLOB ?1 AND typeof(value) = 'integer'"));
+    for (const std::string& pattern : m_growingPatterns) {
+        sqlite3_reset(read.get());
+        bindKey(read.get(), pattern);
+        while (read && sqlite3_step(read.get()) == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(read.get(), 0));
+            m_growingSaved[key ? key : ""] = sqlite3_column_int64(read.get(), 1);
+        }
+    }
+    // Keys waiting to be saved are not what the file holds.
+    for (const std::string& key : m_unsaved) {
+        m_growingSaved.erase(key);
+    }
+}
+
+void KeyValueStore::keepGrowing(std::vector<std::string> patterns,
+                                std::function<void(KeyValueStore&)> reconcile) {
+    m_growingPatterns = std::move(patterns);
+    m_reconcile = std::move(reconcile);
+    noteGrowingSaved();
+}
+
+int KeyValueStore::countTrueKeys(const std::string& pattern) const {
+    Statement count(prepare(
+        m_memory,
+        "SELECT count(*) FROM entries WHERE key GLOB ?1 AND typeof(value) = 'integer' AND value != 0"));
+    if (!count) {
+        return 0;
+    }
+    bindKey(count.get(), pattern);
+    return sqlite3_step(count.get()) == SQLITE_ROW ? sqlite3_column_int(count.get(), 0) : 0;
 }
 
 KeyValueStore::Batch::Batch(KeyValueStore& store) : m_store(store) {

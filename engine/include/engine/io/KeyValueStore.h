@@ -4,9 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -75,6 +78,19 @@ public:
     ValueMap getAllValues(std::size_t maxValueBytes = SIZE_MAX) const;
     /// Removes the value of `key` (durable at the next `flush()`).
     void deleteValueForKey(const std::string& key);
+    /// How many keys matching the SQLite GLOB `pattern` hold a nonzero integer (a true bool).
+    int countTrueKeys(const std::string& pattern) const;
+
+    /// Makes the integer values of the keys matching the SQLite GLOB `patterns` grow only, whichever copy
+    /// of the file saves last (another process on the same folder): every save, inside its write
+    /// transaction, reads those keys from the file again, and each value another copy has changed since
+    /// this one last read or saved it is taken in where it is larger than this copy's (or missing here),
+    /// so that a stale copy neither lowers nor deletes it; this copy's own changes to values the file
+    /// still holds as it knew them are saved as made. When anything was taken in, `reconcile` may adjust
+    /// the copy through the setters (it must not flush) before the writes go.
+    void keepGrowing(std::vector<std::string> patterns, std::function<void(KeyValueStore&)> reconcile);
+    /// True once `keepGrowing` has been called.
+    bool isKeepingGrowing() const { return !m_growingPatterns.empty(); }
 
     /// Commits every write not yet saved to disk, in one transaction; inside a batch, waits for the batch
     /// to end. False when they could not be saved: they stay waiting for the next try.
@@ -109,8 +125,11 @@ private:
     KeyValueStore(sqlite3* memory, std::string filePath);
     void attachFile();
     void put(const std::string& key, const Value& value);
+    bool keepInMemory(const std::string& key, const Value& value);
     bool commit();
     bool writeUnsaved(std::string& reason);
+    bool mergeGrowing();
+    void noteGrowingSaved();
     /// The text stored in row `rowid`, or its placeholder when it holds more than `maxValueBytes`.
     std::string readText(std::int64_t rowid, std::size_t maxValueBytes) const;
 
@@ -119,7 +138,11 @@ private:
     std::string m_filePath;
     std::unique_ptr<Statements> m_statements;
     std::set<std::string> m_unsaved;  // keys written in memory and not yet committed to the file
-    bool m_isSaveFailing = false;     // a failure episode is on: its one line has been logged
+    std::vector<std::string> m_growingPatterns;
+    std::function<void(KeyValueStore&)> m_reconcile;
+    std::map<std::string, std::int64_t>
+        m_growingSaved;            // the growing values the file held when last read or saved
+    bool m_isSaveFailing = false;  // a failure episode is on: its one line has been logged
     int m_batchDepth = 0;
 };
 
