@@ -152,10 +152,18 @@ FileState loadEntries(sqlite3* file, sqlite3* memory, std::string& reason) {
 // Opens the file and reads it into `memory`. WAL is asked for but not required: a file another
 // process reads in rollback mode is still read, and saved to once the reader is gone.
 FileState openFile(const std::string& path, sqlite3* memory, Database& out, std::string& reason) {
+    // One look at the file: a look that fails (EIO, EACCES) proves nothing about it.
     std::error_code error;
-    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
-        reason = "not a file";
-        return FileState::Corrupt;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() != std::filesystem::file_type::not_found) {
+        if (error) {
+            reason = error.message();
+            return FileState::Unavailable;
+        }
+        if (!std::filesystem::is_regular_file(status)) {
+            reason = "not a file";
+            return FileState::Corrupt;
+        }
     }
     sqlite3* raw = nullptr;
     const int opened =
@@ -165,6 +173,9 @@ FileState openFile(const std::string& path, sqlite3* memory, Database& out, std:
         return failure(db.get(), reason);
     }
     sqlite3_extended_result_codes(db.get(), 1);
+    // Until the file has proved sound, closing it must neither fold its log into it nor delete the log:
+    // a damaged file goes aside with the log that holds its newest saves.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     if (!execute(db.get(), "PRAGMA journal_mode=WAL") && isCorruption(sqlite3_extended_errcode(db.get()))) {
         return failure(db.get(), reason);
@@ -175,6 +186,7 @@ FileState openFile(const std::string& path, sqlite3* memory, Database& out, std:
         state = loadEntries(db.get(), memory, reason);
     }
     if (state == FileState::Ready) {
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         out = std::move(db);
     }
     return state;

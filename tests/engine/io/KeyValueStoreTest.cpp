@@ -198,6 +198,53 @@ TEST(KeyValueStoreTest, ADamagedDatabaseIsRecoveredFrom) {
     EXPECT_FALSE(store->hasKey("key0"));
 }
 
+// A damaged main file goes aside with its write-ahead log, which holds the newest saves: nothing is
+// folded into the broken file or deleted on the way.
+TEST(KeyValueStoreTest, ADamagedFileGoesAsideWithItsLog) {
+    TempDirectory folder;
+    const std::string file = folder.path() + "/" + KeyValueStore::kFileName;
+    {
+        auto store = KeyValueStore::open(folder.path());
+        ASSERT_NE(store, nullptr);
+        for (int i = 0; i < 200; ++i) {
+            store->setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
+        }
+        ASSERT_TRUE(store->flush());
+    }
+    // Another process saves the newest stage and dies before any checkpoint: it is in the log only.
+    const int status = runInChild([&] {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "INSERT OR REPLACE INTO entries VALUES('key199', 'newest')", nullptr, nullptr,
+                     nullptr);
+        _exit(0);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string log = file + "-wal";
+    const auto logBytes = std::filesystem::file_size(log);
+    ASSERT_GT(logBytes, 0u);
+    {
+        std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+        io.seekp(4096 + 16);
+        io << std::string(2048, '\xff');
+    }
+    LogCapture capture;
+    auto store = KeyValueStore::open(folder.path());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(capture.count("moved to"), 1);
+    std::string aside;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        const std::string name = entry.path().string();
+        if (name.size() > 4 && name.find(".corrupt-") != std::string::npos &&
+            name.rfind("-wal") == name.size() - 4) {
+            aside = name;
+        }
+    }
+    ASSERT_FALSE(aside.empty()) << "the log was not moved with the file";
+    EXPECT_EQ(std::filesystem::file_size(aside), logBytes);
+}
+
 TEST(KeyValueStoreTest, AFolderInPlaceOfTheFileIsMovedAside) {
     TempDirectory folder;
     std::filesystem::create_directories(folder.path() + "/" + KeyValueStore::kFileName + "/inner");
