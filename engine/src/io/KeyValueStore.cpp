@@ -192,6 +192,47 @@ FileState openFile(const std::string& path, sqlite3* memory, Database& out, std:
     return state;
 }
 
+// Opens the file read only and reads it into `memory`, as a full or read-only file system still allows:
+// through the log when its index can be had, else, with no log left to read and no lock held by anyone,
+// as the unchanging file it then is.
+FileState openReadOnly(const std::string& path, sqlite3* memory, Database& out) {
+    std::string reason;
+    const auto attempt = [&](const std::string& name, int flags) {
+        sqlite3* raw = nullptr;
+        const int opened = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | flags, nullptr);
+        Database db(raw);
+        if (opened != SQLITE_OK) {
+            return std::make_pair(FileState::Unavailable, SQLITE_CANTOPEN);
+        }
+        sqlite3_extended_result_codes(db.get(), 1);
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        FileState state = quickCheck(db.get(), reason);
+        if (state == FileState::Ready) {
+            state = loadEntries(db.get(), memory, reason);
+        }
+        const int code = sqlite3_extended_errcode(db.get()) & 0xff;
+        if (state == FileState::Ready) {
+            out = std::move(db);
+        }
+        return std::make_pair(state, code);
+    };
+    const auto [state, code] = attempt(path, 0);
+    std::error_code error;
+    const bool hasLog = std::filesystem::file_size(path + "-wal", error) > 0 && !error;
+    if (state == FileState::Ready || code == SQLITE_BUSY || code == SQLITE_LOCKED || hasLog) {
+        return state;
+    }
+    std::string uri = "file:";
+    for (const char c : path) {
+        uri += c == '?'   ? std::string("%3f")
+               : c == '#' ? std::string("%23")
+               : c == '%' ? std::string("%25")
+                          : std::string(1, c);
+    }
+    return attempt(uri + "?immutable=1", SQLITE_OPEN_URI).first;
+}
+
 Database openMemory() {
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -296,6 +337,9 @@ void KeyValueStore::attachFile() {
         const FileState state = openFile(m_filePath, m_memory, file, reason);
         if (state == FileState::Ready) {
             m_file = file.release();
+            if (sqlite3_db_readonly(m_file, "main") == 1) {
+                startReadOnly("the file or its folder is read only");
+            }
             return;
         }
         if (state == FileState::Corrupt && !isMovedAside) {
@@ -310,11 +354,30 @@ void KeyValueStore::attachFile() {
             attempt = -1;
         }
     }
+    Database readOnly;
+    if (!isMovedAside && openReadOnly(m_filePath, m_memory, readOnly) == FileState::Ready) {
+        m_file = readOnly.release();
+        startReadOnly(reason);
+        return;
+    }
     execute(m_memory, "DELETE FROM entries");
     logPrint(LogPriority::Error, kTag,
              "%s: cannot be opened (%s); the file is left as it is and this session runs on the defaults "
              "in memory, saving nothing",
              m_filePath.c_str(), reason.c_str());
+}
+
+// The file has been read; its read-only connection goes, since SQLite would share its read-only view of
+// the log's index with the writable connection each save tries.
+void KeyValueStore::startReadOnly(const std::string& reason) {
+    sqlite3_close(m_file);
+    m_file = nullptr;
+    m_isFileReadOnly = true;
+    m_isSaveFailing = true;  // this line stands for the failures until a save goes through
+    logPrint(
+        LogPriority::Error, kTag,
+        "%s: cannot be opened for writing (%s); its progress is read, and saved once writing works again",
+        m_filePath.c_str(), reason.c_str());
 }
 
 bool KeyValueStore::openInstance(const std::string& directory) {
@@ -509,11 +572,11 @@ bool KeyValueStore::commit() {
     if (m_unsaved.empty()) {
         return true;
     }
-    if (!m_file) {
+    if (!m_file && !m_isFileReadOnly) {
         return false;  // in memory only: said once at open
     }
     std::string reason;
-    if (!writeUnsaved(reason)) {
+    if (!(m_isFileReadOnly ? writeUnsavedWritable(reason) : writeUnsaved(reason))) {
         if (!m_isSaveFailing) {
             logPrint(LogPriority::Error, kTag,
                      "%s: cannot save (%s); %zu changes are kept in memory and saved at the next write or "
@@ -529,6 +592,29 @@ bool KeyValueStore::commit() {
     }
     m_unsaved.clear();
     noteGrowingSaved();
+    return true;
+}
+
+// Read only since launch: each save tries a writable connection, kept once a save goes through.
+bool KeyValueStore::writeUnsavedWritable(std::string& reason) {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(m_filePath.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    Database writable(raw);
+    if (opened != SQLITE_OK) {
+        reason = raw ? sqlite3_errmsg(raw) : "out of memory";
+        return false;
+    }
+    sqlite3_extended_result_codes(writable.get(), 1);
+    sqlite3_busy_timeout(writable.get(), kBusyTimeoutMs);
+    execute(writable.get(), "PRAGMA journal_mode=WAL");
+    execute(writable.get(), "PRAGMA synchronous=FULL");
+    m_file = writable.get();
+    if (!writeUnsaved(reason)) {
+        m_file = nullptr;
+        return false;
+    }
+    m_file = writable.release();
+    m_isFileReadOnly = false;
     return true;
 }
 

@@ -99,7 +99,7 @@ public:
     /// in memory only).
     bool hasUnsavedChanges() const { return !m_unsaved.empty(); }
     /// True when the file could not be opened: the store runs on its defaults in memory and saves nothing.
-    bool isInMemoryOnly() const { return m_file == nullptr; }
+    bool isInMemoryOnly() const { return m_file == nullptr && !m_isFileReadOnly; }
     /// Full path of the database file.
     const std::string& getFilePath() const { return m_filePath; }
 
@@ -124,25 +124,28 @@ private:
 
     KeyValueStore(sqlite3* memory, std::string filePath);
     void attachFile();
+    void startReadOnly(const std::string& reason);
     void put(const std::string& key, const Value& value);
     bool keepInMemory(const std::string& key, const Value& value);
     bool commit();
     bool writeUnsaved(std::string& reason);
+    bool writeUnsavedWritable(std::string& reason);
     bool mergeGrowing();
     void noteGrowingSaved();
     /// The text stored in row `rowid`, or its placeholder when it holds more than `maxValueBytes`.
     std::string readText(std::int64_t rowid, std::size_t maxValueBytes) const;
 
     sqlite3* m_memory = nullptr;  // the values of the session, every read and write
-    sqlite3* m_file = nullptr;    // the file they are saved to; null when it could not be opened
+    sqlite3* m_file = nullptr;    // the file they are saved to; null when it could not be opened for writing
     std::string m_filePath;
     std::unique_ptr<Statements> m_statements;
     std::set<std::string> m_unsaved;  // keys written in memory and not yet committed to the file
     std::vector<std::string> m_growingPatterns;
     std::function<void(KeyValueStore&)> m_reconcile;
     std::map<std::string, std::int64_t>
-        m_growingSaved;            // the growing values the file held when last read or saved
-    bool m_isSaveFailing = false;  // a failure episode is on: its one line has been logged
+        m_growingSaved;             // the growing values the file held when last read or saved
+    bool m_isFileReadOnly = false;  // opened read only at launch: each save tries a writable connection
+    bool m_isSaveFailing = false;   // a failure episode is on: its one line has been logged
     int m_batchDepth = 0;
 };
 
