@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <cassert>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -302,7 +303,26 @@ struct KeyValueStore::Statements {
     bool complete() const { return select && upsert && remove; }
 };
 
+std::string KeyValueStore::folderProblem(const std::string& directory) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(directory, error);
+    // SQLite names the journal and the log after the file; a path it cannot take would never be saved to.
+    const std::size_t longest = (absolute / kFileName).string().size() + std::strlen("-journal");
+    const sqlite3_vfs* files = sqlite3_vfs_find(nullptr);
+    const auto limit = static_cast<std::size_t>(files ? files->mxPathname : 512);
+    if (longest > limit) {
+        return "its path of " + std::to_string(absolute.string().size()) +
+               " bytes is too long for the store's files (at most " +
+               std::to_string(limit - (longest - absolute.string().size())) + ")";
+    }
+    return {};
+}
+
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& directory) {
+    if (const std::string problem = folderProblem(directory); !problem.empty()) {
+        logPrint(LogPriority::Error, kTag, "%s: %s", directory.c_str(), problem.c_str());
+        return nullptr;
+    }
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (error || !std::filesystem::is_directory(directory)) {

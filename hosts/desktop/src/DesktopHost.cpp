@@ -266,6 +266,10 @@ int DesktopHost::openStore() {
             "with --data-dir DIR)");
         return ExitDataDir;
     }
+    if (const std::string problem = engine::KeyValueStore::folderProblem(dataDir); !problem.empty()) {
+        fail("data folder '" + dataDir + "': " + problem);
+        return ExitDataDir;
+    }
     if (!engine::KeyValueStore::openInstance(dataDir)) {
         fail("data folder '" + dataDir + "' cannot be created or written");
         return ExitDataDir;

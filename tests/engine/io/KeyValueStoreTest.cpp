@@ -293,6 +293,60 @@ TEST(KeyValueStoreTest, AHugeValueStaysInTheFileUnread) {
     sqlite3_close(db);
 }
 
+// A folder of exactly `length` bytes below `base` (made of names short enough for any file system).
+std::string folderOfLength(const std::string& base, std::size_t length) {
+    std::string path = base;
+    while (path.size() < length) {
+        const std::size_t room = length - path.size() - 1;
+        path += "/" + std::string(std::min<std::size_t>(room, 200), 'd');
+    }
+    return path;
+}
+
+// SQLite names the journal after the file: the longest folder it can save in is taken, one byte more is
+// refused with one line before the folder is made, never a store that saves nothing.
+TEST(KeyValueStoreTest, AFolderPathTooLongForTheJournalIsRefused) {
+    TempDirectory folder;
+    const std::string base = std::filesystem::absolute(folder.path()).string();
+    std::size_t longest = 0;
+    for (std::size_t length = 400; length < 600 && longest == 0; ++length) {
+        if (!KeyValueStore::folderProblem(folderOfLength(base, length + 1)).empty()) {
+            longest = length;
+        }
+    }
+    ASSERT_GT(longest, 400u);
+    {
+        const std::string path = folderOfLength(base, longest);
+        auto store = KeyValueStore::open(path);
+        ASSERT_NE(store, nullptr);
+        ASSERT_FALSE(store->isInMemoryOnly());
+        store->setIntegerForKey("Zentrova_UnlockedStage", 9);
+        {
+            KeyValueStore::Batch batch(*store);
+            store->setBoolForKey("Zentrova_IsUnlockedStage_5", true);
+        }
+        EXPECT_TRUE(store->flush()) << "the longest folder taken saves";
+        store.reset();
+        EXPECT_EQ(KeyValueStore::open(path)->getIntegerForKey("Zentrova_UnlockedStage"), 9);
+    }
+    const std::string tooLong = folderOfLength(base, longest + 1);
+    {
+        // One byte more, and SQLite itself cannot make its log there.
+        std::filesystem::create_directories(tooLong);
+        sqlite3* db = nullptr;
+        sqlite3_open_v2((tooLong + "/" + KeyValueStore::kFileName).c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        EXPECT_NE(sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE t(x)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        std::filesystem::remove_all(base + "/" + std::string(200, 'd'));
+    }
+    LogCapture capture;
+    EXPECT_EQ(KeyValueStore::open(tooLong), nullptr);
+    EXPECT_EQ(capture.count("is too long for the store's files"), 1);
+    EXPECT_FALSE(std::filesystem::exists(tooLong));
+}
+
 TEST(KeyValueStoreTest, MissingFoldersAreCreated) {
     TempDirectory folder;
     const std::string nested = folder.path() + "/data/zentrova";

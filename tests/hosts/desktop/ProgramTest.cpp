@@ -71,6 +71,10 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         {"--headless --autoplay 1-3 --frames 600 " + data, 8, "ended before stage 2 was played"},
         {"--headless --seconds 1e300 " + data, 2, "--seconds: '1e300'"},
         {"--headless --data-dir ''", 2, "--data-dir: an empty folder name"},
+        {"--headless --data-dir '" +
+             folder.file(std::string(200, 'd') + "/" + std::string(200, 'd') + "/" + std::string(100, 'd')) +
+             "'",
+         6, "bytes is too long for the store's files (at most 488)"},
         {"--headless --assets '" + kFixtures + "/assets_good' --record /dev/full " + data, 10,
          "record file '/dev/full' cannot be written"},
         {"--headless --assets '" + kFixtures + "/assets_good' --script '" + kFixtures + "' " + data, 4,

@@ -35,8 +35,11 @@ public:
     /// file) is moved aside with one log line and a fresh store is started. A file that cannot be opened
     /// or read for any other reason is tried again for about a tenth of a second, then left untouched: the
     /// store runs on its defaults in memory for the session, with one log line, and saves nothing. Null,
-    /// with one log line, only when the folder cannot be created.
+    /// with one log line, only when the folder cannot be created or its path is too long (`folderProblem`).
     static std::unique_ptr<KeyValueStore> open(const std::string& directory);
+    /// Why no store can live in `directory` (its path too long for the database's journal and log
+    /// names); empty when one can. Looks at the path only.
+    static std::string folderProblem(const std::string& directory);
     /// Opens the process-wide store used through `getInstance()` (the host calls this at start-up).
     [[nodiscard]] static bool openInstance(const std::string& directory);
     /// Flushes and closes the process-wide store.
