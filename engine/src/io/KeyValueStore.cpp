@@ -20,8 +20,12 @@ constexpr int kBusyTimeoutMs = 5;
 // At launch a file that cannot be opened is tried this many times before the store runs in memory.
 constexpr int kOpenAttempts = 4;
 constexpr auto kOpenRetryDelay = std::chrono::milliseconds(25);
-// Text and blob values longer than this stay in the file unread: the game's own are a few bytes.
+// Text and blob values longer than this stay in the file unread, and are refused at write: the game's own
+// are a few bytes.
 constexpr int kMaxValueBytes = 1 << 20;
+// Values over this size share one budget in the memory copy; shorter ones are always kept.
+constexpr int kShortValueBytes = 4096;
+constexpr int kMaxLongValuesBytes = 4 << 20;
 
 std::unique_ptr<KeyValueStore>& instanceSlot() {
     static std::unique_ptr<KeyValueStore> instance;
@@ -84,12 +88,11 @@ FileState quickCheck(sqlite3* db, std::string& reason) {
     return FileState::Ready;
 }
 
-// True, with one log line, for a text or blob value too long to keep in memory; its size is read from
-// the record without reading the value.
-bool isOversized(sqlite3* file, sqlite3_stmt* select, sqlite3_int64 row, const char* key) {
+// The size of a text or blob value, read from the record without reading the value; 0 for numbers.
+int valueBytes(sqlite3* file, sqlite3_stmt* select, sqlite3_int64 row) {
     const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
     if (!type || (std::string(type) != "text" && std::string(type) != "blob")) {
-        return false;
+        return 0;
     }
     sqlite3_blob* blob = nullptr;
     int bytes = 0;
@@ -97,14 +100,44 @@ bool isOversized(sqlite3* file, sqlite3_stmt* select, sqlite3_int64 row, const c
         bytes = sqlite3_blob_bytes(blob);
     }
     sqlite3_blob_close(blob);
-    if (bytes <= kMaxValueBytes) {
-        return false;
-    }
-    logPrint(LogPriority::Error, kTag,
-             "'%s': a value of %d bytes, beyond the %d kept in memory; left in the file", key, bytes,
-             kMaxValueBytes);
-    return true;
+    return bytes;
 }
+
+// What the memory copy leaves in the file: each value over the size limit (one line each), and the long
+// values beyond the budget of the copy as a whole (one line for them all).
+class MemoryBudget {
+public:
+    // True when the value of `bytes` under `key` is kept in memory.
+    bool take(const char* key, int bytes) {
+        if (bytes > kMaxValueBytes) {
+            logPrint(LogPriority::Error, kTag,
+                     "'%s': a value of %d bytes, beyond the %d kept in memory; left in the file", key, bytes,
+                     kMaxValueBytes);
+            return false;
+        }
+        if (bytes > kShortValueBytes && m_keptBytes + bytes > kMaxLongValuesBytes) {
+            ++m_leftValues;
+            m_leftBytes += bytes;
+            return false;
+        }
+        m_keptBytes += bytes > kShortValueBytes ? bytes : 0;
+        return true;
+    }
+    void logLeft() const {
+        if (m_leftValues > 0) {
+            logPrint(
+                LogPriority::Error, kTag,
+                "%d long values of %lld bytes in all left in the file: the copy in memory keeps at most %d "
+                "bytes of values over %d bytes",
+                m_leftValues, m_leftBytes, kMaxLongValuesBytes, kShortValueBytes);
+        }
+    }
+
+private:
+    long long m_keptBytes = 0;
+    long long m_leftBytes = 0;
+    int m_leftValues = 0;
+};
 
 // Copies every entry of the file into the memory copy, which is emptied first; values beyond the size
 // limit stay in the file only.
@@ -125,11 +158,12 @@ FileState loadEntries(sqlite3* file, sqlite3* memory, std::string& reason) {
     if (found != SQLITE_ROW || !select || !value || !insert) {
         return failure(file, reason);
     }
+    MemoryBudget budget;
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(select.get())) == SQLITE_ROW) {
         const sqlite3_int64 row = sqlite3_column_int64(select.get(), 0);
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
-        if (isOversized(file, select.get(), row, key ? key : "")) {
+        if (!budget.take(key ? key : "", valueBytes(file, select.get(), row))) {
             continue;
         }
         // A row that cannot be read or kept fails the open: skipped, it would read as its default and
@@ -147,7 +181,11 @@ FileState loadEntries(sqlite3* file, sqlite3* memory, std::string& reason) {
             return failure(memory, reason);
         }
     }
-    return result == SQLITE_DONE ? FileState::Ready : failure(file, reason);
+    if (result != SQLITE_DONE) {
+        return failure(file, reason);
+    }
+    budget.logLeft();
+    return FileState::Ready;
 }
 
 // Opens the file and reads it into `memory`. WAL is asked for but not required: a file another
@@ -553,6 +591,14 @@ void KeyValueStore::setStringForKey(const std::string& key, const std::string& v
 }
 
 void KeyValueStore::put(const std::string& key, const Value& value) {
+    const std::size_t bytes = value.getType() == Value::Type::String ? value.asString().size() : 0;
+    if (bytes > std::size_t{kMaxValueBytes}) {
+        // Saved, it would read as the default after a restart.
+        logPrint(LogPriority::Error, kTag,
+                 "'%s': a value of %zu bytes, beyond the %d the store keeps; not stored", key.c_str(), bytes,
+                 kMaxValueBytes);
+        return;
+    }
     // A write memory did not take is not marked unsaved: the next save would take the missing row for a
     // deletion.
     if (keepInMemory(key, value)) {

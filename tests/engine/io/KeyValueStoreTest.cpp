@@ -256,17 +256,31 @@ TEST(KeyValueStoreTest, AFolderInPlaceOfTheFileIsMovedAside) {
     EXPECT_TRUE(store->flush());
 }
 
+// Another program's value, written straight into the file (the store refuses values this long).
+void writeForeignText(const std::string& file, const std::string& key, const std::string& text) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries VALUES(?1, ?2)", -1, &insert, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(insert, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
 TEST(KeyValueStoreTest, AHugeValueStaysInTheFileUnread) {
     TempDirectory folder;
     const std::string huge(3 << 20, 'h');
     {
         auto store = KeyValueStore::open(folder.path());
         ASSERT_NE(store, nullptr);
-        store->setStringForKey("foreign", huge);
         store->setStringForKey("small", std::string(1 << 20, 's'));
         store->setIntegerForKey("Zentrova_UnlockedStage", 9);
         ASSERT_TRUE(store->flush());
     }
+    writeForeignText(folder.path() + "/" + KeyValueStore::kFileName, "foreign", huge);
     LogCapture capture;
     {
         auto store = KeyValueStore::open(folder.path());
@@ -345,6 +359,81 @@ TEST(KeyValueStoreTest, AFolderPathTooLongForTheJournalIsRefused) {
     EXPECT_EQ(KeyValueStore::open(tooLong), nullptr);
     EXPECT_EQ(capture.count("is too long for the store's files"), 1);
     EXPECT_FALSE(std::filesystem::exists(tooLong));
+}
+
+// A value just over the limit is refused at write (saved, it would read as the default after a
+// restart); one at the limit is kept and reads back after a restart.
+TEST(KeyValueStoreTest, AValueOverTheLimitIsRefusedAtWrite) {
+    TempDirectory folder;
+    const std::size_t limit = std::size_t{1} << 20;
+    {
+        auto store = KeyValueStore::open(folder.path());
+        ASSERT_NE(store, nullptr);
+        store->setStringForKey("at", std::string(limit, 'a'));
+        store->setStringForKey("over", "before");
+        LogCapture capture;
+        store->setStringForKey("over", std::string(limit + 1, 'o'));
+        EXPECT_EQ(
+            capture.count("'over': a value of 1048577 bytes, beyond the 1048576 the store keeps; not stored"),
+            1);
+        EXPECT_EQ(store->getStringForKey("over"), "before") << "the refused write changes nothing";
+        ASSERT_TRUE(store->flush());
+    }
+    auto store = KeyValueStore::open(folder.path());
+    EXPECT_EQ(store->getStringForKey("at").size(), limit);
+    EXPECT_EQ(store->getStringForKey("over"), "before");
+}
+
+// Foreign long values share one budget in memory: past it they stay in the file, unread and untouched
+// by saves, with one line for them all; short values and numbers are always read.
+TEST(KeyValueStoreTest, TheCopyInMemoryIsBoundedAsAWhole) {
+    TempDirectory folder;
+    const std::size_t budget = std::size_t{4} << 20;
+    {
+        auto store = KeyValueStore::open(folder.path());
+        ASSERT_NE(store, nullptr);
+        for (int i = 0; i < 12; ++i) {
+            store->setStringForKey("foreign" + std::to_string(i), std::string(std::size_t{1} << 20, 'f'));
+        }
+        store->setStringForKey("long-at-the-edge", std::string(4097, 'e'));
+        store->setStringForKey("short", std::string(4096, 's'));
+        store->setIntegerForKey("Zentrova_UnlockedStage", 9);
+        ASSERT_TRUE(store->flush());
+    }
+    LogCapture capture;
+    {
+        auto store = KeyValueStore::open(folder.path());
+        ASSERT_NE(store, nullptr);
+        std::size_t keptBytes = 0;
+        int kept = 0;
+        for (const auto& [key, value] : store->getAllValues()) {
+            if (key.rfind("foreign", 0) == 0 || key == "long-at-the-edge") {
+                keptBytes += value.asString().size();
+                ++kept;
+            }
+        }
+        EXPECT_EQ(keptBytes, budget) << "four foreign values fill it; one byte over 4 KiB no longer fits";
+        EXPECT_EQ(kept, 4);
+        EXPECT_EQ(capture.count("long values of"), 1);
+        EXPECT_EQ(store->getStringForKey("short").size(), 4096u);
+        EXPECT_EQ(store->getIntegerForKey("Zentrova_UnlockedStage"), 9);
+        store->setIntegerForKey("Zentrova_UnlockedStage", 10);
+        ASSERT_TRUE(store->flush());
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((folder.path() + "/" + KeyValueStore::kFileName).c_str(), &db,
+                              SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* select = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT count(*), sum(length(value)) FROM entries WHERE key GLOB 'foreign*'",
+                           -1, &select, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(select, 0), 12) << "the file keeps them all";
+    EXPECT_EQ(sqlite3_column_int64(select, 1), 12 << 20);
+    sqlite3_finalize(select);
+    sqlite3_close(db);
 }
 
 TEST(KeyValueStoreTest, MissingFoldersAreCreated) {

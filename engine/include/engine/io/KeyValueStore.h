@@ -18,8 +18,10 @@ namespace engine {
 /// A persistent store of typed values by string key, in an SQLite file with synchronous FULL.
 ///
 /// Every value is read from the file once, at open, into a copy in memory that serves every read and
-/// takes every write at once, so that the game never reads a default because the file is busy (a text or
-/// blob value over 1 MiB stays in the file, unread, with one log line). The writes
+/// takes every write at once, so that the game never reads a default because the file is busy. The copy
+/// is bounded: a text or blob value over 1 MiB stays in the file, unread, with one log line, and is
+/// refused at write; values over 4 KiB share 4 MiB, the rest of them staying in the file, unread, with
+/// one log line for them all. The writes
 /// not yet saved are committed together by `flush()`, in one transaction: all of them or none. Inside a
 /// `Batch`, flushes wait for the batch to end. A commit that fails (another process holds the lock, the
 /// disk is full, the file is read only) keeps its writes for the next `flush()` or `retryInstanceSave()`
