@@ -24,6 +24,8 @@ struct FaultState {
     std::atomic<int> failedWrites{0};
     std::atomic<bool> isReadOnly{false};
     std::function<bool()> isFailing;
+    std::atomic<int> shmLockFailures{0};  // log index locks still to fail; negative: all of them
+    std::atomic<long long> sleptMicros{0};
 };
 FaultState* g_state = nullptr;
 
@@ -100,6 +102,16 @@ int faultShmMap(sqlite3_file* f, int region, int size, int isExtending, void vol
     return real(f)->pMethods->xShmMap(real(f), region, size, isExtending, memory);
 }
 int faultShmLock(sqlite3_file* f, int offset, int count, int flags) {
+    // A failing fcntl (ENOLCK, EIO) reads as SQLITE_BUSY in the default layer, as a held lock does.
+    if ((flags & SQLITE_SHM_LOCK) != 0) {
+        int left = g_state->shmLockFailures.load();
+        while (left != 0 &&
+               !g_state->shmLockFailures.compare_exchange_weak(left, left > 0 ? left - 1 : left)) {
+        }
+        if (left != 0) {
+            return SQLITE_BUSY;
+        }
+    }
     return real(f)->pMethods->xShmLock(real(f), offset, count, flags);
 }
 void faultShmBarrier(sqlite3_file* f) {
@@ -144,6 +156,11 @@ int faultOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags
         file->pMethods = &kFaultMethods;
     }
     return opened;
+}
+
+int faultSleep(sqlite3_vfs*, int micros) {
+    g_state->sleptMicros += micros;
+    return g_state->base->xSleep(g_state->base, micros);
 }
 
 }  // namespace
@@ -198,6 +215,7 @@ FaultVfs::FaultVfs() {
     g_state->vfs.zName = "zentrova-fault";
     g_state->vfs.szOsFile = static_cast<int>(sizeof(FaultFile)) + g_state->base->szOsFile;
     g_state->vfs.xOpen = faultOpen;
+    g_state->vfs.xSleep = faultSleep;
     sqlite3_vfs_register(&g_state->vfs, 1);
 }
 
@@ -225,6 +243,14 @@ void FaultVfs::failWritesWhile(int code, std::function<bool()> isFailing) {
 
 void FaultVfs::openReadOnly(bool isReadOnly) {
     g_state->isReadOnly = isReadOnly;
+}
+
+void FaultVfs::failShmLocks(int count) {
+    g_state->shmLockFailures = count;
+}
+
+long long FaultVfs::sleptMicros() const {
+    return g_state->sleptMicros.load();
 }
 
 int FaultVfs::failedWrites() const {

@@ -3,11 +3,13 @@
 #include "engine/base/Log.h"
 
 #include <sqlite3.h>
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -26,6 +28,76 @@ constexpr int kMaxValueBytes = 1 << 20;
 // Values over this size share one budget in the memory copy; shorter ones are always kept.
 constexpr int kShortValueBytes = 4096;
 constexpr int kMaxLongValuesBytes = 4 << 20;
+
+// SQLite's own retry loops (a read of the log whose lock keeps failing retries 100 times, sleeping up
+// to 10 s in all, outside the busy timeout) sleep through the file layer: the store's connections use a
+// layer over the default one whose sleeps draw on a budget while a store operation runs, so that one
+// failing lock cannot hold a save for minutes. Past the budget, sleeps return at once and the loop ends.
+constexpr int kSleepBudgetMicros = kBusyTimeoutMs * 1000;
+
+struct SleepBudget {
+    bool isActive = false;
+    int leftMicros = 0;
+};
+thread_local SleepBudget t_sleepBudget;
+
+// The budget of one store operation (an open attempt, a save).
+class BudgetScope {
+public:
+    BudgetScope() : m_outer(t_sleepBudget) { t_sleepBudget = {true, kSleepBudgetMicros}; }
+    ~BudgetScope() { t_sleepBudget = m_outer; }
+    BudgetScope(const BudgetScope&) = delete;
+    BudgetScope& operator=(const BudgetScope&) = delete;
+
+private:
+    SleepBudget m_outer;
+};
+
+struct BoundedVfs {
+    sqlite3_vfs vfs;  // first: SQLite hands this back as the layer
+    sqlite3_vfs* base;
+    std::string name;
+};
+
+int boundedSleep(sqlite3_vfs* vfs, int micros) {
+    sqlite3_vfs* base = reinterpret_cast<BoundedVfs*>(vfs)->base;
+    SleepBudget& budget = t_sleepBudget;
+    if (!budget.isActive) {
+        return base->xSleep(base, micros);
+    }
+    const int slept = std::min(micros, budget.leftMicros);
+    budget.leftMicros -= slept;
+    if (slept > 0) {
+        base->xSleep(base, slept);
+    }
+    return micros;
+}
+
+// The bounded layer over the default one of the moment (tests put fault layers in its place).
+const char* boundedVfsName() {
+    static std::vector<std::unique_ptr<BoundedVfs>> layers;
+    sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+    if (!base) {
+        return nullptr;
+    }
+    for (const auto& layer : layers) {
+        if (layer->base == base) {
+            return layer->name.c_str();
+        }
+    }
+    auto layer = std::make_unique<BoundedVfs>();
+    layer->vfs = *base;
+    layer->base = base;
+    layer->name = "zentrova-bounded-" + std::to_string(layers.size());
+    layer->vfs.zName = layer->name.c_str();
+    layer->vfs.pNext = nullptr;
+    layer->vfs.xSleep = boundedSleep;
+    if (sqlite3_vfs_register(&layer->vfs, 0) != SQLITE_OK) {
+        return nullptr;
+    }
+    layers.push_back(std::move(layer));
+    return layers.back()->name.c_str();
+}
 
 std::unique_ptr<KeyValueStore>& instanceSlot() {
     static std::unique_ptr<KeyValueStore> instance;
@@ -206,7 +278,7 @@ FileState openFile(const std::string& path, sqlite3* memory, Database& out, std:
     }
     sqlite3* raw = nullptr;
     const int opened =
-        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, boundedVfsName());
     Database db(raw);
     if (opened != SQLITE_OK) {
         return failure(db.get(), reason);
@@ -238,7 +310,8 @@ FileState openReadOnly(const std::string& path, sqlite3* memory, Database& out) 
     std::string reason;
     const auto attempt = [&](const std::string& name, int flags) {
         sqlite3* raw = nullptr;
-        const int opened = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | flags, nullptr);
+        const int opened =
+            sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | flags, boundedVfsName());
         Database db(raw);
         if (opened != SQLITE_OK) {
             return std::make_pair(FileState::Unavailable, SQLITE_CANTOPEN);
@@ -391,6 +464,7 @@ void KeyValueStore::attachFile() {
         if (attempt > 0) {
             std::this_thread::sleep_for(kOpenRetryDelay);
         }
+        const BudgetScope budget;
         Database file;
         const FileState state = openFile(m_filePath, m_memory, file, reason);
         if (state == FileState::Ready) {
@@ -413,6 +487,7 @@ void KeyValueStore::attachFile() {
         }
     }
     Database readOnly;
+    const BudgetScope budget;
     if (!isMovedAside && openReadOnly(m_filePath, m_memory, readOnly) == FileState::Ready) {
         m_file = readOnly.release();
         startReadOnly(reason);
@@ -642,6 +717,7 @@ bool KeyValueStore::commit() {
         return false;  // in memory only: said once at open
     }
     std::string reason;
+    const BudgetScope budget;
     if (!(m_isFileReadOnly ? writeUnsavedWritable(reason) : writeUnsaved(reason))) {
         if (!m_isSaveFailing) {
             logPrint(LogPriority::Error, kTag,
@@ -664,7 +740,7 @@ bool KeyValueStore::commit() {
 // Read only since launch: each save tries a writable connection, kept once a save goes through.
 bool KeyValueStore::writeUnsavedWritable(std::string& reason) {
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(m_filePath.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const int opened = sqlite3_open_v2(m_filePath.c_str(), &raw, SQLITE_OPEN_READWRITE, boundedVfsName());
     Database writable(raw);
     if (opened != SQLITE_OK) {
         reason = raw ? sqlite3_errmsg(raw) : "out of memory";

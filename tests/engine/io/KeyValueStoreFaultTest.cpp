@@ -326,6 +326,37 @@ TEST_F(KeyValueStoreFaultTest, AnUnwritableFileSystemAtLaunchKeepsTheProgressRea
     expectSound({1, 2, 3, 4});
 }
 
+// A lock of the log's index that keeps failing (an fcntl answering ENOLCK or EIO) holds a save no longer
+// than the store's wait, inside SQLite's own retry loop too: the save fails, is kept and lands once the
+// lock works again. A failure that clears inside the loop's window costs nothing.
+TEST_F(KeyValueStoreFaultTest, AFailingLockHoldsASaveNoLongerThanItsWait) {
+    constexpr long long kWaitMicros = 5000;
+    LogCapture capture;
+    {
+        auto store = KeyValueStore::open(m_folder.path());
+        ASSERT_NE(store, nullptr);
+        m_vfs.failShmLocks(3);
+        endStage(*store, 4);
+        EXPECT_FALSE(store->hasUnsavedChanges()) << "three failures are within the retries";
+        m_vfs.failShmLocks(-1);
+        for (int save = 0; save < 3; ++save) {
+            const long long before = m_vfs.sleptMicros();
+            if (save == 0) {
+                endStage(*store, 5);
+            } else {
+                store->setBoolForKey(kInGame, save % 2 == 0);
+                EXPECT_FALSE(store->flush());
+            }
+            EXPECT_TRUE(store->hasUnsavedChanges());
+            EXPECT_LE(m_vfs.sleptMicros() - before, kWaitMicros) << "save " << save;
+        }
+        m_vfs.failShmLocks(0);
+        EXPECT_TRUE(store->flush());
+    }
+    EXPECT_EQ(errorLines(capture), 1);
+    expectSound({1, 2, 3, 4, 5});
+}
+
 // In a child with `spare` file handles left: the store opens, saves a stage end and closes.
 TEST_F(KeyValueStoreFaultTest, TooFewFileHandlesNeverCostTheProgress) {
     for (int spare = 0; spare <= 4; ++spare) {
