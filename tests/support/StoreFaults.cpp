@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cassert>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace storefaults {
 
@@ -26,12 +28,17 @@ struct FaultState {
     std::function<bool()> isFailing;
     std::atomic<int> shmLockFailures{0};  // log index locks still to fail; negative: all of them
     std::atomic<long long> sleptMicros{0};
+    std::atomic<bool> isFailingRereads{false};
+    std::mutex readMutex;
+    std::set<sqlite3_int64> readOffsets;
 };
 FaultState* g_state = nullptr;
 
 // A file of the fault layer: its own header, then the base layer's file.
 struct FaultFile {
     sqlite3_file header;
+    bool isMainDatabase;
+    char padding[7];  // the base layer's file stays aligned
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 FaultFile* asFault(sqlite3_file* file) {
@@ -63,6 +70,14 @@ int faultClose(sqlite3_file* f) {
     return real(f)->pMethods->xClose(real(f));
 }
 int faultRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+    // Past the first pages (the header and the schema), a page of the main file read once reads again
+    // only while re-reads are let through.
+    if (g_state->isFailingRereads.load() && asFault(f)->isMainDatabase && offset >= 8192) {
+        std::lock_guard<std::mutex> lock(g_state->readMutex);
+        if (!g_state->readOffsets.insert(offset).second) {
+            return SQLITE_IOERR_READ;
+        }
+    }
     return real(f)->pMethods->xRead(real(f), buffer, amount, offset);
 }
 int faultWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
@@ -151,6 +166,7 @@ int faultOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags
         flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     }
     file->pMethods = nullptr;
+    asFault(file)->isMainDatabase = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     int opened = base->xOpen(base, name, real(file), flags, outFlags);
     if (real(file)->pMethods) {
         file->pMethods = &kFaultMethods;
@@ -243,6 +259,12 @@ void FaultVfs::failWritesWhile(int code, std::function<bool()> isFailing) {
 
 void FaultVfs::openReadOnly(bool isReadOnly) {
     g_state->isReadOnly = isReadOnly;
+}
+
+void FaultVfs::failRereads(bool isFailing) {
+    std::lock_guard<std::mutex> lock(g_state->readMutex);
+    g_state->readOffsets.clear();
+    g_state->isFailingRereads = isFailing;
 }
 
 void FaultVfs::failShmLocks(int count) {

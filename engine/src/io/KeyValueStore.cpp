@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -142,7 +143,20 @@ FileState failure(sqlite3* db, std::string& reason) {
     return db && isCorruption(sqlite3_extended_errcode(db)) ? FileState::Corrupt : FileState::Unavailable;
 }
 
-// The integrity check, which reads every page: "ok" or proof of damage.
+// True when the integrity check's report names a page it could not read for a reason other than damage
+// ("unable to get the page. error code=266", a read error): it proves nothing about the file.
+bool isReadFailure(const std::string& report) {
+    const std::string marker = "error code=";
+    for (std::size_t at = report.find(marker); at != std::string::npos; at = report.find(marker, at + 1)) {
+        const int code = std::atoi(report.c_str() + at + marker.size());
+        if (!isCorruption(code)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The integrity check, which reads every page: "ok", proof of damage, or a read that failed.
 FileState quickCheck(sqlite3* db, std::string& reason) {
     Statement check(prepare(db, "PRAGMA quick_check"));
     if (!check) {
@@ -154,8 +168,10 @@ FileState quickCheck(sqlite3* db, std::string& reason) {
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
     if (!text || std::string(text) != "ok") {
+        const std::string report = text ? text : "";
         reason = "integrity check failed";
-        return FileState::Corrupt;
+        return isReadFailure(report) ? (reason += " on a page it could not read", FileState::Unavailable)
+                                     : FileState::Corrupt;
     }
     return FileState::Ready;
 }

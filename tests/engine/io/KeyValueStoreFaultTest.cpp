@@ -357,6 +357,34 @@ TEST_F(KeyValueStoreFaultTest, AFailingLockHoldsASaveNoLongerThanItsWait) {
     expectSound({1, 2, 3, 4, 5});
 }
 
+// Pages that cannot be read at open (the disk fails under the reader) fail the open: they prove no
+// damage, so nothing is moved aside, and no value is skipped to read as its default and be saved over.
+// Values larger than the page cache are read more than once, and every page's second reading fails.
+TEST_F(KeyValueStoreFaultTest, AValueThatCannotBeReadAtOpenFailsTheOpen) {
+    {
+        auto store = KeyValueStore::open(m_folder.path());
+        ASSERT_NE(store, nullptr);
+        for (int i = 0; i < 4; ++i) {
+            store->setStringForKey("long" + std::to_string(i), std::string(900000, 'l'));
+        }
+        ASSERT_TRUE(store->flush());
+    }
+    m_vfs.failRereads(true);
+    LogCapture capture;
+    {
+        auto store = KeyValueStore::open(m_folder.path());
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->isInMemoryOnly()) << "an open that lost a value must not pass";
+        endStage(*store, 4);
+        EXPECT_FALSE(store->flush());
+    }
+    m_vfs.failRereads(false);
+    EXPECT_EQ(errorLines(capture), 1);
+    expectSound({1, 2, 3});
+    auto store = KeyValueStore::open(m_folder.path());
+    EXPECT_EQ(store->getStringForKey("long3").size(), 900000u);
+}
+
 // In a child with `spare` file handles left: the store opens, saves a stage end and closes.
 TEST_F(KeyValueStoreFaultTest, TooFewFileHandlesNeverCostTheProgress) {
     for (int spare = 0; spare <= 4; ++spare) {
