@@ -21,11 +21,12 @@ namespace engine {
 /// takes every write at once, so that the game never reads a default because the file is busy. The copy
 /// is bounded: a text or blob value over 1 MiB stays in the file, unread, with one log line, and is
 /// refused at write; values over 4 KiB share 4 MiB, the rest of them staying in the file, unread, with
-/// one log line for them all. The writes
-/// not yet saved are committed together by `flush()`, in one transaction: all of them or none. Inside a
-/// `Batch`, flushes wait for the batch to end. A commit that fails (another process holds the lock, the
-/// disk is full, the file is read only) keeps its writes for the next `flush()` or `retryInstanceSave()`
-/// and logs one line per failure episode; the main thread waits at most a few milliseconds for a lock.
+/// one log line for them all. The writes not yet saved are committed together by `flush()`, in one
+/// transaction: all of them or none. Inside a `Batch`, flushes wait for the batch to end. A commit that
+/// fails (another process holds the lock, the disk is full, the file is read only) keeps its writes for
+/// the next `flush()` or `retryInstanceSave()` and logs one line per failure episode; the main thread
+/// waits at most a few milliseconds for a lock, SQLite's own retry loops included (their sleeps draw on
+/// a budget per save).
 /// Keys and values are always bound parameters, never SQL text. Use from one thread.
 class KeyValueStore {
 public:
@@ -34,9 +35,12 @@ public:
 
     /// Opens (or creates) the store in `directory`, creating missing folders. A file proven not to be a
     /// sound database (SQLite reports it corrupt or not a database, its quick check fails, or it is not a
-    /// file) is moved aside with one log line and a fresh store is started. A file that cannot be opened
-    /// or read for any other reason is tried again for about a tenth of a second, then left untouched: the
-    /// store runs on its defaults in memory for the session, with one log line, and saves nothing. Null,
+    /// file) is moved aside with its log and index, with one log line, and a fresh store is started. A
+    /// file that cannot be opened or read for any other reason (a failed look at it, a page that cannot
+    /// be read) is tried again for about a tenth of a second; one that can then be read but not written
+    /// (a read-only or full file system) is read, with one log line, and each save tries to write it
+    /// again; otherwise it is left untouched: the store runs on its defaults in memory for the session,
+    /// with one log line, and saves nothing. Null,
     /// with one log line, only when the folder cannot be created or its path is too long (`folderProblem`).
     static std::unique_ptr<KeyValueStore> open(const std::string& directory);
     /// Why no store can live in `directory` (its path too long for the database's journal and log
