@@ -1,5 +1,7 @@
 #include "Common/PrivateUserDefault.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <vector>
 
@@ -19,8 +21,33 @@ constexpr const char* kPersonaIdentifier = "personaIdentifier";
 
 constexpr int kFirstUnlockedStage = 4;
 
+// Another copy of the game on the same folder may have saved since this one read the file: its cleared
+// marks, open count and score are taken in at every save, and the open count and score then follow the
+// cleared marks, so that no copy ever undoes another's progress.
+void reconcileProgress(engine::KeyValueStore& store) {
+    const int cleared = store.countTrueKeys(PrivateUserDefault::getKeyName("IsUnlockedStage_*"));
+    const std::string unlockedKey = PrivateUserDefault::getKeyName(kUnlockedStage);
+    const int unlocked = store.getIntegerForKey(unlockedKey, kFirstUnlockedStage);
+    // The open count stops below the largest int, as the game screen keeps it.
+    const int byMarks = std::min(cleared, INT_MAX - 1 - kFirstUnlockedStage) + kFirstUnlockedStage;
+    if (unlocked < byMarks) {
+        store.setIntegerForKey(unlockedKey, byMarks);
+    }
+    const std::string bestKey = PrivateUserDefault::getKeyName(kBestScore, 1);
+    if (store.getIntegerForKey(bestKey, 0) < byMarks - kFirstUnlockedStage) {
+        store.setIntegerForKey(bestKey, byMarks - kFirstUnlockedStage);
+    }
+}
+
 engine::KeyValueStore& store() {
-    return engine::KeyValueStore::getInstance();
+    engine::KeyValueStore& instance = engine::KeyValueStore::getInstance();
+    if (!instance.isKeepingGrowing()) {
+        instance.keepGrowing(
+            {PrivateUserDefault::getKeyName(kUnlockedStage), PrivateUserDefault::getKeyName("BestScore_*"),
+             PrivateUserDefault::getKeyName("IsUnlockedStage_*")},
+            reconcileProgress);
+    }
+    return instance;
 }
 }  // namespace
 

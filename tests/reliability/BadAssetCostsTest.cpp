@@ -23,6 +23,8 @@
 
 #include "engine/io/KeyValueStore.h"
 
+#include <sqlite3.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -254,10 +256,25 @@ const std::vector<HostileAsset>& hostileAssets() {
          "line 1: longer than the limit of 4096 characters"},
         {"ForeignStoredValueOf100MB",
          [](const HostileAssets& a) {
-             auto store = engine::KeyValueStore::open(a.settings().string());
-             ASSERT_NE(store, nullptr);
-             store->setStringForKey("foreign", std::string(100u << 20, 'x'));
-             ASSERT_TRUE(store->flush());
+             {
+                 auto store = engine::KeyValueStore::open(a.settings().string());
+                 ASSERT_NE(store, nullptr);
+                 store->setBoolForKey("Zentrova_Sound", true);
+                 ASSERT_TRUE(store->flush());
+             }
+             // Another program's value, written straight into the file: the store refuses one this long.
+             const std::string file = (a.settings() / engine::KeyValueStore::kFileName).string();
+             const std::string text(100u << 20, 'x');
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+             sqlite3_stmt* insert = nullptr;
+             ASSERT_EQ(
+                 sqlite3_prepare_v2(db, "INSERT INTO entries VALUES('foreign', ?1)", -1, &insert, nullptr),
+                 SQLITE_OK);
+             sqlite3_bind_text(insert, 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+             EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+             sqlite3_finalize(insert);
+             sqlite3_close(db);
          },
          {"--frames", "10", "--report", "report.json"},
          0,

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cassert>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace storefaults {
 
@@ -24,12 +26,19 @@ struct FaultState {
     std::atomic<int> failedWrites{0};
     std::atomic<bool> isReadOnly{false};
     std::function<bool()> isFailing;
+    std::atomic<int> shmLockFailures{0};  // log index locks still to fail; negative: all of them
+    std::atomic<long long> sleptMicros{0};
+    std::atomic<bool> isFailingRereads{false};
+    std::mutex readMutex;
+    std::set<sqlite3_int64> readOffsets;
 };
 FaultState* g_state = nullptr;
 
 // A file of the fault layer: its own header, then the base layer's file.
 struct FaultFile {
     sqlite3_file header;
+    bool isMainDatabase;
+    char padding[7];  // the base layer's file stays aligned
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 FaultFile* asFault(sqlite3_file* file) {
@@ -61,6 +70,14 @@ int faultClose(sqlite3_file* f) {
     return real(f)->pMethods->xClose(real(f));
 }
 int faultRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+    // Past the first pages (the header and the schema), a page of the main file read once reads again
+    // only while re-reads are let through.
+    if (g_state->isFailingRereads.load() && asFault(f)->isMainDatabase && offset >= 8192) {
+        std::lock_guard<std::mutex> lock(g_state->readMutex);
+        if (!g_state->readOffsets.insert(offset).second) {
+            return SQLITE_IOERR_READ;
+        }
+    }
     return real(f)->pMethods->xRead(real(f), buffer, amount, offset);
 }
 int faultWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
@@ -100,6 +117,16 @@ int faultShmMap(sqlite3_file* f, int region, int size, int isExtending, void vol
     return real(f)->pMethods->xShmMap(real(f), region, size, isExtending, memory);
 }
 int faultShmLock(sqlite3_file* f, int offset, int count, int flags) {
+    // A failing fcntl (ENOLCK, EIO) reads as SQLITE_BUSY in the default layer, as a held lock does.
+    if ((flags & SQLITE_SHM_LOCK) != 0) {
+        int left = g_state->shmLockFailures.load();
+        while (left != 0 &&
+               !g_state->shmLockFailures.compare_exchange_weak(left, left > 0 ? left - 1 : left)) {
+        }
+        if (left != 0) {
+            return SQLITE_BUSY;
+        }
+    }
     return real(f)->pMethods->xShmLock(real(f), offset, count, flags);
 }
 void faultShmBarrier(sqlite3_file* f) {
@@ -139,11 +166,17 @@ int faultOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags
         flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     }
     file->pMethods = nullptr;
+    asFault(file)->isMainDatabase = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     int opened = base->xOpen(base, name, real(file), flags, outFlags);
     if (real(file)->pMethods) {
         file->pMethods = &kFaultMethods;
     }
     return opened;
+}
+
+int faultSleep(sqlite3_vfs*, int micros) {
+    g_state->sleptMicros += micros;
+    return g_state->base->xSleep(g_state->base, micros);
 }
 
 }  // namespace
@@ -198,6 +231,7 @@ FaultVfs::FaultVfs() {
     g_state->vfs.zName = "zentrova-fault";
     g_state->vfs.szOsFile = static_cast<int>(sizeof(FaultFile)) + g_state->base->szOsFile;
     g_state->vfs.xOpen = faultOpen;
+    g_state->vfs.xSleep = faultSleep;
     sqlite3_vfs_register(&g_state->vfs, 1);
 }
 
@@ -225,6 +259,20 @@ void FaultVfs::failWritesWhile(int code, std::function<bool()> isFailing) {
 
 void FaultVfs::openReadOnly(bool isReadOnly) {
     g_state->isReadOnly = isReadOnly;
+}
+
+void FaultVfs::failRereads(bool isFailing) {
+    std::lock_guard<std::mutex> lock(g_state->readMutex);
+    g_state->readOffsets.clear();
+    g_state->isFailingRereads = isFailing;
+}
+
+void FaultVfs::failShmLocks(int count) {
+    g_state->shmLockFailures = count;
+}
+
+long long FaultVfs::sleptMicros() const {
+    return g_state->sleptMicros.load();
 }
 
 int FaultVfs::failedWrites() const {

@@ -54,6 +54,14 @@ public:
     void openReadOnly(bool isReadOnly);
     /// Writes failed so far.
     int failedWrites() const;
+    /// The next `count` locks of the log's index fail as a failing fcntl does (negative: every one,
+    /// until told otherwise; 0: none).
+    void failShmLocks(int count);
+    /// From now on a page of a main database file (past its first two) read a second time fails with
+    /// SQLITE_IOERR_READ, as a disk failing under the reader would (false: reads pass again).
+    void failRereads(bool isFailing);
+    /// Microseconds slept through this layer so far.
+    long long sleptMicros() const;
 };
 
 /// Switches the closed database `file` from WAL to the rollback journal, as another tool may leave it.

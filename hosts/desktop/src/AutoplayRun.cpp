@@ -262,6 +262,12 @@ void AutoplayRun::updateResult(engine::Node& screen, long frame) {
     fail("the result screen of stage " + std::to_string(m_stage) + " has no next-stage button");
 }
 
+void AutoplayRun::stopEarly() {
+    if (!isFinished()) {
+        fail("the run ended before stage " + std::to_string(m_stage) + " was played to its result screen");
+    }
+}
+
 void AutoplayRun::fail(const std::string& reason) {
     m_state = State::Failed;
     m_error = reason;

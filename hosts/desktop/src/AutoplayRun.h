@@ -50,6 +50,9 @@ public:
     bool hasFailed() const { return m_state == State::Failed; }
     /// Why the run failed; empty otherwise.
     const std::string& getError() const { return m_error; }
+    /// Marks the run failed when the host stops it (a frame or time limit, a quit) before its last stage
+    /// was played; nothing when it is finished.
+    void stopEarly();
     /// One outcome per stage played so far, a failed stage included.
     const std::vector<StageOutcome>& getOutcomes() const { return m_outcomes; }
 

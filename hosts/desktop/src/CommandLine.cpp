@@ -107,7 +107,14 @@ const std::vector<CommandLineOption> kOptions = {
          return {};
      }},
     {"--data-dir", nullptr, Values::One, "DIR",
-     "folder of the saved settings (default $XDG_DATA_HOME/zentrova)", store<&HostOptions::dataDir>},
+     "folder of the saved settings (default $XDG_DATA_HOME/zentrova)",
+     [](HostOptions& o, Text value, Text) -> std::string {
+         if (value.empty()) {
+             return "an empty folder name (leave the option out for the default folder)";
+         }
+         o.dataDir = value;
+         return {};
+     }},
     {"--assets", nullptr, Values::One, "DIR",
      "asset folder (default: the installed assets, else the source tree's)", store<&HostOptions::assetDir>},
     {"--lang", nullptr, Values::One, "CODE", "device language (default: from LANG)",
@@ -282,9 +289,10 @@ std::string usageText() {
            "  hold Shift (or Ctrl) for a second finger mirrored through the window centre\n"
            "exit codes: 0 ok, 1 asset check failed, 2 bad option, 3 missing asset folder,\n"
            "  4 bad input script, 5 renderer or screenshot failure, 6 settings folder cannot be created,\n"
-           "  7 autoplay's first stage not open on the store, 8 autoplay could not clear a stage,\n"
-           "  9 autoplay's progress could not be saved, 10 an output (shots folder, record file, report\n"
-           "  or tree file) cannot be written\n"
+           "  7 autoplay's first stage not open on the store, 8 autoplay could not clear a stage or\n"
+           "  ended before its last one, 9 autoplay's progress could not be saved, 10 an output (shots\n"
+           "  folder, record file, report or tree file) cannot be written or would overwrite the\n"
+           "  settings store\n"
            "a headless run ends at 'quit', --frames or --seconds; without them one frame after the\n"
            "  script's last line, or after 5 s without a script; --autoplay ends after its last stage\n";
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "ScreenReady.h"
 #include "SoundDevice.h"
 #include "StageFilePlay.h"
+#include "StoreFiles.h"
 #include "VideoAd/VideoAdUtil_Desktop.h"
 #include "VideoAdScreen.h"
 #include "WindowMapping.h"
@@ -136,9 +138,10 @@ int DesktopHost::run() {
 
 int DesktopHost::setUp() {
     using Step = int (DesktopHost::*)();
-    for (const Step step : {&DesktopHost::applyOptions, &DesktopHost::readEvents, &DesktopHost::openOutputs,
-                            &DesktopHost::openStore, &DesktopHost::setUpPlatform, &DesktopHost::openRenderer,
-                            &DesktopHost::openAudio, &DesktopHost::launch}) {
+    for (const Step step :
+         {&DesktopHost::applyOptions, &DesktopHost::readEvents, &DesktopHost::refuseOutputsOntoStore,
+          &DesktopHost::openOutputs, &DesktopHost::openStore, &DesktopHost::setUpPlatform,
+          &DesktopHost::openRenderer, &DesktopHost::openAudio, &DesktopHost::launch}) {
         if (const int result = (this->*step)(); result != ExitOk) {
             return result;
         }
@@ -201,6 +204,31 @@ int DesktopHost::readEvents() {
     return ExitOk;
 }
 
+// No output may write over the settings store's own files (the throw-away store of `--stage` is
+// nobody's progress).
+int DesktopHost::refuseOutputsOntoStore() {
+    const std::string storeFolder = m_options.dataDir.empty() ? defaultDataDir() : m_options.dataDir;
+    if (!m_options.stageFile.empty() || storeFolder.empty()) {
+        return ExitOk;
+    }
+    std::vector<std::pair<std::string, std::string>> outputs = {{"record file", m_options.recordFile},
+                                                                {"report", m_options.reportFile},
+                                                                {"tree file", m_options.treeFile}};
+    for (const ScriptEvent& event : m_events) {
+        if (event.type == ScriptEventType::Shot) {
+            outputs.emplace_back("screenshot", shotPath(event.file));
+        }
+    }
+    for (const auto& [what, file] : outputs) {
+        if (isStoreFile(file, storeFolder)) {
+            fail(what + " '" + file + "' is a file of the settings store in '" + storeFolder +
+                 "': it would overwrite the saved progress");
+            return ExitOutputFailed;
+        }
+    }
+    return ExitOk;
+}
+
 // The shots folder and the record file.
 int DesktopHost::openOutputs() {
     std::error_code error;
@@ -220,6 +248,8 @@ int DesktopHost::openOutputs() {
 
 // The settings store: the throw-away one of `--stage`, else the data folder's; checked for `--autoplay`.
 int DesktopHost::openStore() {
+    // Under a file-size limit a write past it must fail (EFBIG) as a failed save, not end the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!m_options.stageFile.empty()) {
         m_stagePlay =
             std::make_unique<StageFilePlay>(m_options.stageFile, m_options.isWatch, m_options.isVerbose);
@@ -231,6 +261,16 @@ int DesktopHost::openStore() {
     const std::string dataDir = m_stagePlay                 ? m_stagePlay->dataDir()
                                 : m_options.dataDir.empty() ? defaultDataDir()
                                                             : m_options.dataDir;
+    if (dataDir.empty()) {
+        fail(
+            "no data folder: HOME is not an absolute path and XDG_DATA_HOME is not set to one (give one "
+            "with --data-dir DIR)");
+        return ExitDataDir;
+    }
+    if (const std::string problem = engine::KeyValueStore::folderProblem(dataDir); !problem.empty()) {
+        fail("data folder '" + dataDir + "': " + problem);
+        return ExitDataDir;
+    }
     if (!engine::KeyValueStore::openInstance(dataDir)) {
         fail("data folder '" + dataDir + "' cannot be created or written");
         return ExitDataDir;
@@ -582,14 +622,19 @@ bool DesktopHost::writeShot(const std::string& file) {
     if (!drawFrame()) {
         return false;
     }
-    const fs::path path = fs::path(file).is_relative() && !m_options.shotsDir.empty()
-                              ? fs::path(m_options.shotsDir) / file
-                              : fs::path(file);
-    if (!engine::writePng(path.string(), m_renderer->readPixels())) {
-        fail("screenshot '" + path.string() + "' cannot be written");
+    const std::string path = shotPath(file);
+    if (!engine::writePng(path, m_renderer->readPixels())) {
+        fail("screenshot '" + path + "' cannot be written");
         return false;
     }
     return true;
+}
+
+// A relative screenshot name lands in the shots folder when there is one.
+std::string DesktopHost::shotPath(const std::string& file) const {
+    return (fs::path(file).is_relative() && !m_options.shotsDir.empty() ? fs::path(m_options.shotsDir) / file
+                                                                        : fs::path(file))
+        .string();
 }
 
 // S in the window: a new numbered picture in the pictures folder (or the shots folder), never over an
@@ -796,6 +841,7 @@ int DesktopHost::finish(int exitCode) {
         exitCode = exitCode == ExitOk ? ExitOutputFailed : exitCode;
     }
     if (m_autoplay) {
+        m_autoplay->stopEarly();
         m_report.setExtra("stages", m_autoplay->stagesValue());
         m_report.setExtra("totals", m_autoplay->totalsValue());
         if (m_autoplay->hasFailed()) {

@@ -58,6 +58,7 @@ private:
     int setUp();
     int applyOptions();
     int readEvents();
+    int refuseOutputsOntoStore();
     int openOutputs();
     int openStore();
     int setUpPlatform();
@@ -78,6 +79,7 @@ private:
                      const std::vector<engine::Vec2>& framePixels);
     bool drawFrame();
     bool writeShot(const std::string& file);
+    std::string shotPath(const std::string& file) const;
     bool noticeSceneChange();
     bool shootSceneWhenReady(bool isEnding);
     void saveScreenshot();

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace desktop {
 namespace {
@@ -15,9 +19,23 @@ std::string environment(const char* name) {
     return value ? value : "";
 }
 
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
+// HOME, else the account's home folder; empty when neither is an absolute path.
 std::string homeDir() {
-    const std::string home = environment("HOME");
-    return home.empty() ? "." : home;
+    if (const std::string home = environment("HOME"); !home.empty()) {
+        return isAbsolute(home) ? home : "";
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        isAbsolute(found->pw_dir)) {
+        return found->pw_dir;
+    }
+    return "";
 }
 
 // The value of XDG_PICTURES_DIR in a user-dirs.dirs file: "$HOME/..." or an absolute path in quotes.
@@ -57,10 +75,12 @@ long shotNumber(const std::string& name) {
 }  // namespace
 
 std::string defaultDataDir() {
-    if (const std::string xdg = environment("XDG_DATA_HOME"); !xdg.empty()) {
+    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
+    if (const std::string xdg = environment("XDG_DATA_HOME"); isAbsolute(xdg)) {
         return xdg + "/zentrova";
     }
-    return homeDir() + "/.local/share/zentrova";
+    const std::string home = homeDir();
+    return home.empty() ? "" : home + "/.local/share/zentrova";
 }
 
 std::string defaultAssetDir() {
@@ -75,14 +95,16 @@ std::string defaultAssetDir() {
 
 std::string defaultPicturesDir() {
     const std::string config = environment("XDG_CONFIG_HOME");
-    const fs::path userDirs = fs::path(config.empty() ? homeDir() + "/.config" : config) / "user-dirs.dirs";
+    const fs::path userDirs =
+        fs::path(isAbsolute(config) ? config : homeDir() + "/.config") / "user-dirs.dirs";
     if (const std::string fromFile = picturesDirFromUserDirs(userDirs); !fromFile.empty()) {
         return fromFile;
     }
     if (const std::string fromEnvironment = environment("XDG_PICTURES_DIR"); !fromEnvironment.empty()) {
         return fromEnvironment;
     }
-    return homeDir() + "/Pictures";
+    const std::string home = homeDir();
+    return home.empty() ? "" : home + "/Pictures";
 }
 
 std::string nextFreeShotPath(const std::string& folder) {

@@ -4,14 +4,16 @@
 
 namespace desktop {
 
-/// The settings folder when none is given: $XDG_DATA_HOME/zentrova, else ~/.local/share/zentrova.
+/// The settings folder when none is given, by the XDG base directory rules: $XDG_DATA_HOME/zentrova when
+/// that is an absolute path, else ~/.local/share/zentrova, the home being $HOME or, when that is unset,
+/// the account's. Empty when there is no absolute home to put it in.
 std::string defaultDataDir();
 /// The asset folder when none is given: the installed one beside the program (the data folder of its
 /// prefix, found from the program's own place, so the prefix can move), else the source tree's when run
 /// from a build tree.
 std::string defaultAssetDir();
 /// The folder for the window's screenshots: the XDG pictures folder ($XDG_PICTURES_DIR of
-/// $XDG_CONFIG_HOME/user-dirs.dirs, else of the environment), else ~/Pictures.
+/// $XDG_CONFIG_HOME/user-dirs.dirs, else of the environment), else ~/Pictures; empty with no home.
 std::string defaultPicturesDir();
 /// A path `folder`/zentrova-NNN.png that names no file yet, NNN one above the highest already there, so
 /// pictures keep their order across runs; the folder is made if needed. Empty when it cannot be made.

@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Common/PrivateUserDefault.h"
 #include "GameTestSupport.h"
@@ -128,3 +130,63 @@ TEST(PrivateUserDefault, ValuesSurviveClosingAndReopening) {
 }
 
 }  // namespace
+
+// Another copy of the game on the same folder: its progress saved since this copy read the file is
+// taken in, never undone, whichever stages each cleared; this copy's own lowering of a value stays.
+TEST(PrivateUserDefault, AnotherCopysProgressIsKeptWhenThisOneSavesLast) {
+    struct Case {
+        const char* name;
+        std::vector<int> thisCopy;
+        std::vector<int> otherCopy;
+        std::vector<int> cleared;
+    };
+    const Case cases[] = {
+        {"fewer stages saved last",
+         {1, 2, 3},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"other stages", {1, 2, 3}, {5, 6, 7}, {1, 2, 3, 5, 6, 7}},
+        {"more stages saved last", {1, 2, 3, 4, 5}, {2}, {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        gametest::TemporaryStore store;
+        PrivateUserDefault::getSound();  // this copy has read the fresh file
+        {
+            auto other = engine::KeyValueStore::open(store.getDirectory());
+            ASSERT_NE(other, nullptr);
+            for (int stage : c.otherCopy) {
+                other->setBoolForKey(PrivateUserDefault::getKeyName("IsUnlockedStage_%d", stage), true);
+            }
+            other->setIntegerForKey("Zentrova_UnlockedStage", 4 + static_cast<int>(c.otherCopy.size()));
+            other->setIntegerForKey("Zentrova_BestScore_1", static_cast<int>(c.otherCopy.size()));
+            ASSERT_TRUE(other->flush());
+        }
+        for (int stage : c.thisCopy) {
+            // A stage end as the game screen saves it.
+            engine::KeyValueStore::Batch batch(engine::KeyValueStore::getInstance());
+            if (!PrivateUserDefault::getIsUnlockedStage(stage)) {
+                PrivateUserDefault::setIsUnlockedStage(stage, true);
+                PrivateUserDefault::setUnlockedStage(PrivateUserDefault::getUnlockedStage() + 1);
+            }
+            const int progress = PrivateUserDefault::getUnlockedStage() - 4;
+            if (progress > PrivateUserDefault::getBestScore(1)) {
+                PrivateUserDefault::setBestScore(1, progress);
+            }
+        }
+        const int count = static_cast<int>(c.cleared.size());
+        EXPECT_EQ(PrivateUserDefault::getUnlockedStage(), 4 + count) << c.name << ": in this copy too";
+        store.reopen();
+        for (int stage = 1; stage <= 20; ++stage) {
+            const bool isCleared = std::count(c.cleared.begin(), c.cleared.end(), stage) > 0;
+            EXPECT_EQ(PrivateUserDefault::getIsUnlockedStage(stage), isCleared) << c.name << ": " << stage;
+        }
+        EXPECT_EQ(PrivateUserDefault::getUnlockedStage(), 4 + count) << c.name;
+        EXPECT_EQ(PrivateUserDefault::getBestScore(1), count) << c.name;
+        // Alone on the file again, this copy's own lowering is saved as made.
+        PrivateUserDefault::setBestScore(1, 1);
+        PrivateUserDefault::setIsUnlockedStage(1, false);
+        store.reopen();
+        EXPECT_EQ(PrivateUserDefault::getBestScore(1), 1) << c.name;
+        EXPECT_FALSE(PrivateUserDefault::getIsUnlockedStage(1)) << c.name;
+    }
+}

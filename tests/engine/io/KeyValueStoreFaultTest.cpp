@@ -13,12 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -234,6 +237,152 @@ TEST_F(KeyValueStoreFaultTest, AReadOnlyFileIsReadAndNeverWritten) {
     m_vfs.openReadOnly(false);
     expectSound({1, 2, 3});
     EXPECT_EQ(readFile(m_file)->unlocked, 7);
+}
+
+// A real file system that cannot take writes at launch, in a child with a mount namespace of its own:
+// a read-only remount of the folder, or a 256 KB tmpfs filled to its last block. The progress is read,
+// the stage end waits in memory, and it is saved once writing works again.
+enum class Unwritable { ReadOnlyRemount, FullFileSystem };
+
+// The child's steps, each with its own exit code so that a failure names the step.
+int runOnUnwritable(Unwritable kind, const std::string& folder) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return 77;  // no mount namespace here (not root): skipped
+    }
+    const int before = readFile(folder + "/" + KeyValueStore::kFileName)->unlocked;
+    // A clean store: no log and no index of it left by that read.
+    std::error_code ignored;
+    std::filesystem::remove(folder + "/" + KeyValueStore::kFileName + "-shm", ignored);
+    std::filesystem::remove(folder + "/" + KeyValueStore::kFileName + "-wal", ignored);
+    std::string place = folder;
+    const std::string filler = folder + "/tmpfs/filler";
+    if (kind == Unwritable::ReadOnlyRemount) {
+        if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+            return 10;
+        }
+    } else {
+        place = folder + "/tmpfs";
+        std::filesystem::create_directory(place);
+        if (mount("tmpfs", place.c_str(), "tmpfs", 0, "size=256k") != 0) {
+            return 10;
+        }
+        std::filesystem::copy_file(folder + "/" + KeyValueStore::kFileName,
+                                   place + "/" + KeyValueStore::kFileName);
+        FILE* out = std::fopen(filler.c_str(), "wb");
+        const std::string block(4096, 'f');
+        while (out && std::fwrite(block.data(), 1, block.size(), out) == block.size() &&
+               std::fflush(out) == 0) {
+        }
+        if (out) {
+            std::fclose(out);
+        }
+    }
+    LogCapture capture;
+    auto store = KeyValueStore::open(place);
+    if (!store || store->getIntegerForKey(kUnlocked, 0) != before) {
+        return 11;  // the progress was not read
+    }
+    endStage(*store, before - kFirstOpen + 1);
+    if (!store->hasUnsavedChanges() || store->flush()) {
+        return 12;
+    }
+    if (kind == Unwritable::ReadOnlyRemount) {
+        if (mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr) != 0) {
+            return 13;
+        }
+    } else {
+        std::filesystem::remove(filler);
+    }
+    store->setBoolForKey(kInGame, false);
+    if (!store->flush() || store->hasUnsavedChanges()) {
+        return 14;  // not saved once writing works again
+    }
+    store.reset();
+    if (errorLines(capture) != 1) {
+        return 15;
+    }
+    auto reopened = KeyValueStore::open(place);
+    return reopened && reopened->getIntegerForKey(kUnlocked, 0) == before + 1 && !reopened->isInMemoryOnly()
+               ? 0
+               : 16;
+}
+
+TEST_F(KeyValueStoreFaultTest, AnUnwritableFileSystemAtLaunchKeepsTheProgressReadable) {
+    for (const Unwritable kind : {Unwritable::ReadOnlyRemount, Unwritable::FullFileSystem}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            _exit(runOnUnwritable(kind, m_folder.path()));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        if (WEXITSTATUS(status) == 77) {
+            GTEST_SKIP() << "no mount namespace";
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "case " << static_cast<int>(kind);
+    }
+    expectSound({1, 2, 3, 4});
+}
+
+// A lock of the log's index that keeps failing (an fcntl answering ENOLCK or EIO) holds a save no longer
+// than the store's wait, inside SQLite's own retry loop too: the save fails, is kept and lands once the
+// lock works again. A failure that clears inside the loop's window costs nothing.
+TEST_F(KeyValueStoreFaultTest, AFailingLockHoldsASaveNoLongerThanItsWait) {
+    constexpr long long kWaitMicros = 5000;
+    LogCapture capture;
+    {
+        auto store = KeyValueStore::open(m_folder.path());
+        ASSERT_NE(store, nullptr);
+        m_vfs.failShmLocks(3);
+        endStage(*store, 4);
+        EXPECT_FALSE(store->hasUnsavedChanges()) << "three failures are within the retries";
+        m_vfs.failShmLocks(-1);
+        for (int save = 0; save < 3; ++save) {
+            const long long before = m_vfs.sleptMicros();
+            if (save == 0) {
+                endStage(*store, 5);
+            } else {
+                store->setBoolForKey(kInGame, save % 2 == 0);
+                EXPECT_FALSE(store->flush());
+            }
+            EXPECT_TRUE(store->hasUnsavedChanges());
+            EXPECT_LE(m_vfs.sleptMicros() - before, kWaitMicros) << "save " << save;
+        }
+        m_vfs.failShmLocks(0);
+        EXPECT_TRUE(store->flush());
+    }
+    EXPECT_EQ(errorLines(capture), 1);
+    expectSound({1, 2, 3, 4, 5});
+}
+
+// Pages that cannot be read at open (the disk fails under the reader) fail the open: they prove no
+// damage, so nothing is moved aside, and no value is skipped to read as its default and be saved over.
+// Values larger than the page cache are read more than once, and every page's second reading fails.
+TEST_F(KeyValueStoreFaultTest, AValueThatCannotBeReadAtOpenFailsTheOpen) {
+    {
+        auto store = KeyValueStore::open(m_folder.path());
+        ASSERT_NE(store, nullptr);
+        for (int i = 0; i < 4; ++i) {
+            store->setStringForKey("long" + std::to_string(i), std::string(900000, 'l'));
+        }
+        ASSERT_TRUE(store->flush());
+    }
+    m_vfs.failRereads(true);
+    LogCapture capture;
+    {
+        auto store = KeyValueStore::open(m_folder.path());
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->isInMemoryOnly()) << "an open that lost a value must not pass";
+        endStage(*store, 4);
+        EXPECT_FALSE(store->flush());
+    }
+    m_vfs.failRereads(false);
+    EXPECT_EQ(errorLines(capture), 1);
+    expectSound({1, 2, 3});
+    auto store = KeyValueStore::open(m_folder.path());
+    EXPECT_EQ(store->getStringForKey("long3").size(), 900000u);
 }
 
 // In a child with `spare` file handles left: the store opens, saves a stage end and closes.

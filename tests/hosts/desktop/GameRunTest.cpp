@@ -304,7 +304,7 @@ TEST_F(GameRunTest, PhysicsDebugDrawingGoesOnTheRunningBoard) {
         options.isDebugPhysics = isOn;
         options.frames = 420;  // in play
         DesktopHost host(options);
-        ASSERT_EQ(host.run(), ExitOk);
+        ASSERT_EQ(host.run(), ExitAutoplayFailed) << "stopped before the stage's result screen";
         const std::string tree = readFile(options.treeFile);
         EXPECT_NE(tree.find("\"GameLayer\""), std::string::npos);
         EXPECT_EQ(tree.find("\"PhysicsDebugLayer\"") != std::string::npos, isOn) << tree.size();

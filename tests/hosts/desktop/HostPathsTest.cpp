@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "HostRunFixture.h"
 
 namespace desktop {
@@ -43,6 +46,35 @@ TEST_F(HostPathsTest, PicturesFolderFollowsTheUserDirsFileElseTheEnvironmentElse
         ScopedEnvironment picturesVariable("XDG_PICTURES_DIR", c.environment);
         const std::string expected = c.expected.front() == '/' ? c.expected : (home / c.expected).string();
         EXPECT_EQ(defaultPicturesDir(), expected) << c.name;
+    }
+}
+
+// The XDG base directory rules: XDG_DATA_HOME only when absolute, else below the home, which is HOME or
+// (unset) the account's; no absolute home gives no folder rather than one below the current folder.
+TEST_F(HostPathsTest, DataFolderFollowsTheXdgRules) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> home;
+        std::optional<std::string> dataHome;
+        std::string expected;
+    };
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    const std::string accountHome = account->pw_dir;
+    const Case cases[] = {
+        {"absolute XDG_DATA_HOME", "/home/player", "/srv/data", "/srv/data/zentrova"},
+        {"relative XDG_DATA_HOME", "/home/player", "data", "/home/player/.local/share/zentrova"},
+        {"empty XDG_DATA_HOME", "/home/player", "", "/home/player/.local/share/zentrova"},
+        {"no XDG_DATA_HOME", "/home/player", std::nullopt, "/home/player/.local/share/zentrova"},
+        {"HOME unset", std::nullopt, std::nullopt, accountHome + "/.local/share/zentrova"},
+        {"HOME unset, absolute XDG_DATA_HOME", std::nullopt, "/srv/data", "/srv/data/zentrova"},
+        {"relative HOME", "player", std::nullopt, ""},
+        {"relative HOME and XDG_DATA_HOME", "player", "data", ""},
+    };
+    for (const Case& c : cases) {
+        ScopedEnvironment homeVariable("HOME", c.home);
+        ScopedEnvironment dataVariable("XDG_DATA_HOME", c.dataHome);
+        EXPECT_EQ(defaultDataDir(), c.expected) << c.name;
     }
 }
 

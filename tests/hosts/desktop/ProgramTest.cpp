@@ -67,7 +67,15 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         {"--headless --autoplay 2-2 " + data, 0, "zentrova: stage 2 cleared in "},
         {"--headless --demo " + data, 0, "zentrova: stage 3 cleared in "},
         {"--headless --demo " + data, 0, "zentrova: stage 1 cleared in 1 move (optimal 2)"},
+        {"--headless --autoplay 1-3 --seconds 1 " + data, 8,
+         "--autoplay: the run ended before stage 1 was played to its result screen"},
+        {"--headless --autoplay 1-3 --frames 600 " + data, 8, "ended before stage 2 was played"},
         {"--headless --seconds 1e300 " + data, 2, "--seconds: '1e300'"},
+        {"--headless --data-dir ''", 2, "--data-dir: an empty folder name"},
+        {"--headless --data-dir '" +
+             folder.file(std::string(200, 'd') + "/" + std::string(200, 'd') + "/" + std::string(100, 'd')) +
+             "'",
+         6, "bytes is too long for the store's files (at most 488)"},
         {"--headless --assets '" + kFixtures + "/assets_good' --record /dev/full " + data, 10,
          "record file '/dev/full' cannot be written"},
         {"--headless --assets '" + kFixtures + "/assets_good' --script '" + kFixtures + "' " + data, 4,
@@ -77,6 +85,20 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         const Outcome outcome = runProgram(c.arguments);
         EXPECT_EQ(outcome.exitCode, c.exitCode) << c.arguments << "\n" << outcome.output;
         EXPECT_NE(outcome.output.find(c.message), std::string::npos) << c.arguments << "\n" << outcome.output;
+    }
+}
+
+// Under `ulimit -f` the saves fail (EFBIG) instead of the signal ending the process.
+TEST(ProgramTest, AFileSizeLimitIsAFailedSave) {
+    const testsupport::TempDirectory folder;
+    for (const char* blocks : {"0", "1", "8"}) {
+        const std::string data = folder.file(std::string("data-") + blocks);
+        const Outcome outcome =
+            runProgram("--headless --autoplay 1-1 --data-dir '" + data + "'",
+                       "sh -c 'ulimit -f " + std::string(blocks) + "; exec \"$0\" \"$@\"'");
+        EXPECT_EQ(outcome.exitCode, 9) << blocks << "\n" << outcome.output;
+        EXPECT_NE(outcome.output.find("--autoplay: the progress could not be saved"), std::string::npos)
+            << outcome.output;
     }
 }
 
@@ -157,6 +179,51 @@ TEST(ProgramTest, WindowCodeUnderTheDummyDriverDrawsWhatHeadlessDraws) {
         EXPECT_FALSE(picture.empty()) << shot;
         EXPECT_EQ(picture, readFile(base + "headless/" + shot)) << shot;
     }
+}
+
+// No usable data folder: one line and exit 6, never a folder below the current one.
+TEST(ProgramTest, NoAbsoluteHomeGivesOneLine) {
+    const testsupport::TempDirectory folder;
+    const std::string program = "--headless --frames 1";
+    const Outcome outcome =
+        runProgram(program, "--chdir='" + folder.path() + "' -u XDG_DATA_HOME HOME=relative");
+    EXPECT_EQ(outcome.exitCode, 6) << outcome.output;
+    EXPECT_NE(outcome.output.find("no data folder: HOME is not an absolute path"), std::string::npos)
+        << outcome.output;
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "something was made in the current folder";
+}
+
+// Outputs onto the settings store's own files, however they are named, are refused before anything is
+// written, and the saved progress stays as it was.
+TEST(ProgramTest, OutputsOntoTheStoreAreRefused) {
+    const testsupport::TempDirectory folder;
+    const std::string data = folder.file("data");
+    const std::string store = data + "/keyvalue.sqlite";
+    ASSERT_EQ(runProgram("--headless --autoplay 1-1 --data-dir '" + data + "'").exitCode, 0);
+    const std::string saved = readFile(store);
+    ASSERT_FALSE(saved.empty());
+    std::filesystem::create_hard_link(store, folder.file("hard-link"));
+    std::filesystem::create_directory_symlink(data, folder.file("data-link"));
+    const std::string elsewhere = "--data-dir '" + data + "' --headless --frames 2 ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"--report '" + store + "'", "report '"},
+        {"--tree '" + folder.file("data/../data/keyvalue.sqlite-wal") + "'", "tree file '"},
+        {"--record '" + folder.file("hard-link") + "'", "record file '"},
+        {"--shot-at 0 '" + folder.file("data-link/keyvalue.sqlite") + "'", "screenshot '"},
+        {"--shots-dir '" + data + "' --shot-at 0 keyvalue.sqlite-shm", "screenshot '"},
+        {"--report '" + folder.file("data-link/keyvalue.sqlite-journal") + "'", "report '"},
+    };
+    for (const auto& [arguments, what] : cases) {
+        const Outcome outcome = runProgram(elsewhere + arguments);
+        EXPECT_EQ(outcome.exitCode, 10) << arguments << "\n" << outcome.output;
+        EXPECT_NE(outcome.output.find(what), std::string::npos) << arguments << "\n" << outcome.output;
+        EXPECT_NE(outcome.output.find("it would overwrite the saved progress"), std::string::npos)
+            << outcome.output;
+        EXPECT_EQ(readFile(store), saved) << arguments;
+        EXPECT_FALSE(std::filesystem::exists(data + "/keyvalue.sqlite-journal")) << arguments;
+    }
+    // A file of another name in the same folder is an output like any other.
+    EXPECT_EQ(runProgram(elsewhere + "--report '" + data + "/report.json'").exitCode, 0);
 }
 
 }  // namespace
