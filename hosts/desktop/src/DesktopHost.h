@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -13,6 +14,7 @@
 #include "WindowInput.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/FrameGate.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -77,6 +79,9 @@ private:
     void injectTouch(ScriptEventType type, const std::vector<int>& ids,
                      const std::vector<engine::Vec2>& framePixels);
     bool drawFrame();
+    /// Sleeps until `deadline` (performance counter ticks) or until quitting, handling the window's
+    /// events as they come.
+    void waitUntil(std::uint64_t deadline);
     bool writeShot(const std::string& file);
     bool noticeSceneChange();
     bool shootSceneWhenReady(bool isEnding);
@@ -102,6 +107,7 @@ private:
     std::string m_assetDir;     // the asset folder the run reads
     WindowInput m_windowInput;  // the mouse as fingers
     std::unique_ptr<FrameRenderer> m_renderer;
+    engine::FrameGate m_frameGate;  // a still picture is not drawn or shown again
     std::unique_ptr<engine::AudioEngine> m_audioBackend;
     std::unique_ptr<engine::RecordingAudioEngine> m_audio;
     std::unique_ptr<engine::Application> m_application;
