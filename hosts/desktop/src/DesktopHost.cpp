@@ -587,6 +587,8 @@ bool DesktopHost::drawFrame() {
     if (!m_frameGate.present(*m_renderer)) {
         return true;
     }
+    ++m_presentedFrames;
+    m_lastPresentedFrame = m_frame;
     if (m_renderer->hasFailed()) {
         fail("renderer: the frame could not be drawn");
         m_hasShotFailed = true;

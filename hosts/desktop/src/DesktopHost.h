@@ -54,6 +54,10 @@ public:
     long getFrames() const { return m_frame; }
     /// The report as it stands.
     const RunReport& getReport() const { return m_report; }
+    /// Number of frames drawn and shown in the window (a still picture is shown once).
+    long getPresentedFrames() const { return m_presentedFrames; }
+    /// The frame count when a frame was last drawn and shown; -1 before any.
+    long getLastPresentedFrame() const { return m_lastPresentedFrame; }
 
 private:
     /// Runs the steps below in order; the first that fails gives the exit code.
@@ -122,6 +126,8 @@ private:
     engine::RefPtr<engine::Scene> m_lastScene;
     double m_frameSeconds = 1.0 / 60.0;
     long m_frame = 0;
+    long m_presentedFrames = 0;
+    long m_lastPresentedFrame = -1;
     int m_sceneShots = 0;
     std::string m_sceneShotFile;  // the running screen's shot, waiting for the screen to be ready
     long m_sceneShotFrame = 0;    // frame at which that screen came in
