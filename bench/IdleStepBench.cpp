@@ -90,7 +90,11 @@ void registerIdleBenchmarks() {
     }
 }
 
-const bool kRegistered = (registerIdleBenchmarks(), true);
+// Registered when the program loads, as BENCHMARK registers.
+[[maybe_unused]] const bool kRegistered = [] {
+    registerIdleBenchmarks();
+    return true;
+}();
 
 }  // namespace
 
