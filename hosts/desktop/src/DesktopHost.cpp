@@ -452,14 +452,12 @@ void DesktopHost::waitUntil(std::uint64_t deadline) {
     const double ticksPerMillisecond = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
     while (!m_isQuitting) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        if (now >= deadline) {
-            return;
-        }
-        const int timeout = static_cast<int>(static_cast<double>(deadline - now) / ticksPerMillisecond);
-        SDL_Event event;
+        const int timeout =
+            now < deadline ? static_cast<int>(static_cast<double>(deadline - now) / ticksPerMillisecond) : 0;
         if (timeout <= 0) {
             return;
         }
+        SDL_Event event;
         if (SDL_WaitEventTimeout(&event, timeout) != 0) {
             handleWindowEvent(event);
         }

@@ -88,6 +88,9 @@ JNIEXPORT jlong JNICALL Java_com_zentrova_game_test_GlHooks_bytesUnlikeContinuou
     if (shown.rgba.size() != continuous.rgba.size()) {
         return static_cast<jlong>(std::max(shown.rgba.size(), continuous.rgba.size()));
     }
+    if (shown.rgba == continuous.rgba) {
+        return 0;
+    }
     jlong differing = 0;
     for (std::size_t i = 0; i < shown.rgba.size(); ++i) {
         differing += shown.rgba[i] != continuous.rgba[i] ? 1 : 0;

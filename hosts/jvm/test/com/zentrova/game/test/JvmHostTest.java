@@ -273,9 +273,12 @@ public final class JvmHostTest {
         check.equal("", GlHooks.makeContext(WIDTH, HEIGHT, ZentrovaEngine.nativeContextAttributes()),
                     "a new context after the loss");
         check.that(ZentrovaEngine.nativeSurfaceCreated(), "the library takes the new context");
-        ZentrovaEngine.nativeDrawFrame(0.0f);
+        check.that(ZentrovaEngine.nativeDrawFrame(0.0f), "the first frame on a new context is drawn");
         check.that(java.util.Arrays.equals(before, ZentrovaEngine.nativeReadPixels()),
                    "the frame after the context loss equals the one before");
+        check.that(!ZentrovaEngine.nativeDrawFrame(0.0f), "the same frame again is not drawn");
+        ZentrovaEngine.nativeSurfaceChanged(WIDTH, HEIGHT);
+        check.that(ZentrovaEngine.nativeDrawFrame(0.0f), "the first frame on a changed surface is drawn");
     }
 
     static void checkEffectIds(Check check) {
