@@ -75,15 +75,6 @@ bool DrawList::isSameFrameAs(const DrawList& other) const {
     return sameBytes(m_indices, other.m_indices) && sameBytes(m_vertices, other.m_vertices);
 }
 
-std::vector<const Texture*> DrawList::getTextures() const {
-    std::vector<const Texture*> textures;
-    textures.reserve(m_draws.size());
-    for (const Draw& draw : m_draws) {
-        textures.push_back(draw.texture);
-    }
-    return textures;
-}
-
 FrameGate::FrameGate() = default;
 
 FrameGate::~FrameGate() = default;
@@ -100,14 +91,16 @@ bool FrameGate::present(Renderer& target) {
     m_recording.replay(target);
     std::swap(m_recording, m_presented);
     // Held before the old ones are let go, so that a texture in both frames never reaches zero.
-    std::vector<RefPtr<Texture>> held;
-    for (const Texture* texture : m_presented.getTextures()) {
-        if (texture && (held.empty() || held.back().get() != texture)) {
+    m_nextHeldTextures.clear();
+    for (std::size_t i = 0; i < m_presented.getDrawCount(); ++i) {
+        const Texture* texture = m_presented.getTexture(i);
+        if (texture && (m_nextHeldTextures.empty() || m_nextHeldTextures.back().get() != texture)) {
             // Holding a reference changes nothing a renderer reads.
-            held.emplace_back(const_cast<Texture*>(texture));
+            m_nextHeldTextures.emplace_back(const_cast<Texture*>(texture));
         }
     }
-    m_heldTextures.swap(held);
+    m_heldTextures.swap(m_nextHeldTextures);
+    m_nextHeldTextures.clear();
     m_mustDraw = false;
     return true;
 }

@@ -29,8 +29,8 @@ public:
     bool isSameFrameAs(const DrawList& other) const;
     /// Number of draws recorded.
     std::size_t getDrawCount() const { return m_draws.size(); }
-    /// The textures drawn, in drawing order (repeats included).
-    std::vector<const Texture*> getTextures() const;
+    /// The texture of draw `index` (null for an untextured draw).
+    const Texture* getTexture(std::size_t index) const { return m_draws[index].texture; }
 
 private:
     struct Draw {
@@ -71,6 +71,7 @@ private:
     DrawList m_recording;
     DrawList m_presented;
     std::vector<RefPtr<Texture>> m_heldTextures;
+    std::vector<RefPtr<Texture>> m_nextHeldTextures;  // storage kept from frame to frame
     bool m_mustDraw = true;
 };
 
