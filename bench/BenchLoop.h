@@ -57,6 +57,9 @@ std::unique_ptr<BenchLoop> makeStageOpenLoop(const std::string& name, std::strin
 /// The loop of "SheetDecode/stb_image", "SheetDecode/libpng" or "SheetDecode/libspng", set up; null
 /// otherwise.
 std::unique_ptr<BenchLoop> makeDecoderLoop(const std::string& name, std::string& error);
+/// The loop of "IdleStep/SCREEN" or "IdleFrame/SCREEN" (SCREEN: Title, Select, Board, Pause or Result),
+/// set up; null otherwise, with `error` set when the name is one of these.
+std::unique_ptr<BenchLoop> makeIdleStepLoop(const std::string& name, std::string& error);
 /// The loop of "ScreenshotEncode", set up; null otherwise, with `error` set when the name is this one.
 std::unique_ptr<BenchLoop> makeScreenshotLoop(const std::string& name, std::string& error);
 

@@ -65,6 +65,9 @@ int runCounted(const std::string& name, long count, long warmUps) {
     if (!loop && error.empty()) {
         loop = bench::makeDecoderLoop(name, error);
     }
+    if (!loop && error.empty()) {
+        loop = bench::makeIdleStepLoop(name, error);
+    }
     if (!loop) {
         std::fprintf(stderr, "zentrova_bench: %s\n",
                      error.empty() ? ("no benchmark '" + name + "' to count").c_str() : error.c_str());

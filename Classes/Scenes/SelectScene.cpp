@@ -1,6 +1,7 @@
 #include "Scenes/SelectScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -239,8 +240,23 @@ void SelectScene::setMenuItemVisible(bool skipSave) {
             menu->setEnabled(arrow.isShown);
         }
     }
+    showPages(static_cast<int>(page), static_cast<int>(page));
     if (!skipSave) {
         PrivateUserDefault::setSelectCurrentPage(static_cast<int>(page));
+    }
+}
+
+void SelectScene::showPages(int first, int last) {
+    engine::Node* strip = getChildByTag(kStripTag);
+    if (!strip) {
+        return;
+    }
+    for (int page = 0; page < m_pageCount; ++page) {
+        for (int row = 0; row < kRowsPerPage; ++row) {
+            if (engine::Node* rowMenu = strip->getChildByTag(rowMenuTag(page, row))) {
+                rowMenu->setVisible(page >= first && page <= last);
+            }
+        }
     }
 }
 
@@ -263,6 +279,10 @@ void SelectScene::slideStrip(float deltaX, float seconds) {
     if (!strip) {
         return;
     }
+    // Every page the strip passes shows while it moves.
+    const int from = static_cast<int>(std::lround(-strip->getPositionX() / m_winSize.width));
+    const int to = static_cast<int>(std::lround((-strip->getPositionX() - deltaX) / m_winSize.width));
+    showPages(std::min(from, to), std::max(from, to));
     strip->runAction(engine::Sequence::create(
         engine::EaseExponentialOut::create(engine::MoveBy::create(seconds, engine::Vec2{deltaX, 0.0f})),
         engine::CallFunc::create([this] { setMenuItemVisible(false); })));

@@ -80,6 +80,9 @@ private:
     void setParts();
     void setStages();
     void slideStrip(float deltaX, float seconds);
+    /// Shows the row menus of pages `first` to `last` and hides the others: the pages off the screen
+    /// cost nothing to draw.
+    void showPages(int first, int last);
 
     SpriteSheetUse m_spriteSheet;
     engine::Size m_winSize;

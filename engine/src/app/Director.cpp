@@ -230,10 +230,10 @@ void Director::runQueuedFunctions() {
     }
 }
 
-void Director::mainLoop(float dt) {
+bool Director::mainLoop(float dt) {
     assert(dt >= 0.0f && "frame time cannot be negative");
     if (!m_isAnimating) {
-        return;
+        return false;
     }
     runQueuedFunctions();
     if (!m_isPaused) {
@@ -245,24 +245,28 @@ void Director::mainLoop(float dt) {
         KeyValueStore::retryInstanceSave();
     }
     AutoreleasePool::current().drain();
-    if (m_renderer) {
-        drawScene();
-    }
+    const bool isDrawn = m_renderer && drawScene();
     ++m_totalFrames;
+    return isDrawn;
 }
 
-void Director::drawScene() {
+void Director::setRenderer(Renderer* renderer) {
+    m_renderer = renderer;
+    m_frameGate.invalidate();
+}
+
+bool Director::drawScene() {
     FrameSetup setup;
     setup.clearColor = m_clearColor;
     if (m_view) {
         setup.framePixels = m_view->getFrameSize();
         setup.pointsToPixels = m_view->getPointsToFramePixelsTransform();
     }
-    m_renderer->beginFrame(setup);
+    Renderer& recording = m_frameGate.record(setup);
     if (m_runningScene) {
-        m_runningScene->visit(*m_renderer, AffineTransform::identity());
+        m_runningScene->visit(recording, AffineTransform::identity());
     }
-    m_renderer->endFrame();
+    return m_frameGate.present(*m_renderer);
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/render/QuadBatch.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "engine/io/SpriteFrame.h"
 #include "engine/render/Renderer.h"
@@ -64,32 +67,45 @@ void QuadBatch::add(const TexturedQuad& quad) {
     m_quads.push_back(quad);
 }
 
+namespace {
+
+constexpr std::uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+
+void writeQuad(const TexturedQuad& quad, const AffineTransform& world, Color4B color, Vertex* out) {
+    for (std::size_t k = 0; k < 4; ++k) {
+        out[k].position = world.apply(quad.corners[k]);
+        out[k].uv = quad.uvs[k];
+        out[k].color = color;
+    }
+}
+
+}  // namespace
+
+void drawTexturedQuad(Renderer& renderer, const AffineTransform& world, const Texture* texture, Color4B color,
+                      const TexturedQuad& quad) {
+    Vertex vertices[4];
+    writeQuad(quad, world, color, vertices);
+    renderer.drawTriangles(texture, vertices, 4, kQuadIndices, 6);
+}
+
 void QuadBatch::draw(Renderer& renderer, const AffineTransform& world, const Texture* texture,
                      Color4B color) const {
     if (m_quads.empty()) {
         return;
     }
-    std::vector<Vertex> vertices;
-    std::vector<std::uint16_t> indices;
-    vertices.reserve(m_quads.size() * 4);
-    indices.reserve(m_quads.size() * 6);
+    // Kept from call to call: a frame draws many batches, and the renderer keeps none of the pointers.
+    thread_local std::vector<Vertex> vertices;
+    thread_local std::vector<std::uint16_t> indices;
     // 16-bit indices reach 16384 quads per call; longer batches go in several calls.
     constexpr std::size_t kQuadsPerCall = 65536 / 4;
     for (std::size_t first = 0; first < m_quads.size(); first += kQuadsPerCall) {
-        vertices.clear();
-        indices.clear();
-        const std::size_t end = std::min(m_quads.size(), first + kQuadsPerCall);
-        for (std::size_t q = first; q < end; ++q) {
-            const auto base = static_cast<std::uint16_t>(vertices.size());
-            for (std::size_t k = 0; k < 4; ++k) {
-                Vertex vertex;
-                vertex.position = world.apply(m_quads[q].corners[k]);
-                vertex.uv = m_quads[q].uvs[k];
-                vertex.color = color;
-                vertices.push_back(vertex);
-            }
-            for (std::uint16_t index : {0, 1, 2, 2, 1, 3}) {
-                indices.push_back(static_cast<std::uint16_t>(base + index));
+        const std::size_t count = std::min(m_quads.size(), first + kQuadsPerCall) - first;
+        vertices.resize(count * 4);
+        indices.resize(count * 6);
+        for (std::size_t q = 0; q < count; ++q) {
+            writeQuad(m_quads[first + q], world, color, &vertices[q * 4]);
+            for (std::size_t k = 0; k < 6; ++k) {
+                indices[q * 6 + k] = static_cast<std::uint16_t>(q * 4 + kQuadIndices[k]);
             }
         }
         renderer.drawTriangles(texture, vertices.data(), vertices.size(), indices.data(), indices.size());

@@ -530,15 +530,15 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
         return;
     }
     const AffineTransform world = getNodeToParentTransform().concat(parentToWorld);
-    // A copy: drawing code of a subclass must not invalidate the walk by changing children.
-    const std::vector<Node*> children = getChildren();
+    // By index, the size read at every step: drawing code of a subclass that changes the children cannot
+    // invalidate the walk, and no copy of the list is made on every frame.
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->m_localZOrder < 0; ++i) {
-        children[i]->visit(renderer, world);
+    for (; i < m_children.size() && m_children[i].node->m_localZOrder < 0; ++i) {
+        m_children[i].node->visit(renderer, world);
     }
     draw(renderer, world);
-    for (; i < children.size(); ++i) {
-        children[i]->visit(renderer, world);
+    for (; i < m_children.size(); ++i) {
+        m_children[i].node->visit(renderer, world);
     }
 }
 

@@ -127,9 +127,9 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world) {
     if (!m_frame || !m_frame->getTexture()) {
         return;
     }
-    QuadBatch batch;
-    batch.add(makeFrameQuad(*m_frame, NodeServices::getContentScaleFactor(), m_isFlippedX, m_isFlippedY));
-    batch.draw(renderer, world, m_frame->getTexture(), Color4B(getColor(), getOpacity()));
+    drawTexturedQuad(
+        renderer, world, m_frame->getTexture(), Color4B(getColor(), getOpacity()),
+        makeFrameQuad(*m_frame, NodeServices::getContentScaleFactor(), m_isFlippedX, m_isFlippedY));
 }
 
 void Sprite::describe(ValueMap& description) const {

@@ -482,13 +482,27 @@ int DesktopHost::runWindow() {
         if (!stepFrame(static_cast<float>(dt)) || !drawFrame() || !noticeSceneChange()) {
             break;
         }
-        // Vsync paces the loop; without it, wait out the rest of the frame.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-        if (spent < m_frameSeconds * 0.5) {
-            SDL_Delay(static_cast<Uint32>((m_frameSeconds - spent) * 1000.0));
-        }
+        // The next step is due one frame after this one began; until then the loop sleeps (vsync may
+        // have used up the time already), waking for the window's events.
+        waitUntil(now + static_cast<Uint64>(m_frameSeconds * ticksPerSecond));
     }
     return finish(m_hasShotFailed ? ExitRendererFailed : ExitOk);
+}
+
+void DesktopHost::waitUntil(std::uint64_t deadline) {
+    const double ticksPerMillisecond = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    while (!m_isQuitting) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const int timeout =
+            now < deadline ? static_cast<int>(static_cast<double>(deadline - now) / ticksPerMillisecond) : 0;
+        if (timeout <= 0) {
+            return;
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, timeout) != 0) {
+            handleWindowEvent(event);
+        }
+    }
 }
 
 bool DesktopHost::dispatchDueEvents() {
@@ -596,18 +610,24 @@ void DesktopHost::recordEvent(ScriptEvent event) {
     }
 }
 
+// Draws and shows the frame, unless it would look exactly like the one the window shows already.
 bool DesktopHost::drawFrame() {
     engine::Director* director = engine::Director::getInstance();
-    m_renderer->beginFrame(makeArtFrameSetup(director->getWinSize(), director->getContentScaleFactor()));
+    engine::Renderer& frame =
+        m_frameGate.record(makeArtFrameSetup(director->getWinSize(), director->getContentScaleFactor()));
     if (engine::Scene* scene = director->getRunningScene()) {
-        scene->visit(*m_renderer, engine::AffineTransform::identity());
+        scene->visit(frame, engine::AffineTransform::identity());
     }
     const VideoAdUtil_Desktop& videoAds = desktopVideoAds();
     if (videoAds.isShowingAd() && m_adScreen) {
         m_adScreen->update(videoAds.getFramesLeft(), VideoAdUtil_Desktop::kVideoFrames, 1.0 / m_frameSeconds);
-        m_adScreen->draw(*m_renderer);
+        m_adScreen->draw(frame);
     }
-    m_renderer->endFrame();
+    if (!m_frameGate.present(*m_renderer)) {
+        return true;
+    }
+    ++m_presentedFrames;
+    m_lastPresentedFrame = m_frame;
     if (m_renderer->hasFailed()) {
         fail("renderer: the frame could not be drawn");
         m_hasShotFailed = true;
@@ -619,6 +639,7 @@ bool DesktopHost::drawFrame() {
 bool DesktopHost::writeShot(const std::string& file) {
     // Headless runs draw only when a picture is wanted; a window draws it once more (the scene may not
     // have been drawn yet when it has just started).
+    m_frameGate.invalidate();
     if (!drawFrame()) {
         return false;
     }
@@ -737,6 +758,12 @@ void DesktopHost::handleWindowEvent(const SDL_Event& event) {
                 setBackground(true);
             } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
                 setBackground(false);
+            }
+            // The window's picture was uncovered, resized or brought back: it is shown again.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                m_frameGate.invalidate();
             }
             break;
         case SDL_MOUSEBUTTONDOWN:

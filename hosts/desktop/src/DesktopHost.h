@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -13,6 +14,7 @@
 #include "WindowInput.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/FrameGate.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -52,6 +54,10 @@ public:
     long getFrames() const { return m_frame; }
     /// The report as it stands.
     const RunReport& getReport() const { return m_report; }
+    /// Number of frames drawn and shown in the window (a still picture is shown once).
+    long getPresentedFrames() const { return m_presentedFrames; }
+    /// The frame count when a frame was last drawn and shown; -1 before any.
+    long getLastPresentedFrame() const { return m_lastPresentedFrame; }
 
 private:
     /// Runs the steps below in order; the first that fails gives the exit code.
@@ -78,6 +84,9 @@ private:
     void injectTouch(ScriptEventType type, const std::vector<int>& ids,
                      const std::vector<engine::Vec2>& framePixels);
     bool drawFrame();
+    /// Sleeps until `deadline` (performance counter ticks) or until quitting, handling the window's
+    /// events as they come.
+    void waitUntil(std::uint64_t deadline);
     bool writeShot(const std::string& file);
     std::string shotPath(const std::string& file) const;
     bool noticeSceneChange();
@@ -104,6 +113,7 @@ private:
     std::string m_assetDir;     // the asset folder the run reads
     WindowInput m_windowInput;  // the mouse as fingers
     std::unique_ptr<FrameRenderer> m_renderer;
+    engine::FrameGate m_frameGate;  // a still picture is not drawn or shown again
     std::unique_ptr<engine::AudioEngine> m_audioBackend;
     std::unique_ptr<engine::RecordingAudioEngine> m_audio;
     std::unique_ptr<engine::Application> m_application;
@@ -118,6 +128,8 @@ private:
     engine::RefPtr<engine::Scene> m_lastScene;
     double m_frameSeconds = 1.0 / 60.0;
     long m_frame = 0;
+    long m_presentedFrames = 0;
+    long m_lastPresentedFrame = -1;
     int m_sceneShots = 0;
     std::string m_sceneShotFile;  // the running screen's shot, waiting for the screen to be ready
     long m_sceneShotFrame = 0;    // frame at which that screen came in

@@ -1,10 +1,11 @@
 // Test-only natives for the JVM tests' GL checks: a headless EGL context made current on the Java thread
-// (a GL view's stand-in) and the running screen drawn by the software renderer, through the real JNI
-// library's director.
+// (a GL view's stand-in), the running screen drawn by the software renderer through the real JNI
+// library's director, and the GL picture on the surface against the one drawing every frame would show.
 
 #include <GLES2/gl2.h>
 #include <jni.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/app/View.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/render/EglContext.h"
+#include "engine/render/GlesRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 
@@ -69,6 +71,44 @@ JNIEXPORT jbyteArray JNICALL Java_com_zentrova_game_test_GlHooks_softwareFrame(J
                                 reinterpret_cast<const jbyte*>(image.rgba.data()));
     }
     return array;
+}
+
+// How many bytes of the picture on the surface differ from the frame a view drawing every frame would
+// show now: the surface is read, the running screen drawn again through the director's renderer as the
+// director draws it, and read again. -1 without a GL renderer or scene.
+JNIEXPORT jlong JNICALL Java_com_zentrova_game_test_GlHooks_bytesUnlikeContinuous(JNIEnv*, jclass) {
+    engine::Director* director = engine::Director::peekInstance();
+    engine::Scene* scene = director ? director->getRunningScene() : nullptr;
+    auto* renderer = director ? dynamic_cast<engine::GlesRenderer*>(director->getRenderer()) : nullptr;
+    if (!scene || !renderer) {
+        return -1;
+    }
+    const engine::Image shown = renderer->readPixels();
+    engine::FrameSetup setup;
+    setup.clearColor = director->getClearColor();
+    setup.framePixels = director->getOpenGLView()->getFrameSize();
+    setup.pointsToPixels = director->getOpenGLView()->getPointsToFramePixelsTransform();
+    renderer->beginFrame(setup);
+    scene->visit(*renderer, engine::AffineTransform::identity());
+    renderer->endFrame();
+    const engine::Image continuous = renderer->readPixels();
+    if (shown.rgba.size() != continuous.rgba.size()) {
+        return static_cast<jlong>(std::max(shown.rgba.size(), continuous.rgba.size()));
+    }
+    if (shown.rgba == continuous.rgba) {
+        return 0;
+    }
+    jlong differing = 0;
+    for (std::size_t i = 0; i < shown.rgba.size(); ++i) {
+        differing += shown.rgba[i] != continuous.rgba[i] ? 1 : 0;
+    }
+    return differing;
+}
+
+JNIEXPORT jint JNICALL Java_com_zentrova_game_test_GlHooks_lastFrameDrawCalls(JNIEnv*, jclass) {
+    engine::Director* director = engine::Director::peekInstance();
+    auto* renderer = director ? dynamic_cast<engine::GlesRenderer*>(director->getRenderer()) : nullptr;
+    return renderer ? static_cast<jint>(renderer->getLastFrameStats().drawCalls) : -1;
 }
 
 }  // extern "C"

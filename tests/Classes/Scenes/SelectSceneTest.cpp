@@ -184,6 +184,39 @@ TEST_F(SelectSceneTest, TwoQuickRightTapsMoveOnePage) {
     EXPECT_FALSE(arrowMenu(select, SelectScene::kLeftMenuTag)->isVisible());
 }
 
+// Only the pages on the screen are visited and drawn: the one shown, and while the strip slides
+// every page it passes.
+TEST_F(SelectSceneTest, OnlyThePagesOnTheScreenAreShown) {
+    PrivateUserDefault::setUnlockedStage(200);
+    PrivateUserDefault::setSelectCurrentPage(3);
+    SelectScene& select = open();
+    auto shownPages = [&select] {
+        std::vector<int> pages;
+        for (int page = 0; page < 10; ++page) {
+            bool isShown = true;
+            for (int row = 0; row < SelectScene::kRowsPerPage; ++row) {
+                const int stage = page * SelectScene::kStagesPerPage + row * SelectScene::kColumns + 1;
+                isShown = isShown && stageButton(select, stage)->getParent()->isVisible();
+            }
+            if (isShown) {
+                pages.push_back(page);
+            }
+        }
+        return pages;
+    };
+    EXPECT_EQ(shownPages(), std::vector<int>{3});
+    game.tapNode(*arrowItem(select, SelectScene::kRightMenuTag, SelectScene::kRightItemTag));
+    game.harness.step(3);
+    EXPECT_EQ(shownPages(), (std::vector<int>{3, 4})) << "both pages while sliding";
+    game.harness.advance(1.0);
+    EXPECT_EQ(shownPages(), std::vector<int>{4});
+    game.tapNode(*arrowItem(select, SelectScene::kLeftMenuTag, SelectScene::kLeftItemTag));
+    game.harness.step(3);
+    EXPECT_EQ(shownPages(), (std::vector<int>{3, 4}));
+    game.harness.advance(1.0);
+    EXPECT_EQ(shownPages(), std::vector<int>{3});
+}
+
 TEST_F(SelectSceneTest, LockedButtonDoesNotRespond) {
     SelectScene& select = open();
     game.environment.audio().clearCalls();

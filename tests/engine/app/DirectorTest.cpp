@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "engine/action/MoveBy.h"
+#include "engine/app/View.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
 
@@ -89,6 +92,7 @@ TEST_F(DirectorTest, ReplaceSceneWaitsForTheNextFrameAndCleansTheOldSceneUp) {
 
 TEST_F(DirectorTest, EnginePauseStopsSchedulerButNotQueueOrDrawing) {
     Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(1, 2, 3, 255), 10, 10));
     director->runWithScene(scene);
     int ticks = 0;
     int queued = 0;
@@ -99,10 +103,42 @@ TEST_F(DirectorTest, EnginePauseStopsSchedulerButNotQueueOrDrawing) {
     harness.step(5);
     EXPECT_EQ(ticks, 0);
     EXPECT_EQ(queued, 1);
-    EXPECT_EQ(harness.getRenderer().getFrameCount(), 5u);
+    EXPECT_EQ(harness.getRenderer().getFrameCount(), 1u) << "the still picture is drawn once";
+    scene->setPosition(Vec2(1, 0));
+    harness.step(1);
+    EXPECT_EQ(harness.getRenderer().getFrameCount(), 2u) << "a change while paused is drawn";
     director->resume();
     harness.step(1);
     EXPECT_EQ(ticks, 1);
+}
+
+// A frame is drawn when the picture changes or the surface needs it again, and only then.
+TEST_F(DirectorTest, MainLoopDrawsOnlyFramesThatLookDifferent) {
+    Scene* scene = Scene::create();
+    LayerColor* layer = LayerColor::create(Color4B(10, 20, 30, 255), 40, 40);
+    scene->addChild(layer);
+    director->runWithScene(scene);
+    const float dt = 1.0f / 60.0f;
+    const NullRenderer& renderer = harness.getRenderer();
+    EXPECT_TRUE(director->mainLoop(dt)) << "the first frame";
+    EXPECT_FALSE(director->mainLoop(dt));
+    EXPECT_FALSE(director->mainLoop(dt));
+    EXPECT_EQ(renderer.getFrameCount(), 1u);
+    layer->setOpacity(128);
+    EXPECT_TRUE(director->mainLoop(dt)) << "a changed colour";
+    EXPECT_FALSE(director->mainLoop(dt));
+    director->invalidateFrame();
+    EXPECT_TRUE(director->mainLoop(dt)) << "an invalidated frame";
+    director->setRenderer(&harness.getRenderer());
+    EXPECT_TRUE(director->mainLoop(dt)) << "a renderer set again (a new context)";
+    director->getOpenGLView()->setFrameSize(Size(100, 200));
+    EXPECT_TRUE(director->mainLoop(dt)) << "a resized surface";
+    EXPECT_FALSE(director->mainLoop(dt));
+    EXPECT_EQ(renderer.getFrameCount(), 5u);
+    EXPECT_EQ(director->getTotalFrames(), 9u) << "every step ran";
+    director->stopAnimation();
+    layer->setOpacity(64);
+    EXPECT_FALSE(director->mainLoop(dt)) << "a stopped main loop draws nothing";
 }
 
 TEST_F(DirectorTest, StoppedAnimationMakesTheMainLoopIdle) {

@@ -74,7 +74,7 @@ TEST(HeadlessHarnessTest, VirtualClockAdvancesInWholeFrames) {
     EXPECT_EQ(harness.advance(0.25), 3);
     harness.step(2);
     EXPECT_EQ(Director::getInstance()->getTotalFrames(), 80u);
-    EXPECT_EQ(harness.getRenderer().getFrameCount(), 80u);
+    EXPECT_EQ(harness.getRenderer().getFrameCount(), 1u) << "the still empty scene is drawn once";
 }
 
 TEST(HeadlessHarnessTest, InjectsMultiTouchBatchesInPointsAndInFramePixels) {

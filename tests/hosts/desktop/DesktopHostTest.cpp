@@ -108,6 +108,21 @@ TEST_F(DesktopHostTest, WindowShotsGoToThePicturesFolderOrShotsFolderAndNeverOve
     }
 }
 
+// The title stands still once its intro has played: the window shows that picture once and then
+// draws nothing more, while the steps go on.
+TEST_F(DesktopHostTest, WindowShowsAStillPictureOnce) {
+    ScopedEnvironment video("SDL_VIDEODRIVER", "dummy");
+    ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
+    HostOptions options = headless("still");
+    options.isHeadless = false;
+    options.frames = 480;
+    DesktopHost host(options);
+    ASSERT_EQ(host.run(), ExitOk);
+    EXPECT_GT(host.getPresentedFrames(), 60) << "the intro's frames are shown";
+    EXPECT_LT(host.getPresentedFrames(), 480);
+    EXPECT_LT(host.getLastPresentedFrame(), 420) << "nothing is shown over the last still second";
+}
+
 TEST_F(DesktopHostTest, RecordedSessionReplaysToTheSameTreeAndLastPicture) {
     // The player's session: the app sent away and back on the title, then title, stage select and
     // stage 1 played by the autoplayer, whose touches are recorded like a person's.

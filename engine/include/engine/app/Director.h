@@ -9,6 +9,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/FrameGate.h"
 #include "engine/scene/NodeServices.h"
 
 namespace engine {
@@ -29,7 +30,8 @@ class View;
 /// 2. the scheduler with `dt` (unless the engine is paused), which also steps the actions;
 /// 3. the pending scene change, if any;
 /// 4. the drain of the autorelease pool;
-/// 5. drawing of the running scene, if a renderer is set.
+/// 5. drawing of the running scene, if a renderer is set and the frame would not look exactly like the
+///    last one presented (`FrameGate`): a still picture is neither drawn nor presented again.
 /// While the animation is stopped, `mainLoop` does nothing at all.
 ///
 /// While it exists it installs its services as the `NodeServices` of every node and is their scene runner.
@@ -97,12 +99,17 @@ public:
     /// Texture pixels per point (1 by default).
     float getContentScaleFactor() const { return m_services.contentScaleFactor; }
 
-    /// Sets the renderer used by step 5 (not owned; null turns drawing off).
-    void setRenderer(Renderer* renderer) { m_renderer = renderer; }
+    /// Sets the renderer used by step 5 (not owned; null turns drawing off). The next frame is drawn.
+    void setRenderer(Renderer* renderer);
     /// The renderer, or null.
     Renderer* getRenderer() const { return m_renderer; }
+    /// The next frame is drawn even if it looks like the last one presented: the surface lost its
+    /// picture (a new context or surface) or something else drew on it.
+    void invalidateFrame() { m_frameGate.invalidate(); }
     /// Colour the frame is cleared to.
     void setClearColor(Color4B color) { m_clearColor = color; }
+    /// Colour the frame is cleared to (black by default).
+    Color4B getClearColor() const { return m_clearColor; }
 
     /// The scheduler the main loop drives.
     Scheduler* getScheduler() const { return m_scheduler.get(); }
@@ -118,8 +125,9 @@ public:
     /// Number of queued functions not yet run; callable from any thread.
     std::size_t getQueuedFunctionCount() const;
 
-    /// Runs one frame of `dt` seconds (see the class comment).
-    void mainLoop(float dt);
+    /// Runs one frame of `dt` seconds (see the class comment). True when it drew a frame, which the host
+    /// must present; false when the picture on the surface is still the right one.
+    bool mainLoop(float dt);
     /// Number of `mainLoop` steps that ran (while animating).
     std::uint64_t getTotalFrames() const { return m_totalFrames; }
 
@@ -130,7 +138,7 @@ private:
     void switchToNextScene();
     /// Makes `scene` the running scene and tells the event dispatcher.
     void setRunningScene(RefPtr<Scene> scene);
-    void drawScene();
+    bool drawScene();
 
     // First, so that it goes last: nodes that end with the director may still request pictures.
     std::unique_ptr<DecodeAhead> m_decodeAhead;
@@ -142,6 +150,7 @@ private:
     RefPtr<Scene> m_nextScene;
     RefPtr<View> m_view;
     Renderer* m_renderer = nullptr;
+    FrameGate m_frameGate;
     Color4B m_clearColor = Color4B::black();
     bool m_isPaused = false;
     bool m_isAnimating = true;

@@ -30,6 +30,11 @@ TexturedQuad makeTextureQuad(const Rect& destination, const Rect& sourceInPixels
 /// original size, pixels divided by `contentScaleFactor`; flips mirror it about the original size's centre.
 TexturedQuad makeFrameQuad(const SpriteFrame& frame, float contentScaleFactor, bool flippedX, bool flippedY);
 
+/// Draws one quad with `texture`, corners mapped by `world`, all vertices of `color`: as a `QuadBatch` of
+/// that quad alone draws it, without gathering anything.
+void drawTexturedQuad(Renderer& renderer, const AffineTransform& world, const Texture* texture, Color4B color,
+                      const TexturedQuad& quad);
+
 /// Quads of one texture gathered and handed to the renderer as one triangle list.
 class QuadBatch {
 public:

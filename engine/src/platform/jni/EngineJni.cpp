@@ -232,13 +232,18 @@ JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeSurfaceChanged)(JNIEnv*,
     engine::View* view = call ? engine::Director::getInstance()->getOpenGLView() : nullptr;
     if (view && width > 0 && height > 0) {
         view->setFrameSize(engine::Size{static_cast<float>(width), static_cast<float>(height)});
+        // A new or resized surface holds no picture yet, even at the old size.
+        engine::Director::getInstance()->invalidateFrame();
     }
 }
 
-JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeDrawFrame)(JNIEnv*, jclass, jfloat seconds) {
-    if (const EngineCall call{"nativeDrawFrame", Caller::Frame}) {
-        engine::Director::getInstance()->mainLoop(frameSeconds(seconds));
+JNIEXPORT jboolean JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeDrawFrame)(JNIEnv*, jclass, jfloat seconds) {
+    const EngineCall call{"nativeDrawFrame", Caller::Frame};
+    if (!call) {
+        return JNI_FALSE;
     }
+    // A frame that would look like the one on the surface is not drawn: the view need not present it.
+    return engine::Director::getInstance()->mainLoop(frameSeconds(seconds)) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jbyteArray JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeReadPixels)(JNIEnv* env, jclass) {

@@ -33,9 +33,14 @@ public final class ZentrovaEngine {
     public static native int[] nativeContextAttributes();
     /** A GL ES 2 context is current, new or made again after a loss; false when it cannot be drawn with. */
     public static native boolean nativeSurfaceCreated();
+    /** The surface is new or has a new size: the next frame is drawn whatever it looks like. */
     public static native void nativeSurfaceChanged(int width, int height);
-    /** Runs one frame of `seconds` and draws it into the current context. */
-    public static native void nativeDrawFrame(float seconds);
+    /**
+     * Runs one frame of `seconds` and draws it into the current context when it looks different from
+     * the frame on the surface (or the surface was created or changed since). True when it drew: the
+     * view presents the frame; false when the picture on the surface is still the right one.
+     */
+    public static native boolean nativeDrawFrame(float seconds);
     /** The last frame drawn, RGBA rows from the top; null without a GL surface. */
     public static native byte[] nativeReadPixels();
     public static native void nativeTouches(int phase, int[] ids, float[] xs, float[] ys);

@@ -2,8 +2,8 @@ package com.zentrova.game.test;
 
 /**
  * Test-only natives (library zentrova_jni_gl_hooks): a headless EGL pbuffer context made current on the
- * calling Java thread, standing in for a GL view's, and the running screen drawn by the desktop's
- * software renderer for comparison.
+ * calling Java thread, standing in for a GL view's, the running screen drawn by the desktop's software
+ * renderer for comparison, and checks of the frames the library chose not to draw.
  */
 final class GlHooks {
     private GlHooks() {}
@@ -20,4 +20,12 @@ final class GlHooks {
     static native void endFrame();
     /** The running screen drawn by the software renderer in the view's frame, RGBA rows from the top. */
     static native byte[] softwareFrame();
+    /**
+     * Bytes of the picture on the surface that differ from the frame a view drawing every frame would show
+     * now (the running screen drawn again through the library's GL renderer, which then holds it); -1
+     * without a GL renderer.
+     */
+    static native long bytesUnlikeContinuous();
+    /** glDrawElements calls of the last frame the library's GL renderer finished; -1 without one. */
+    static native int lastFrameDrawCalls();
 }

@@ -22,16 +22,64 @@ public final class JvmHostTest {
     private static final int HEIGHT = 1280;
     /** True once the library draws into a GL context, as under a GL view. */
     static boolean isDrawing = false;
+    /** Frames the library drew (and the view would present), and their GL draw calls. */
+    static int framesDrawn = 0;
+    static long drawCalls = 0;
+    /** Frames whose picture on the surface was compared with what drawing every frame shows. */
+    static int framesCompared = 0;
+    static final List<String> unlikeFrames = new ArrayList<>();
 
     private JvmHostTest() {}
 
-    /** One frame: drawn through the GL view's call when there is a context, else only stepped. */
+    /**
+     * One vsync tick of a view that renders on demand: the engine steps and draws only a changed frame,
+     * and the view presents only what was drawn. With a context, the picture then on the surface is
+     * compared with the one a view drawing every frame would show at the same moment.
+     */
     static void frame() {
-        if (isDrawing) {
-            ZentrovaEngine.nativeDrawFrame(FRAME);
-        } else {
+        if (!isDrawing) {
             ZentrovaEngine.nativeStep(FRAME);
+            return;
         }
+        if (ZentrovaEngine.nativeDrawFrame(FRAME)) {
+            ++framesDrawn;
+            drawCalls += GlHooks.lastFrameDrawCalls();
+        }
+        long unlike = GlHooks.bytesUnlikeContinuous();
+        ++framesCompared;
+        if (unlike != 0 && unlikeFrames.size() < 10) {
+            unlikeFrames.add("frame " + framesCompared + " in " + screenName() + ": " + unlike + " bytes");
+        }
+    }
+
+    static String screenName() {
+        String tree = ZentrovaEngine.nativeTree();
+        for (String scene : List.of("TitleScene", "SelectScene", "GameScene", "EndingScene")) {
+            if (tree.contains(scene)) {
+                return scene;
+            }
+        }
+        return "another screen";
+    }
+
+    /** `frames` frames of one screen: how many were drawn, and their draw calls. */
+    static long[] drawnOver(int frames) {
+        int drawnBefore = framesDrawn;
+        long callsBefore = drawCalls;
+        stepSeconds(frames / 60.0);
+        return new long[] {framesDrawn - drawnBefore, drawCalls - callsBefore};
+    }
+
+    /** 600 frames of a screen standing still: after the first, nothing is drawn and nothing presented. */
+    static void checkStill(Check check, String screen) {
+        if (!isDrawing) {
+            return;
+        }
+        drawnOver(1);
+        long[] still = drawnOver(599);
+        System.out.println("still " + screen + ": " + still[0] + " frames drawn, " + still[1]
+                           + " draw calls over the 599 frames after the first");
+        check.equal(0L, still[1], "no draw call over 600 still frames of the " + screen + " after the first");
     }
 
     static void stepSeconds(double seconds) {
@@ -105,10 +153,12 @@ public final class JvmHostTest {
         checkEffectIds(check);
 
         stepSeconds(5.5);
+        checkStill(check, "title screen");
         int mark = AppActivity.calls().size();
         check.that(tapFrame("title_btn_start.png"), "the start button is on the title screen");
-        stepSeconds(1.0);
+        checkFade(check, drawnOver(60));
         check.that(ZentrovaEngine.nativeTree().contains("SelectScene"), "the start button opens stage select");
+        checkStill(check, "stage select");
         List<String> selectCalls = callsSince(mark);
         check.that(selectCalls.contains("showIconAd(0)") && !selectCalls.contains("showAdSplash(1)"),
                    "stage select opened from the title asks for icon ad 0 and no splash " + selectCalls);
@@ -120,18 +170,70 @@ public final class JvmHostTest {
         stepSeconds(1.0);
         check.that(ZentrovaEngine.nativeTree().contains("GameScene"), "the stage button opens the game screen");
         check.that(callsSince(mark).contains("sendStartTracking(1)"), "a stage started from stage select is tracked");
+        checkBlinkingCaption(check);
         tap(new float[] {360, 640});
         stepSeconds(1.0);
+        checkStill(check, "board");
         checkPictureInPlay(check);
+        checkPauseMenu(check);
 
         checkHintFlow(check);
         checkFailedVideo(check);
         checkReportsFromManyThreads(check);
         checkCarelessCalls(check);
         checkStageClear(check);
+        checkStill(check, "result screen");
+        checkOnDemandPictures(check);
 
         ZentrovaEngine.nativeShutdown();
         check.finish();
+    }
+
+    /** The 0.8 s fade from the title to stage select changes every frame: each one is drawn. */
+    static void checkFade(Check check, long[] second) {
+        if (!isDrawing) {
+            return;
+        }
+        System.out.println("the second after the start tap (a 0.8 s fade): " + second[0] + " frames drawn, "
+                           + second[1] + " draw calls");
+        check.that(second[0] >= 48, "every frame of the fade is drawn: " + second[0] + " of 60");
+    }
+
+    /** The help overlay's caption blinks: its frames are drawn as it changes, the frames between not. */
+    static void checkBlinkingCaption(Check check) {
+        if (!isDrawing) {
+            return;
+        }
+        drawnOver(1);
+        long[] blinking = drawnOver(599);
+        System.out.println("help overlay, blinking caption: " + blinking[0] + " frames drawn, " + blinking[1]
+                           + " draw calls over 599 frames");
+        check.that(blinking[0] > 0 && blinking[0] < 599,
+                   "the blinking caption is drawn when it changes and only then: " + blinking[0] + " of 599");
+    }
+
+    /** The pause menu stands still over the board; its resume button brings the board back. */
+    static void checkPauseMenu(Check check) {
+        check.that(tapFrame("main_btn_pause.png"), "the game screen has a pause button");
+        stepSeconds(0.5);
+        check.that(NativeHooks.framePointOfFrame("pause_btn_game.png") != null, "the pause menu shows");
+        checkStill(check, "pause menu");
+        check.that(tapFrame("pause_btn_game.png"), "the pause menu has its back-to-game button");
+        stepSeconds(0.5);
+        check.that(NativeHooks.framePointOfFrame("pause_btn_game.png") == null, "the pause menu is gone");
+    }
+
+    /** Over the whole run, the picture on the surface was always the one drawing every frame shows. */
+    static void checkOnDemandPictures(Check check) {
+        if (!isDrawing) {
+            return;
+        }
+        System.out.println("on demand: " + framesDrawn + " of " + framesCompared + " frames drawn, " + drawCalls
+                           + " draw calls");
+        check.equal(List.of(), unlikeFrames,
+                    "every frame on the surface equals the frame drawing every frame shows at that moment");
+        check.that(framesCompared > 0 && framesDrawn < framesCompared / 2,
+                   "most frames of the run are not drawn: " + framesDrawn + " of " + framesCompared);
     }
 
     /** Makes a headless context current on this thread and hands it to the library as a GL view would. */
@@ -172,9 +274,12 @@ public final class JvmHostTest {
         check.equal("", GlHooks.makeContext(WIDTH, HEIGHT, ZentrovaEngine.nativeContextAttributes()),
                     "a new context after the loss");
         check.that(ZentrovaEngine.nativeSurfaceCreated(), "the library takes the new context");
-        ZentrovaEngine.nativeDrawFrame(0.0f);
+        check.that(ZentrovaEngine.nativeDrawFrame(0.0f), "the first frame on a new context is drawn");
         check.that(java.util.Arrays.equals(before, ZentrovaEngine.nativeReadPixels()),
                    "the frame after the context loss equals the one before");
+        check.that(!ZentrovaEngine.nativeDrawFrame(0.0f), "the same frame again is not drawn");
+        ZentrovaEngine.nativeSurfaceChanged(WIDTH, HEIGHT);
+        check.that(ZentrovaEngine.nativeDrawFrame(0.0f), "the first frame on a changed surface is drawn");
     }
 
     static void checkEffectIds(Check check) {
