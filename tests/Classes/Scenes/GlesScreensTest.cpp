@@ -20,6 +20,7 @@
 #include "ScriptedVideoAds.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
+#include "engine/base/Log.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
@@ -179,6 +180,40 @@ TEST_F(GlesScreensTest, EveryScreenLooksTheSameOnBothRenderers) {
     game.harness.step(30);
     ASSERT_NE(screen->getChildByTag(GameScene::kTagPauseLayer), nullptr);
     expectSameScreen("pause menu");
+}
+
+// A phone whose GPU takes textures of at most 1024 texels a side: stage select's sheet (1024 x 1684) is
+// refused with one line and left out, frame after frame, while the textures within the limit are drawn.
+TEST_F(GlesScreensTest, StageSelectOnAGpuWithA1024TexelLimitLogsTheRefusedSheetOnce) {
+    GLES_SKIP_WITHOUT_CONTEXT(m_gles);
+    m_gles.renderer.reset();
+    m_gles.context.reset();
+    engine::GlesOptions options;
+    options.textureSizeCap = 1024;
+    m_gles = glestest::makeGles(kWidth, kHeight, options);
+    ASSERT_TRUE(m_gles.renderer) << m_gles.error;
+    game.launch();
+    game.harness.advance(5.6);
+    TitleScene* title = game.screen<TitleScene>();
+    ASSERT_NE(title, nullptr);
+    game.tapNode(*title->getChildByTag(TitleScene::kStartMenuTag)->getChildByTag(TitleScene::kStartItemTag));
+    game.finishTransition();
+    game.harness.step(2);
+    ASSERT_NE(game.screen<SelectScene>(), nullptr);
+    engine::setLogToStderr(false);
+    engine::LogCapture capture;
+    engine::Image frame;
+    for (int i = 0; i < 60; ++i) {
+        game.harness.step();
+        frame = draw(*m_gles.renderer);
+    }
+    engine::setLogToStderr(true);
+    EXPECT_EQ(capture.count("select_gameimage.png"), 1);
+    EXPECT_EQ(capture.count("larger than this GL's 1024-texel limit"),
+              static_cast<int>(m_gles.renderer->getRefusedTextureCount()));
+    EXPECT_EQ(m_gles.renderer->getRefusedTextureCount(), 1u);
+    EXPECT_GT(m_gles.renderer->getTextureCount(), 0u) << "textures within the limit are drawn";
+    EXPECT_TRUE(frame.isValid());
 }
 
 TEST_F(GlesScreensTest, AFrameAfterTheContextIsLostAndMadeAgainEqualsTheOneBefore) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -30,7 +31,7 @@ void clearGlErrors() {
 
 }  // namespace
 
-GlesRenderer::GlesRenderer() {
+GlesRenderer::GlesRenderer(const GlesOptions& options) : m_options(options) {
     Texture::addReleaseListener(this);
 }
 
@@ -39,8 +40,8 @@ GlesRenderer::~GlesRenderer() {
     deleteObjects();
 }
 
-std::unique_ptr<GlesRenderer> GlesRenderer::create(std::string& error) {
-    std::unique_ptr<GlesRenderer> renderer(new GlesRenderer());
+std::unique_ptr<GlesRenderer> GlesRenderer::create(std::string& error, const GlesOptions& options) {
+    std::unique_ptr<GlesRenderer> renderer(new GlesRenderer(options));
     if (!renderer->buildObjects(error)) {
         return nullptr;
     }
@@ -48,10 +49,14 @@ std::unique_ptr<GlesRenderer> GlesRenderer::create(std::string& error) {
 }
 
 bool GlesRenderer::buildObjects(std::string& error) {
-    m_program = gles::buildProgram(error);
+    m_program = gles::buildProgram(m_options.halfFloatFragmentInputs, error);
     if (m_program == 0) {
         return false;
     }
+    GLint maxTextureSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    m_maxTextureSize =
+        m_options.textureSizeCap > 0 ? std::min(maxTextureSize, m_options.textureSizeCap) : maxTextureSize;
     m_positionScale = glGetUniformLocation(m_program, "u_scale");
     m_sampler = glGetUniformLocation(m_program, "u_texture");
     m_texels = glGetUniformLocation(m_program, "u_texels");
@@ -86,12 +91,15 @@ void GlesRenderer::deleteObjects() {
 bool GlesRenderer::contextRecreated(std::string& error) {
     // The old names died with their context: forget them without deleting anything in the new one.
     m_textures.clear();
+    m_refused.clear();
     m_program = 0;
     clearBatches();
     return buildObjects(error);
 }
 
 void GlesRenderer::textureReleased(const Texture& texture) {
+    // A later texture may come to live at the same address.
+    m_refused.erase(&texture);
     const auto found = m_textures.find(&texture);
     if (found == m_textures.end()) {
         return;
@@ -113,9 +121,29 @@ unsigned GlesRenderer::textureName(const Texture* texture) {
     if (found != m_textures.end()) {
         return found->second.name;
     }
-    const int width = texture->getPixelsWide();
-    const int height = texture->getPixelsHigh();
-    const std::vector<std::uint8_t>& pixels = texture->pixels();
+    if (m_refused.count(texture) != 0) {
+        return 0;
+    }
+    return upload(*texture);
+}
+
+void GlesRenderer::refuse(const Texture& texture, const char* why) {
+    logPrint(LogPriority::Error, kTag,
+             "texture '%s' (%d x %d) %s; it is left out until the GL context is made again",
+             texture.getName().c_str(), texture.getPixelsWide(), texture.getPixelsHigh(), why);
+    m_refused.insert(&texture);
+}
+
+unsigned GlesRenderer::upload(const Texture& texture) {
+    const int width = texture.getPixelsWide();
+    const int height = texture.getPixelsHigh();
+    if (width > m_maxTextureSize || height > m_maxTextureSize) {
+        char why[64];
+        std::snprintf(why, sizeof why, "is larger than this GL's %d-texel limit", m_maxTextureSize);
+        refuse(texture, why);
+        return 0;
+    }
+    const std::vector<std::uint8_t>& pixels = texture.pixels();
     if (width <= 0 || pixels.size() != static_cast<std::size_t>(width) * height * 4) {
         return 0;
     }
@@ -131,15 +159,15 @@ unsigned GlesRenderer::textureName(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (glGetError() != GL_NO_ERROR) {
-        logPrint(LogPriority::Error, kTag, "texture '%s' cannot be uploaded", texture->getName().c_str());
         glDeleteTextures(1, &uploaded.name);
+        refuse(texture, "cannot be uploaded");
         return 0;
     }
-    if (!texture->getPath().empty()) {
-        texture->releasePixels();  // decoded again from its file if the context is lost
+    if (!texture.getPath().empty()) {
+        texture.releasePixels();  // decoded again from its file if the context is lost
     }
     ++m_stats.uploads;
-    m_textures.emplace(texture, uploaded);
+    m_textures.emplace(&texture, uploaded);
     return uploaded.name;
 }
 

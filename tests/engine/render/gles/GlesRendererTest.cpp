@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GlesTestSupport.h"
+#include "engine/base/Log.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -194,6 +195,72 @@ TEST(GlesRendererTest, UploadsEveryTextureAgainInANewContext) {
     const Image after = gles.renderer->readPixels();
     ASSERT_TRUE(after.isValid());
     EXPECT_EQ(after.rgba, before.rgba);
+}
+
+// A GPU whose limit is 1024 texels: a texture a texel past it on either side is refused at once, once, and
+// left out of every frame; the rest of the frame is drawn. A new context tries it again.
+TEST(GlesRendererTest, RefusesATextureLargerThanTheLimitOnceAndLeavesItOut) {
+    GlesOptions options;
+    options.textureSizeCap = 1024;
+    glestest::GlesSetup gles = glestest::makeGles(kWidth, kHeight, options);
+    GLES_SKIP_WITHOUT_CONTEXT(gles);
+    EXPECT_EQ(gles.renderer->getMaxTextureSize(), 1024);
+    setLogToStderr(false);
+    struct Case {
+        int width, height;
+        bool isRefused;
+    };
+    const Case cases[] = {
+        {1025, 1, true}, {1, 1025, true}, {1024, 1, false}, {1, 1024, false}, {1025, 1025, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        RefPtr<Texture> large = Texture::createWithPixels(
+            "large.png", c.width, c.height,
+            std::vector<std::uint8_t>(static_cast<std::size_t>(c.width) * c.height * 4, 255));
+        RefPtr<Texture> small = Texture::createWithPixels("small.png", 1, 1, {0, 255, 0, 255});
+        LogCapture capture;
+        for (int frame = 0; frame < 10; ++frame) {
+            gles.renderer->beginFrame(makeSetup());
+            drawTextured(*gles.renderer, *large, Rect(0, 0, 8, 8), Rect(0, 0, 1, 1), Color4B::white());
+            drawTextured(*gles.renderer, *small, Rect(10, 0, 4, 4), Rect(0, 0, 1, 1), Color4B::white());
+            gles.renderer->endFrame();
+        }
+        EXPECT_EQ(capture.count("texture 'large.png'"), c.isRefused ? 1 : 0);
+        EXPECT_EQ(capture.count("larger than this GL's 1024-texel limit"), c.isRefused ? 1 : 0);
+        EXPECT_EQ(gles.renderer->getRefusedTextureCount(), c.isRefused ? 1u : 0u);
+        EXPECT_EQ(gles.renderer->getTextureCount(), c.isRefused ? 1u : 2u);
+        const Image image = gles.renderer->readPixels();
+        EXPECT_EQ(at(image, 22, kHeight - 2), (std::array<int, 4>{0, 255, 0, 255})) << "the rest is drawn";
+        const std::array<int, 4> left =
+            c.isRefused ? std::array<int, 4>{10, 20, 30, 255} : std::array<int, 4>{255, 255, 255, 255};
+        EXPECT_EQ(at(image, 2, kHeight - 2), left);
+        if (c.isRefused) {
+            // A new context may have room: the texture is tried again there, once.
+            std::string error;
+            ASSERT_TRUE(gles.renderer->contextRecreated(error)) << error;
+            EXPECT_EQ(gles.renderer->getRefusedTextureCount(), 0u);
+            for (int frame = 0; frame < 3; ++frame) {
+                gles.renderer->beginFrame(makeSetup());
+                drawTextured(*gles.renderer, *large, Rect(0, 0, 8, 8), Rect(0, 0, 1, 1), Color4B::white());
+                gles.renderer->endFrame();
+            }
+            EXPECT_EQ(capture.count("texture 'large.png'"), 2);
+        }
+    }
+    setLogToStderr(true);
+}
+
+TEST(GlesRendererTest, TakesTheGlsOwnTextureLimitWithoutACap) {
+    glestest::GlesSetup gles = glestest::makeGles(kWidth, kHeight);
+    GLES_SKIP_WITHOUT_CONTEXT(gles);
+    // ES 2 promises at least 64; Mesa's software GL gives far more.
+    EXPECT_GE(gles.renderer->getMaxTextureSize(), 2048);
+    GlesOptions options;
+    options.textureSizeCap = 1 << 30;
+    glestest::GlesSetup capped = glestest::makeGles(kWidth, kHeight, options);
+    ASSERT_TRUE(capped.renderer) << capped.error;
+    EXPECT_EQ(capped.renderer->getMaxTextureSize(), gles.renderer->getMaxTextureSize())
+        << "a cap only lowers";
 }
 
 TEST(GlesRendererTest, DrawsAFrameOfMoreVerticesThanSixteenBitIndicesReach) {
