@@ -120,6 +120,7 @@ private:
     int m_positionScale = -1;
     int m_sampler = -1;
     int m_texels = -1;
+    int m_vertexTexels = -1;
     std::size_t m_vertexBufferBytes = 0;
     std::size_t m_indexBufferBytes = 0;
     int m_width = 0;

@@ -60,6 +60,7 @@ bool GlesRenderer::buildObjects(std::string& error) {
     m_positionScale = glGetUniformLocation(m_program, "u_scale");
     m_sampler = glGetUniformLocation(m_program, "u_texture");
     m_texels = glGetUniformLocation(m_program, "u_texels");
+    m_vertexTexels = glGetUniformLocation(m_program, "u_texelScale");
     // Untextured triangles sample one white texel, so one shader serves both kinds.
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &m_whiteTexture);
@@ -207,10 +208,13 @@ void GlesRenderer::drawTriangles(const Texture* texture, const Vertex* vertices,
         const Vertex& v = vertices[i];
         const Vec2 pixel = m_pointsToPixels.apply(v.position);
         m_vertices.push_back(
-            {pixel.x, pixel.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a, 0, {}});
+            {pixel.x, pixel.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a, 0, 0, {}});
     }
-    gles::snapRectangles(m_vertices.data() + base, indices, indexCount,
-                         texture ? texture->getPixelsWide() : 0, texture ? texture->getPixelsHigh() : 0);
+    const int textureWidth = texture ? texture->getPixelsWide() : 0;
+    const int textureHeight = texture ? texture->getPixelsHigh() : 0;
+    gles::snapRectangles(m_vertices.data() + base, indices, indexCount, textureWidth, textureHeight);
+    gles::setTexelBases(m_vertices.data() + base, vertexCount, indices, indexCount, textureWidth,
+                        textureHeight);
     for (std::size_t i = base; i < m_vertices.size(); ++i) {
         bounds.add({m_vertices[i].x, m_vertices[i].y, m_vertices[i].x, m_vertices[i].y});
     }
@@ -300,6 +304,7 @@ void GlesRenderer::flush() {
     glEnableVertexAttribArray(gles::kUvAttribute);
     glEnableVertexAttribArray(gles::kColorAttribute);
     glEnableVertexAttribArray(gles::kNearestAttribute);
+    glEnableVertexAttribArray(gles::kBaseAttribute);
     glVertexAttribPointer(gles::kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(GpuVertex, x)));
     glVertexAttribPointer(gles::kUvAttribute, 2, GL_FLOAT, GL_FALSE, stride,
@@ -308,6 +313,8 @@ void GlesRenderer::flush() {
                           reinterpret_cast<const void*>(offsetof(GpuVertex, r)));
     glVertexAttribPointer(gles::kNearestAttribute, 1, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(GpuVertex, nearest)));
+    glVertexAttribPointer(gles::kBaseAttribute, 4, GL_SHORT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, base)));
     std::size_t firstIndex = 0;
     for (std::size_t i = 0; i < m_batchCount; ++i) {
         const Batch& batch = m_batches[i];
@@ -317,8 +324,10 @@ void GlesRenderer::flush() {
             continue;
         }
         glBindTexture(GL_TEXTURE_2D, textureName(batch.texture));
-        glUniform2f(m_texels, batch.texture ? static_cast<float>(batch.texture->getPixelsWide()) : 1.0f,
-                    batch.texture ? static_cast<float>(batch.texture->getPixelsHigh()) : 1.0f);
+        const float texelsWide = batch.texture ? static_cast<float>(batch.texture->getPixelsWide()) : 1.0f;
+        const float texelsHigh = batch.texture ? static_cast<float>(batch.texture->getPixelsHigh()) : 1.0f;
+        glUniform2f(m_texels, texelsWide, texelsHigh);
+        glUniform2f(m_vertexTexels, texelsWide, texelsHigh);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>((firstIndex - indexCount) * sizeof(std::uint16_t)));
         ++m_stats.drawCalls;
