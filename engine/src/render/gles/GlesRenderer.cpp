@@ -186,7 +186,7 @@ void GlesRenderer::beginFrame(const FrameSetup& setup) {
     glDisable(GL_SCISSOR_TEST);
     const Color4B clear = setup.clearColor;
     glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);  // painter's order: no depth or stencil buffer to clear
 }
 
 void GlesRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, std::size_t vertexCount,

@@ -1,5 +1,6 @@
 #include "engine/render/GlesRenderer.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -84,6 +85,20 @@ TEST(GlesRendererTest, DrawsWhatTheSoftwareRendererDraws) {
     EXPECT_EQ(blended[1], 0);
     EXPECT_NEAR(blended[2], 100, 2);
     EXPECT_EQ(blended[3], 255);
+}
+
+// Nothing draws with depth or stencil: the surface has neither buffer, which costs memory and on some
+// devices leaves no configuration at all.
+TEST(GlesRendererTest, DrawsOnASurfaceWithoutDepthOrStencilBuffer) {
+    glestest::GlesSetup gles = glestest::makeGles(kWidth, kHeight);
+    GLES_SKIP_WITHOUT_CONTEXT(gles);
+    EXPECT_EQ(gles.context->getConfigAttrs(), (GLContextAttrs{8, 8, 8, 8, 0, 0}));
+    GLint depthBits = -1;
+    GLint stencilBits = -1;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    EXPECT_EQ(depthBits, 0);
+    EXPECT_EQ(stencilBits, 0);
 }
 
 TEST(GlesRendererTest, ReadsBackWithTheTopRowFirst) {
