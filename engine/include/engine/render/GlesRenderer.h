@@ -128,6 +128,7 @@ private:
     AffineTransform m_pointsToPixels;
     std::vector<gles::GpuVertex> m_vertices;
     std::vector<std::uint16_t> m_indices;
+    std::vector<std::uint32_t> m_vertexUses;  // scratch for each draw's texel bases
     std::vector<Batch> m_batches;  // the first m_batchCount are this frame's; the rest keep their storage
     std::size_t m_batchCount = 0;
     std::vector<const Texture*> m_frameTextures;

@@ -214,7 +214,7 @@ void GlesRenderer::drawTriangles(const Texture* texture, const Vertex* vertices,
     const int textureHeight = texture ? texture->getPixelsHigh() : 0;
     gles::snapRectangles(m_vertices.data() + base, indices, indexCount, textureWidth, textureHeight);
     gles::setTexelBases(m_vertices.data() + base, vertexCount, indices, indexCount, textureWidth,
-                        textureHeight);
+                        textureHeight, m_vertexUses);
     for (std::size_t i = base; i < m_vertices.size(); ++i) {
         bounds.add({m_vertices[i].x, m_vertices[i].y, m_vertices[i].x, m_vertices[i].y});
     }
@@ -387,7 +387,8 @@ std::size_t GlesRenderer::getBufferBytes() const {
         batchBytes += batch.indices.capacity() * sizeof(std::uint16_t);
     }
     return m_vertexBufferBytes + m_indexBufferBytes + m_vertices.capacity() * sizeof(GpuVertex) +
-           m_indices.capacity() * sizeof(std::uint16_t) + batchBytes;
+           m_indices.capacity() * sizeof(std::uint16_t) + m_vertexUses.capacity() * sizeof(std::uint32_t) +
+           batchBytes;
 }
 
 }  // namespace engine

@@ -144,7 +144,8 @@ std::array<std::int16_t, 4> cornerBases(const GpuVertex* vertices, const std::ui
 }  // namespace
 
 void setTexelBases(GpuVertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
-                   std::size_t indexCount, int textureWidth, int textureHeight) {
+                   std::size_t indexCount, int textureWidth, int textureHeight,
+                   std::vector<std::uint32_t>& uses) {
     if (textureWidth <= 0 || textureHeight <= 0 || indexCount == 0) {
         for (std::size_t i = 0; i < vertexCount; ++i) {
             std::fill(std::begin(vertices[i].base), std::end(vertices[i].base), std::int16_t{0});
@@ -153,7 +154,7 @@ void setTexelBases(GpuVertex* vertices, std::size_t vertexCount, const std::uint
     }
     const std::array<std::int16_t, 4> shared =
         cornerBases(vertices, indices, indexCount, textureWidth, textureHeight);
-    std::vector<std::uint32_t> uses(vertexCount, 0);
+    uses.assign(vertexCount, 0);
     for (std::size_t i = 0; i < indexCount; ++i) {
         ++uses[indices[i]];
     }

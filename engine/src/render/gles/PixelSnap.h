@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace engine::gles {
 
@@ -28,8 +29,10 @@ void snapRectangles(GpuVertex* vertices, const std::uint16_t* indices, std::size
 /// a texel (GPUs with only `mediump` in fragment shaders hold their inputs so): an offset is smallest, and
 /// so most exact, at the edge nearest its base, where a sprite's border is. A quad whose corners no other
 /// triangle uses is measured from its own corners, other triangles from the corners of all of them. Bases
-/// are whole texels that half floats hold exactly (even ones past 2048, and so on).
+/// are whole texels that half floats hold exactly (even ones past 2048, and so on). `uses` is scratch room,
+/// kept by the caller so that a frame's draws allocate nothing.
 void setTexelBases(GpuVertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
-                   std::size_t indexCount, int textureWidth, int textureHeight);
+                   std::size_t indexCount, int textureWidth, int textureHeight,
+                   std::vector<std::uint32_t>& uses);
 
 }  // namespace engine::gles

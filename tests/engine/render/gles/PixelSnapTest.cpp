@@ -86,7 +86,8 @@ TEST(PixelSnapTest, MeasuresEachQuadFromItsOwnCornersInTexelsHalfFloatsHold) {
             at(20, 0, 100.0f / size, 101.0f / size), at(28, 0, 101.0f / size, 101.0f / size),
             at(20, 8, 100.0f / size, 100.0f / size), at(28, 8, 101.0f / size, 100.0f / size)};
         const std::vector<std::uint16_t> indices = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7};
-        setTexelBases(vertices.data(), vertices.size(), indices.data(), indices.size(), 8192, 8192);
+        std::vector<std::uint32_t> uses;
+        setTexelBases(vertices.data(), vertices.size(), indices.data(), indices.size(), 8192, 8192, uses);
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(basesOf(vertices[static_cast<std::size_t>(k)]), c.bases) << "corner " << k;
             EXPECT_EQ(basesOf(vertices[static_cast<std::size_t>(k) + 4]), (Bases{100, 100, 101, 101}));
@@ -103,11 +104,12 @@ TEST(PixelSnapTest, GivesSharedCornersTheBasesOfTheWholeDraw) {
         at(0, 8, 0.0f, 0.0f),    at(8, 8, 0.25f, 0.0f),  at(16, 8, 0.5f, 0.0f),
         at(30, 0, 0.75f, 0.75f), at(38, 0, 1.0f, 0.75f), at(30, 8, 0.75f, 1.0f)};
     const std::vector<std::uint16_t> indices = {0, 1, 3, 3, 1, 4, 1, 2, 4, 4, 2, 5, 6, 7, 8};
-    setTexelBases(vertices.data(), vertices.size(), indices.data(), indices.size(), 64, 32);
+    std::vector<std::uint32_t> uses = {7, 7};  // scratch left over from an earlier draw
+    setTexelBases(vertices.data(), vertices.size(), indices.data(), indices.size(), 64, 32, uses);
     for (const GpuVertex& vertex : vertices) {
         EXPECT_EQ(basesOf(vertex), (Bases{0, 0, 64, 32}));
     }
-    setTexelBases(vertices.data(), vertices.size(), indices.data(), indices.size(), 0, 0);
+    setTexelBases(vertices.data(), vertices.size(), indices.data(), indices.size(), 0, 0, uses);
     for (const GpuVertex& vertex : vertices) {
         EXPECT_EQ(basesOf(vertex), (Bases{0, 0, 0, 0}));
     }
