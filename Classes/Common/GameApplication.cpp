@@ -65,8 +65,8 @@ void GameApplication::initGLContextAttrs() {
     attrs.greenBits = 8;
     attrs.blueBits = 8;
     attrs.alphaBits = 8;
-    attrs.depthBits = 24;
-    attrs.stencilBits = 8;
+    attrs.depthBits = 0;
+    attrs.stencilBits = 0;
     engine::View::setGLContextAttrs(attrs);
 }
 

@@ -21,12 +21,12 @@ struct GlesSetup {
     std::string error;
 };
 
-/// A context of `width` × `height` with a renderer, current on this thread.
-inline GlesSetup makeGles(int width, int height) {
+/// A context of `width` × `height` with a renderer made with `options`, current on this thread.
+inline GlesSetup makeGles(int width, int height, const engine::GlesOptions& options = {}) {
     GlesSetup setup;
     setup.context = engine::EglContext::create(width, height, engine::GLContextAttrs(), setup.error);
     if (setup.context) {
-        setup.renderer = engine::GlesRenderer::create(setup.error);
+        setup.renderer = engine::GlesRenderer::create(setup.error, options);
     }
     return setup;
 }

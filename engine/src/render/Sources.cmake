@@ -7,6 +7,7 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ArtFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BitmapFont.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameGate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GLContextAttrs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GlyphLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PngWriter.cpp

@@ -30,8 +30,9 @@ extern "C" {
 
 JNIEXPORT jstring JNICALL Java_com_zentrova_game_test_GlHooks_makeContext(JNIEnv* env, jclass, jint width,
                                                                           jint height, jintArray bits) {
-    jint values[6] = {8, 8, 8, 8, 24, 8};
-    if (bits && env->GetArrayLength(bits) == 6) {
+    // The first of the configurations `nativeContextAttributes` lists; EGL falls back from it.
+    jint values[6] = {8, 8, 8, 8, 0, 0};
+    if (bits && env->GetArrayLength(bits) >= 6) {
         env->GetIntArrayRegion(bits, 0, 6, values);
     }
     const engine::GLContextAttrs attrs{values[0], values[1], values[2], values[3], values[4], values[5]};

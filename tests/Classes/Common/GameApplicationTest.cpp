@@ -140,8 +140,8 @@ TEST(GameApplication, AsksForTheContextAttributes) {
     EXPECT_EQ(attrs.greenBits, 8);
     EXPECT_EQ(attrs.blueBits, 8);
     EXPECT_EQ(attrs.alphaBits, 8);
-    EXPECT_EQ(attrs.depthBits, 24);
-    EXPECT_EQ(attrs.stencilBits, 8);
+    EXPECT_EQ(attrs.depthBits, 0) << "nothing draws with a depth buffer";
+    EXPECT_EQ(attrs.stencilBits, 0) << "nothing draws with a stencil buffer";
 }
 
 // Outside a game only the engine is paused and resumed.

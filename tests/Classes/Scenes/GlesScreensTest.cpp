@@ -20,6 +20,7 @@
 #include "ScriptedVideoAds.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
+#include "engine/base/Log.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
@@ -70,12 +71,23 @@ protected:
         }
     }
 
+    // A GLES renderer made with `options` in place of the plain one.
+    void useGles(const engine::GlesOptions& options) {
+        m_gles.renderer.reset();
+        m_gles.context.reset();
+        m_gles = glestest::makeGles(kWidth, kHeight, options);
+        ASSERT_TRUE(m_gles.renderer) << m_gles.error;
+    }
+
     // The running screen by both renderers.
     void expectSameScreen(const std::string& screen) {
         SCOPED_TRACE(screen);
         const engine::Image expected = draw(*m_software);
         const engine::Image actual = draw(*m_gles.renderer);
         glestest::expectSamePicture(expected, actual, screen);
+        // The share of close pixels, in the XML report (--gtest_output=xml).
+        RecordProperty("close share: " + screen,
+                       std::to_string(glestest::comparePictures(expected, actual).closeShare));
         const engine::GlesFrameStats& stats = m_gles.renderer->getLastFrameStats();
         EXPECT_LE(stats.drawCalls, stats.distinctTextures + 2) << screen;
     }
@@ -111,14 +123,16 @@ protected:
         game.harness.step(settleFrames);
     }
 
+    void walkEveryScreen();
+
     LaunchedGame game{engine::Size{kWidth, kHeight}};
     gametest::ScriptedVideoAds ads;
     glestest::GlesSetup m_gles;
     std::unique_ptr<engine::SdlRenderer> m_software;
 };
 
-TEST_F(GlesScreensTest, EveryScreenLooksTheSameOnBothRenderers) {
-    GLES_SKIP_WITHOUT_CONTEXT(m_gles);
+// Every screen of the scripted run, compared.
+void GlesScreensTest::walkEveryScreen() {
     game.launch();
     game.harness.advance(5.6);
     TitleScene* title = game.screen<TitleScene>();
@@ -179,6 +193,51 @@ TEST_F(GlesScreensTest, EveryScreenLooksTheSameOnBothRenderers) {
     game.harness.step(30);
     ASSERT_NE(screen->getChildByTag(GameScene::kTagPauseLayer), nullptr);
     expectSameScreen("pause menu");
+}
+
+TEST_F(GlesScreensTest, EveryScreenLooksTheSameOnBothRenderers) {
+    GLES_SKIP_WITHOUT_CONTEXT(m_gles);
+    walkEveryScreen();
+}
+
+// A GPU without high precision in fragment shaders holds their inputs as half floats.
+TEST_F(GlesScreensTest, EveryScreenLooksTheSameWithHalfFloatFragmentInputs) {
+    GLES_SKIP_WITHOUT_CONTEXT(m_gles);
+    engine::GlesOptions options;
+    options.halfFloatFragmentInputs = true;
+    useGles(options);
+    walkEveryScreen();
+}
+
+// A phone whose GPU takes textures of at most 1024 texels a side: stage select's sheet (1024 x 1684) is
+// refused with one line and left out, frame after frame, while the textures within the limit are drawn.
+TEST_F(GlesScreensTest, StageSelectOnAGpuWithA1024TexelLimitLogsTheRefusedSheetOnce) {
+    GLES_SKIP_WITHOUT_CONTEXT(m_gles);
+    engine::GlesOptions options;
+    options.textureSizeCap = 1024;
+    useGles(options);
+    game.launch();
+    game.harness.advance(5.6);
+    TitleScene* title = game.screen<TitleScene>();
+    ASSERT_NE(title, nullptr);
+    game.tapNode(*title->getChildByTag(TitleScene::kStartMenuTag)->getChildByTag(TitleScene::kStartItemTag));
+    game.finishTransition();
+    game.harness.step(2);
+    ASSERT_NE(game.screen<SelectScene>(), nullptr);
+    engine::setLogToStderr(false);
+    engine::LogCapture capture;
+    engine::Image frame;
+    for (int i = 0; i < 60; ++i) {
+        game.harness.step();
+        frame = draw(*m_gles.renderer);
+    }
+    engine::setLogToStderr(true);
+    EXPECT_EQ(capture.count("select_gameimage.png"), 1);
+    EXPECT_EQ(capture.count("larger than this GL's 1024-texel limit"),
+              static_cast<int>(m_gles.renderer->getRefusedTextureCount()));
+    EXPECT_EQ(m_gles.renderer->getRefusedTextureCount(), 1u);
+    EXPECT_GT(m_gles.renderer->getTextureCount(), 0u) << "textures within the limit are drawn";
+    EXPECT_TRUE(frame.isValid());
 }
 
 TEST_F(GlesScreensTest, AFrameAfterTheContextIsLostAndMadeAgainEqualsTheOneBefore) {

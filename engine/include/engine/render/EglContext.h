@@ -12,8 +12,9 @@ namespace engine {
 /// owns the context).
 class EglContext {
 public:
-    /// A context with a `width` × `height` pbuffer and the bits of `attrs`, current on the calling
-    /// thread. Null with `error` set when EGL cannot make one.
+    /// A context with a `width` × `height` pbuffer, current on the calling thread, on the configuration
+    /// `chooseContextConfig` picks for `attrs` (the asked bits, else a fallback). Null with `error` set
+    /// when EGL cannot make one.
     static std::unique_ptr<EglContext> create(int width, int height, const GLContextAttrs& attrs,
                                               std::string& error);
     /// Releases and destroys the surface and the context.
@@ -31,6 +32,8 @@ public:
     int getWidth() const { return m_width; }
     /// Height of the pbuffer in pixels.
     int getHeight() const { return m_height; }
+    /// The bits of the configuration the context was made on.
+    const GLContextAttrs& getConfigAttrs() const { return m_configAttrs; }
 
 private:
     EglContext() = default;
@@ -42,6 +45,7 @@ private:
     void* m_surface = nullptr;
     int m_width = 0;
     int m_height = 0;
+    GLContextAttrs m_configAttrs;
 };
 
 }  // namespace engine

@@ -196,12 +196,17 @@ JNIEXPORT void JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeStep)(JNIEnv*, jclass, j
 }
 
 JNIEXPORT jintArray JNICALL ZENTROVA_JNI_ENGINE_EXPORT(nativeContextAttributes)(JNIEnv* env, jclass) {
-    const engine::GLContextAttrs attrs = engine::View::getGLContextAttrs();
-    const jint values[6] = {attrs.redBits,   attrs.greenBits, attrs.blueBits,
-                            attrs.alphaBits, attrs.depthBits, attrs.stencilBits};
-    jintArray array = env->NewIntArray(6);
+    // Six values per configuration, best first: the asked bits, then the fallbacks.
+    std::vector<jint> values;
+    for (const engine::GLContextAttrs& attrs :
+         engine::contextAttrsFallbacks(engine::View::getGLContextAttrs())) {
+        values.insert(values.end(), {attrs.redBits, attrs.greenBits, attrs.blueBits, attrs.alphaBits,
+                                     attrs.depthBits, attrs.stencilBits});
+    }
+    const auto length = static_cast<jsize>(values.size());
+    jintArray array = env->NewIntArray(length);
     if (array) {
-        env->SetIntArrayRegion(array, 0, 6, values);
+        env->SetIntArrayRegion(array, 0, length, values.data());
     }
     return array;
 }

@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -29,6 +30,40 @@ EGLDisplay headlessDisplay() {
     return eglGetDisplay(EGL_DEFAULT_DISPLAY);
 }
 
+int attribute(EGLDisplay display, EGLConfig config, EGLint name) {
+    EGLint value = 0;
+    eglGetConfigAttrib(display, config, name, &value);
+    return value;
+}
+
+// Every GL ES 2 configuration with pbuffers, in EGL's order, then the one `chooseContextConfig` picks.
+EGLConfig chooseConfig(EGLDisplay display, const GLContextAttrs& attrs, GLContextAttrs& chosenAttrs) {
+    const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                             EGL_NONE};
+    EGLint count = 0;
+    if (!eglChooseConfig(display, wanted, nullptr, 0, &count) || count < 1) {
+        return nullptr;
+    }
+    std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
+    if (!eglChooseConfig(display, wanted, configs.data(), count, &count)) {
+        return nullptr;
+    }
+    configs.resize(static_cast<std::size_t>(count));
+    std::vector<GLContextAttrs> available;
+    for (EGLConfig config : configs) {
+        available.push_back(
+            {attribute(display, config, EGL_RED_SIZE), attribute(display, config, EGL_GREEN_SIZE),
+             attribute(display, config, EGL_BLUE_SIZE), attribute(display, config, EGL_ALPHA_SIZE),
+             attribute(display, config, EGL_DEPTH_SIZE), attribute(display, config, EGL_STENCIL_SIZE)});
+    }
+    const int chosen = chooseContextConfig(available, attrs);
+    if (chosen < 0) {
+        return nullptr;
+    }
+    chosenAttrs = available[static_cast<std::size_t>(chosen)];
+    return configs[static_cast<std::size_t>(chosen)];
+}
+
 }  // namespace
 
 std::unique_ptr<EglContext> EglContext::create(int width, int height, const GLContextAttrs& attrs,
@@ -40,27 +75,9 @@ std::unique_ptr<EglContext> EglContext::create(int width, int height, const GLCo
         return nullptr;
     }
     made->m_display = display;
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_ES2_BIT,
-                                       EGL_SURFACE_TYPE,
-                                       EGL_PBUFFER_BIT,
-                                       EGL_RED_SIZE,
-                                       attrs.redBits,
-                                       EGL_GREEN_SIZE,
-                                       attrs.greenBits,
-                                       EGL_BLUE_SIZE,
-                                       attrs.blueBits,
-                                       EGL_ALPHA_SIZE,
-                                       attrs.alphaBits,
-                                       EGL_DEPTH_SIZE,
-                                       attrs.depthBits,
-                                       EGL_STENCIL_SIZE,
-                                       attrs.stencilBits,
-                                       EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1) {
-        error = "EGL has no GL ES 2 configuration with pbuffers and the asked bits";
+    EGLConfig config = chooseConfig(display, attrs, made->m_configAttrs);
+    if (!config) {
+        error = "EGL has no GL ES 2 configuration with pbuffers and at least RGB 565";
         return nullptr;
     }
     made->m_config = config;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -30,7 +31,7 @@ void clearGlErrors() {
 
 }  // namespace
 
-GlesRenderer::GlesRenderer() {
+GlesRenderer::GlesRenderer(const GlesOptions& options) : m_options(options) {
     Texture::addReleaseListener(this);
 }
 
@@ -39,8 +40,8 @@ GlesRenderer::~GlesRenderer() {
     deleteObjects();
 }
 
-std::unique_ptr<GlesRenderer> GlesRenderer::create(std::string& error) {
-    std::unique_ptr<GlesRenderer> renderer(new GlesRenderer());
+std::unique_ptr<GlesRenderer> GlesRenderer::create(std::string& error, const GlesOptions& options) {
+    std::unique_ptr<GlesRenderer> renderer(new GlesRenderer(options));
     if (!renderer->buildObjects(error)) {
         return nullptr;
     }
@@ -48,13 +49,18 @@ std::unique_ptr<GlesRenderer> GlesRenderer::create(std::string& error) {
 }
 
 bool GlesRenderer::buildObjects(std::string& error) {
-    m_program = gles::buildProgram(error);
+    m_program = gles::buildProgram(m_options.halfFloatFragmentInputs, error);
     if (m_program == 0) {
         return false;
     }
+    GLint maxTextureSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    m_maxTextureSize =
+        m_options.textureSizeCap > 0 ? std::min(maxTextureSize, m_options.textureSizeCap) : maxTextureSize;
     m_positionScale = glGetUniformLocation(m_program, "u_scale");
     m_sampler = glGetUniformLocation(m_program, "u_texture");
     m_texels = glGetUniformLocation(m_program, "u_texels");
+    m_vertexTexels = glGetUniformLocation(m_program, "u_texelScale");
     // Untextured triangles sample one white texel, so one shader serves both kinds.
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &m_whiteTexture);
@@ -86,12 +92,15 @@ void GlesRenderer::deleteObjects() {
 bool GlesRenderer::contextRecreated(std::string& error) {
     // The old names died with their context: forget them without deleting anything in the new one.
     m_textures.clear();
+    m_refused.clear();
     m_program = 0;
     clearBatches();
     return buildObjects(error);
 }
 
 void GlesRenderer::textureReleased(const Texture& texture) {
+    // A later texture may come to live at the same address.
+    m_refused.erase(&texture);
     const auto found = m_textures.find(&texture);
     if (found == m_textures.end()) {
         return;
@@ -113,9 +122,29 @@ unsigned GlesRenderer::textureName(const Texture* texture) {
     if (found != m_textures.end()) {
         return found->second.name;
     }
-    const int width = texture->getPixelsWide();
-    const int height = texture->getPixelsHigh();
-    const std::vector<std::uint8_t>& pixels = texture->pixels();
+    if (m_refused.count(texture) != 0) {
+        return 0;
+    }
+    return upload(*texture);
+}
+
+void GlesRenderer::refuse(const Texture& texture, const char* why) {
+    logPrint(LogPriority::Error, kTag,
+             "texture '%s' (%d x %d) %s; it is left out until the GL context is made again",
+             texture.getName().c_str(), texture.getPixelsWide(), texture.getPixelsHigh(), why);
+    m_refused.insert(&texture);
+}
+
+unsigned GlesRenderer::upload(const Texture& texture) {
+    const int width = texture.getPixelsWide();
+    const int height = texture.getPixelsHigh();
+    if (width > m_maxTextureSize || height > m_maxTextureSize) {
+        char why[64];
+        std::snprintf(why, sizeof why, "is larger than this GL's %d-texel limit", m_maxTextureSize);
+        refuse(texture, why);
+        return 0;
+    }
+    const std::vector<std::uint8_t>& pixels = texture.pixels();
     if (width <= 0 || pixels.size() != static_cast<std::size_t>(width) * height * 4) {
         return 0;
     }
@@ -131,15 +160,15 @@ unsigned GlesRenderer::textureName(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (glGetError() != GL_NO_ERROR) {
-        logPrint(LogPriority::Error, kTag, "texture '%s' cannot be uploaded", texture->getName().c_str());
         glDeleteTextures(1, &uploaded.name);
+        refuse(texture, "cannot be uploaded");
         return 0;
     }
-    if (!texture->getPath().empty()) {
-        texture->releasePixels();  // decoded again from its file if the context is lost
+    if (!texture.getPath().empty()) {
+        texture.releasePixels();  // decoded again from its file if the context is lost
     }
     ++m_stats.uploads;
-    m_textures.emplace(texture, uploaded);
+    m_textures.emplace(&texture, uploaded);
     return uploaded.name;
 }
 
@@ -157,7 +186,7 @@ void GlesRenderer::beginFrame(const FrameSetup& setup) {
     glDisable(GL_SCISSOR_TEST);
     const Color4B clear = setup.clearColor;
     glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);  // painter's order: no depth or stencil buffer to clear
 }
 
 void GlesRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, std::size_t vertexCount,
@@ -179,10 +208,13 @@ void GlesRenderer::drawTriangles(const Texture* texture, const Vertex* vertices,
         const Vertex& v = vertices[i];
         const Vec2 pixel = m_pointsToPixels.apply(v.position);
         m_vertices.push_back(
-            {pixel.x, pixel.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a, 0, {}});
+            {pixel.x, pixel.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a, 0, 0, {}});
     }
-    gles::snapRectangles(m_vertices.data() + base, indices, indexCount,
-                         texture ? texture->getPixelsWide() : 0, texture ? texture->getPixelsHigh() : 0);
+    const int textureWidth = texture ? texture->getPixelsWide() : 0;
+    const int textureHeight = texture ? texture->getPixelsHigh() : 0;
+    gles::snapRectangles(m_vertices.data() + base, indices, indexCount, textureWidth, textureHeight);
+    gles::setTexelBases(m_vertices.data() + base, vertexCount, indices, indexCount, textureWidth,
+                        textureHeight, m_vertexUses);
     for (std::size_t i = base; i < m_vertices.size(); ++i) {
         bounds.add({m_vertices[i].x, m_vertices[i].y, m_vertices[i].x, m_vertices[i].y});
     }
@@ -272,6 +304,7 @@ void GlesRenderer::flush() {
     glEnableVertexAttribArray(gles::kUvAttribute);
     glEnableVertexAttribArray(gles::kColorAttribute);
     glEnableVertexAttribArray(gles::kNearestAttribute);
+    glEnableVertexAttribArray(gles::kBaseAttribute);
     glVertexAttribPointer(gles::kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(GpuVertex, x)));
     glVertexAttribPointer(gles::kUvAttribute, 2, GL_FLOAT, GL_FALSE, stride,
@@ -280,6 +313,8 @@ void GlesRenderer::flush() {
                           reinterpret_cast<const void*>(offsetof(GpuVertex, r)));
     glVertexAttribPointer(gles::kNearestAttribute, 1, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(GpuVertex, nearest)));
+    glVertexAttribPointer(gles::kBaseAttribute, 4, GL_SHORT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, base)));
     std::size_t firstIndex = 0;
     for (std::size_t i = 0; i < m_batchCount; ++i) {
         const Batch& batch = m_batches[i];
@@ -289,8 +324,10 @@ void GlesRenderer::flush() {
             continue;
         }
         glBindTexture(GL_TEXTURE_2D, textureName(batch.texture));
-        glUniform2f(m_texels, batch.texture ? static_cast<float>(batch.texture->getPixelsWide()) : 1.0f,
-                    batch.texture ? static_cast<float>(batch.texture->getPixelsHigh()) : 1.0f);
+        const float texelsWide = batch.texture ? static_cast<float>(batch.texture->getPixelsWide()) : 1.0f;
+        const float texelsHigh = batch.texture ? static_cast<float>(batch.texture->getPixelsHigh()) : 1.0f;
+        glUniform2f(m_texels, texelsWide, texelsHigh);
+        glUniform2f(m_vertexTexels, texelsWide, texelsHigh);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>((firstIndex - indexCount) * sizeof(std::uint16_t)));
         ++m_stats.drawCalls;
@@ -350,7 +387,8 @@ std::size_t GlesRenderer::getBufferBytes() const {
         batchBytes += batch.indices.capacity() * sizeof(std::uint16_t);
     }
     return m_vertexBufferBytes + m_indexBufferBytes + m_vertices.capacity() * sizeof(GpuVertex) +
-           m_indices.capacity() * sizeof(std::uint16_t) + batchBytes;
+           m_indices.capacity() * sizeof(std::uint16_t) + m_vertexUses.capacity() * sizeof(std::uint32_t) +
+           batchBytes;
 }
 
 }  // namespace engine

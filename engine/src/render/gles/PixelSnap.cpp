@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <vector>
 
 namespace engine::gles {
 namespace {
@@ -108,7 +112,75 @@ bool snapQuad(GpuVertex* vertices, const std::array<std::uint16_t, 4>& corners, 
     return true;
 }
 
+// The whole texel at or below `texels` that a half float holds exactly: half floats hold every whole
+// number up to 2048, every even one up to 4096, and so on.
+std::int16_t halfFloatBase(float texels) {
+    float quantum = 1.0f;
+    while (std::fabs(texels) >= 2048.0f * quantum && quantum < 16.0f) {
+        quantum *= 2.0f;
+    }
+    const float base = std::floor(texels / quantum) * quantum;
+    return static_cast<std::int16_t>(std::clamp(base, -32768.0f, 32767.0f));
+}
+
+// The low and the high corner of the vertices' texel positions, as bases.
+std::array<std::int16_t, 4> cornerBases(const GpuVertex* vertices, const std::uint16_t* corners,
+                                        std::size_t count, int textureWidth, int textureHeight) {
+    float minU = std::numeric_limits<float>::max(), maxU = std::numeric_limits<float>::lowest();
+    float minV = minU, maxV = maxU;
+    for (std::size_t i = 0; i < count; ++i) {
+        const GpuVertex& v = vertices[corners[i]];
+        minU = std::min(minU, v.u);
+        maxU = std::max(maxU, v.u);
+        minV = std::min(minV, v.v);
+        maxV = std::max(maxV, v.v);
+    }
+    const auto wide = static_cast<float>(textureWidth);
+    const auto high = static_cast<float>(textureHeight);
+    return {halfFloatBase(minU * wide), halfFloatBase(minV * high), halfFloatBase(maxU * wide),
+            halfFloatBase(maxV * high)};
+}
+
 }  // namespace
+
+void setTexelBases(GpuVertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
+                   std::size_t indexCount, int textureWidth, int textureHeight,
+                   std::vector<std::uint32_t>& uses) {
+    if (textureWidth <= 0 || textureHeight <= 0 || indexCount == 0) {
+        for (std::size_t i = 0; i < vertexCount; ++i) {
+            std::fill(std::begin(vertices[i].base), std::end(vertices[i].base), std::int16_t{0});
+        }
+        return;
+    }
+    const std::array<std::int16_t, 4> shared =
+        cornerBases(vertices, indices, indexCount, textureWidth, textureHeight);
+    uses.assign(vertexCount, 0);
+    for (std::size_t i = 0; i < indexCount; ++i) {
+        ++uses[indices[i]];
+    }
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        std::copy(shared.begin(), shared.end(), vertices[i].base);
+    }
+    for (std::size_t i = 0; i + 5 < indexCount; i += 6) {
+        std::array<std::uint16_t, 4> corners{};
+        if (!quadCorners(indices + i, indices + i + 3, corners)) {
+            continue;
+        }
+        // Corners that other triangles use too keep the shared base, which those triangles have.
+        bool isOwn = true;
+        for (std::uint16_t corner : corners) {
+            isOwn = isOwn && uses[corner] ==
+                                 static_cast<std::uint32_t>(std::count(indices + i, indices + i + 6, corner));
+        }
+        if (isOwn) {
+            const std::array<std::int16_t, 4> own =
+                cornerBases(vertices, corners.data(), corners.size(), textureWidth, textureHeight);
+            for (std::uint16_t corner : corners) {
+                std::copy(own.begin(), own.end(), vertices[corner].base);
+            }
+        }
+    }
+}
 
 void snapRectangles(GpuVertex* vertices, const std::uint16_t* indices, std::size_t indexCount,
                     int textureWidth, int textureHeight) {

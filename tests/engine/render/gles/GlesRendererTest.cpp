@@ -1,5 +1,6 @@
 #include "engine/render/GlesRenderer.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +9,7 @@
 
 #include "GlesTestSupport.h"
 #include "TwinFrames.h"
+#include "engine/base/Log.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -108,6 +110,20 @@ TEST(GlesRendererTest, TurnedSheetFramesGetTheSamePixelsAsTheirUprightTwins) {
     glestest::expectSamePicture(software->readPixels(), turned, "the turned sheet on both renderers");
 }
 
+// Nothing draws with depth or stencil: the surface has neither buffer, which costs memory and on some
+// devices leaves no configuration at all.
+TEST(GlesRendererTest, DrawsOnASurfaceWithoutDepthOrStencilBuffer) {
+    glestest::GlesSetup gles = glestest::makeGles(kWidth, kHeight);
+    GLES_SKIP_WITHOUT_CONTEXT(gles);
+    EXPECT_EQ(gles.context->getConfigAttrs(), (GLContextAttrs{8, 8, 8, 8, 0, 0}));
+    GLint depthBits = -1;
+    GLint stencilBits = -1;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    EXPECT_EQ(depthBits, 0);
+    EXPECT_EQ(stencilBits, 0);
+}
+
 TEST(GlesRendererTest, ReadsBackWithTheTopRowFirst) {
     glestest::GlesSetup gles = glestest::makeGles(kWidth, kHeight);
     GLES_SKIP_WITHOUT_CONTEXT(gles);
@@ -172,6 +188,89 @@ TEST(GlesRendererTest, BatchesConsecutiveDrawsOfOneTextureInPaintersOrder) {
     EXPECT_EQ(at(image, 2, kHeight - 2), (std::array<int, 4>{255, 0, 0, 255}));
 }
 
+// Opaque squares of three textures and untextured ones, on whole pixels, in orders that let draws join
+// earlier batches of their texture past later draws of others: every pixel must show the last draw that
+// covers it, as painting them one by one would.
+TEST(GlesRendererTest, MergedBatchesKeepEveryDrawsStackingOrder) {
+    glestest::GlesSetup gles = glestest::makeGles(kWidth, kHeight);
+    GLES_SKIP_WITHOUT_CONTEXT(gles);
+    const std::array<RefPtr<Texture>, 3> textures = {
+        Texture::createWithPixels("a.png", 1, 1, {255, 0, 0, 255}),
+        Texture::createWithPixels("b.png", 1, 1, {0, 255, 0, 255}),
+        Texture::createWithPixels("c.png", 1, 1, {0, 0, 255, 255})};
+    const std::array<std::array<int, 4>, 4> colours = {
+        {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}}};
+    struct Square {
+        int kind;          // a texture's index, 3 untextured
+        float x, y, size;  // points, on whole pixels
+    };
+    auto drawSquares = [&](const std::vector<Square>& squares) {
+        gles.renderer->beginFrame(makeSetup());
+        for (const Square& q : squares) {
+            const Rect points(q.x, q.y, q.size, q.size);
+            if (q.kind < 3) {
+                drawTextured(*gles.renderer, *textures[static_cast<std::size_t>(q.kind)], points,
+                             Rect(0, 0, 1, 1), Color4B::white());
+            } else {
+                drawSolid(
+                    *gles.renderer,
+                    {Vec2(points.getMinX(), points.getMinY()), Vec2(points.getMaxX(), points.getMinY()),
+                     Vec2(points.getMaxX(), points.getMaxY()), Vec2(points.getMinX(), points.getMaxY())},
+                    {0, 1, 2, 0, 2, 3}, Color4B(255, 255, 0, 255));
+            }
+        }
+        gles.renderer->endFrame();
+        return gles.renderer->readPixels();
+    };
+    auto expectPaintersOrder = [&](const std::vector<Square>& squares, const std::string& what) {
+        const Image image = drawSquares(squares);
+        int wrong = 0;
+        for (int py = 0; py < kHeight && wrong == 0; ++py) {
+            for (int px = 0; px < kWidth && wrong == 0; ++px) {
+                // Pixel centres in points (2 pixels a point, y up).
+                const float x = (static_cast<float>(px) + 0.5f) / 2.0f;
+                const float y = (static_cast<float>(kHeight - py) - 0.5f) / 2.0f;
+                std::array<int, 4> expected = {10, 20, 30, 255};
+                for (const Square& q : squares) {
+                    if (x > q.x && x < q.x + q.size && y > q.y && y < q.y + q.size) {
+                        expected = colours[static_cast<std::size_t>(q.kind)];
+                    }
+                }
+                if (at(image, px, py) != expected) {
+                    ++wrong;
+                    ADD_FAILURE() << what << ": pixel (" << px << ", " << py
+                                  << ") is not the last draw's colour";
+                }
+            }
+        }
+    };
+    // a joins its first batch past b, which it does not touch; then c lies over both a's, and the last
+    // a, over c, must not join the first batch under c.
+    expectPaintersOrder({{0, 0, 0, 6}, {1, 10, 0, 6}, {0, 20, 0, 6}, {2, 3, 2, 20}, {0, 8, 4, 4}},
+                        "a b a c a");
+    // b over a, then a again beside: joining the first a is fine; a later b over the second a is not.
+    expectPaintersOrder({{0, 0, 0, 8}, {1, 4, 4, 8}, {0, 20, 0, 8}, {1, 24, 4, 8}, {0, 26, 6, 4}},
+                        "a b a b a");
+    // Untextured draws batch as one texture too.
+    expectPaintersOrder({{3, 0, 0, 8}, {0, 10, 0, 8}, {3, 12, 2, 8}, {0, 16, 4, 8}, {3, 30, 0, 4}},
+                        "- a - a -");
+    // Many orders: squares of every kind scattered over each other, some overlapping by a pixel, some only
+    // touching.
+    unsigned seed = 29;
+    auto next = [&seed](int below) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(below));
+    };
+    for (int frame = 0; frame < 40; ++frame) {
+        std::vector<Square> squares;
+        for (int i = 0; i < 14; ++i) {
+            squares.push_back({next(4), static_cast<float>(next(80)) / 2.0f,
+                               static_cast<float>(next(48)) / 2.0f, static_cast<float>(2 + next(20)) / 2.0f});
+        }
+        expectPaintersOrder(squares, "scattered frame " + std::to_string(frame));
+    }
+}
+
 TEST(GlesRendererTest, KeepsATextureUntilItIsReleasedAndDropsItsDecodedPixels) {
     glestest::GlesSetup gles = glestest::makeGles(kWidth, kHeight);
     GLES_SKIP_WITHOUT_CONTEXT(gles);
@@ -217,6 +316,72 @@ TEST(GlesRendererTest, UploadsEveryTextureAgainInANewContext) {
     const Image after = gles.renderer->readPixels();
     ASSERT_TRUE(after.isValid());
     EXPECT_EQ(after.rgba, before.rgba);
+}
+
+// A GPU whose limit is 1024 texels: a texture a texel past it on either side is refused at once, once, and
+// left out of every frame; the rest of the frame is drawn. A new context tries it again.
+TEST(GlesRendererTest, RefusesATextureLargerThanTheLimitOnceAndLeavesItOut) {
+    GlesOptions options;
+    options.textureSizeCap = 1024;
+    glestest::GlesSetup gles = glestest::makeGles(kWidth, kHeight, options);
+    GLES_SKIP_WITHOUT_CONTEXT(gles);
+    EXPECT_EQ(gles.renderer->getMaxTextureSize(), 1024);
+    setLogToStderr(false);
+    struct Case {
+        int width, height;
+        bool isRefused;
+    };
+    const Case cases[] = {
+        {1025, 1, true}, {1, 1025, true}, {1024, 1, false}, {1, 1024, false}, {1025, 1025, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        RefPtr<Texture> large = Texture::createWithPixels(
+            "large.png", c.width, c.height,
+            std::vector<std::uint8_t>(static_cast<std::size_t>(c.width) * c.height * 4, 255));
+        RefPtr<Texture> small = Texture::createWithPixels("small.png", 1, 1, {0, 255, 0, 255});
+        LogCapture capture;
+        for (int frame = 0; frame < 10; ++frame) {
+            gles.renderer->beginFrame(makeSetup());
+            drawTextured(*gles.renderer, *large, Rect(0, 0, 8, 8), Rect(0, 0, 1, 1), Color4B::white());
+            drawTextured(*gles.renderer, *small, Rect(10, 0, 4, 4), Rect(0, 0, 1, 1), Color4B::white());
+            gles.renderer->endFrame();
+        }
+        EXPECT_EQ(capture.count("texture 'large.png'"), c.isRefused ? 1 : 0);
+        EXPECT_EQ(capture.count("larger than this GL's 1024-texel limit"), c.isRefused ? 1 : 0);
+        EXPECT_EQ(gles.renderer->getRefusedTextureCount(), c.isRefused ? 1u : 0u);
+        EXPECT_EQ(gles.renderer->getTextureCount(), c.isRefused ? 1u : 2u);
+        const Image image = gles.renderer->readPixels();
+        EXPECT_EQ(at(image, 22, kHeight - 2), (std::array<int, 4>{0, 255, 0, 255})) << "the rest is drawn";
+        const std::array<int, 4> left =
+            c.isRefused ? std::array<int, 4>{10, 20, 30, 255} : std::array<int, 4>{255, 255, 255, 255};
+        EXPECT_EQ(at(image, 2, kHeight - 2), left);
+        if (c.isRefused) {
+            // A new context may have room: the texture is tried again there, once.
+            std::string error;
+            ASSERT_TRUE(gles.renderer->contextRecreated(error)) << error;
+            EXPECT_EQ(gles.renderer->getRefusedTextureCount(), 0u);
+            for (int frame = 0; frame < 3; ++frame) {
+                gles.renderer->beginFrame(makeSetup());
+                drawTextured(*gles.renderer, *large, Rect(0, 0, 8, 8), Rect(0, 0, 1, 1), Color4B::white());
+                gles.renderer->endFrame();
+            }
+            EXPECT_EQ(capture.count("texture 'large.png'"), 2);
+        }
+    }
+    setLogToStderr(true);
+}
+
+TEST(GlesRendererTest, TakesTheGlsOwnTextureLimitWithoutACap) {
+    glestest::GlesSetup gles = glestest::makeGles(kWidth, kHeight);
+    GLES_SKIP_WITHOUT_CONTEXT(gles);
+    // ES 2 promises at least 64; Mesa's software GL gives far more.
+    EXPECT_GE(gles.renderer->getMaxTextureSize(), 2048);
+    GlesOptions options;
+    options.textureSizeCap = 1 << 30;
+    glestest::GlesSetup capped = glestest::makeGles(kWidth, kHeight, options);
+    ASSERT_TRUE(capped.renderer) << capped.error;
+    EXPECT_EQ(capped.renderer->getMaxTextureSize(), gles.renderer->getMaxTextureSize())
+        << "a cap only lowers";
 }
 
 TEST(GlesRendererTest, DrawsAFrameOfMoreVerticesThanSixteenBitIndicesReach) {

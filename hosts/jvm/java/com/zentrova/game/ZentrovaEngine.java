@@ -29,7 +29,7 @@ public final class ZentrovaEngine {
     public static native boolean nativeStart(int frameWidth, int frameHeight, String assetDir, String dataDir,
                                              String language);
     public static native void nativeStep(float seconds);
-    /** Red, green, blue, alpha, depth and stencil bits the game asks of the GL context. */
+    /** The GL configurations to try, best first: red, green, blue, alpha, depth and stencil bits of each. */
     public static native int[] nativeContextAttributes();
     /** A GL ES 2 context is current, new or made again after a loss; false when it cannot be drawn with. */
     public static native boolean nativeSurfaceCreated();

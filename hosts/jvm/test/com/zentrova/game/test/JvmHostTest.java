@@ -136,8 +136,9 @@ public final class JvmHostTest {
         check.that(ZentrovaEngine.nativeStart(WIDTH, HEIGHT, System.getProperty("zentrova.assets"), data.toString(), "ja"),
                    "the engine starts on a 720 x 1280 surface");
         int[] attributes = ZentrovaEngine.nativeContextAttributes();
-        check.equal(List.of(8, 8, 8, 8, 24, 8), java.util.Arrays.stream(attributes).boxed().toList(),
-                    "start-up asks for RGBA 8888, depth 24 and stencil 8");
+        check.equal(List.of(8, 8, 8, 8, 0, 0, 8, 8, 8, 0, 0, 0, 5, 6, 5, 0, 0, 0),
+                    java.util.Arrays.stream(attributes).boxed().toList(),
+                    "start-up asks for RGBA 8888, else RGB 888, else RGB 565, never depth or stencil");
         startDrawing(check, attributes);
         stepSeconds(1.0);
         check.that(ZentrovaEngine.nativeTree().contains("TitleScene"), "frames run to the title screen");
