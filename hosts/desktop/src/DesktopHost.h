@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -49,7 +50,7 @@ public:
     int run();
 
     /// Frames run so far.
-    long getFrames() const { return m_frame; }
+    std::int64_t getFrames() const { return m_frame; }
     /// The report as it stands.
     const RunReport& getReport() const { return m_report; }
 
@@ -68,7 +69,7 @@ private:
     int runWindow();
     int finish(int exitCode);
 
-    long frameLimit() const;
+    std::int64_t frameLimit() const;
     int checkAutoplayStore();
     bool stepFrame(float dt);
     void syncPhysicsDebugLayer();
@@ -115,10 +116,10 @@ private:
     RunReport m_report;
     engine::RefPtr<engine::Scene> m_lastScene;
     double m_frameSeconds = 1.0 / 60.0;
-    long m_frame = 0;
+    std::int64_t m_frame = 0;
     int m_sceneShots = 0;
-    std::string m_sceneShotFile;  // the running screen's shot, waiting for the screen to be ready
-    long m_sceneShotFrame = 0;    // frame at which that screen came in
+    std::string m_sceneShotFile;        // the running screen's shot, waiting for the screen to be ready
+    std::int64_t m_sceneShotFrame = 0;  // frame at which that screen came in
     bool m_isQuitting = false;
     bool m_hasShotFailed = false;
     bool m_isVideoStarted = false;
