@@ -4,6 +4,9 @@
 # ABIs' programs and tests run under qemu-user.
 set(ZENTROVA_PHONE ON CACHE BOOL "Build the phone library and its tests the way an app's native build does")
 set(ZENTROVA_PHONE_ABI "x86_64" CACHE STRING "Android ABI: x86_64, arm64-v8a or armeabi-v7a")
+# The compiler checks read this file again in projects of their own: they get the same settings.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZENTROVA_PHONE_ABI ZENTROVA_PHONE_SYSROOT
+  ZENTROVA_PHONE_LIBCXX_DIR)
 
 if(ZENTROVA_PHONE_ABI STREQUAL "x86_64")
   set(ZENTROVA_PHONE_SYSTEM_PROCESSOR x86_64)
@@ -47,11 +50,22 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "${phone_link}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${phone_link}")
 set(CMAKE_CXX_STANDARD_LIBRARIES "-Wl,-Bstatic -lc++ -lc++abi -Wl,-Bdynamic -ldl" CACHE STRING "" FORCE)
 
+# A foreign ABI: Debian's packages for it unpacked into a sysroot (see scripts/phone-build); its programs
+# run under qemu-user, which finds their loader and libraries there.
+set(ZENTROVA_PHONE_SYSROOT "" CACHE PATH "Sysroot of the target's libraries (a foreign ABI only)")
 if(ZENTROVA_PHONE_QEMU)
-  find_program(ZENTROVA_PHONE_QEMU_PROGRAM ${ZENTROVA_PHONE_QEMU} REQUIRED)
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${ZENTROVA_PHONE_QEMU_PROGRAM}")
+  if(NOT ZENTROVA_PHONE_SYSROOT)
+    message(FATAL_ERROR "the ${ZENTROVA_PHONE_ABI} build needs ZENTROVA_PHONE_SYSROOT")
+  endif()
+  set(CMAKE_SYSROOT "${ZENTROVA_PHONE_SYSROOT}")
   set(CMAKE_LIBRARY_ARCHITECTURE ${ZENTROVA_PHONE_TRIPLE})
-  set(PKG_CONFIG_EXECUTABLE "${ZENTROVA_PHONE_TRIPLE}-pkg-config" CACHE FILEPATH "")
+  find_program(ZENTROVA_PHONE_QEMU_PROGRAM ${ZENTROVA_PHONE_QEMU} REQUIRED)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${ZENTROVA_PHONE_QEMU_PROGRAM};-L;${ZENTROVA_PHONE_SYSROOT}")
+  set(CMAKE_FIND_ROOT_PATH "${ZENTROVA_PHONE_SYSROOT}")
+  set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+  set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)
+  set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
+  set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 endif()
 
 # Libraries built for the phone (Box2D, pugixml, libspng, GoogleTest and the static C archives) come
