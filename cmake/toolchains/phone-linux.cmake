@@ -48,7 +48,13 @@ set(phone_link "-fuse-ld=lld -nostdlib++ -L${ZENTROVA_PHONE_LIBCXX_DIR} -Wl,--as
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${phone_link}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${phone_link}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${phone_link}")
-set(CMAKE_CXX_STANDARD_LIBRARIES "-Wl,-Bstatic -lc++ -lc++abi -Wl,-Bdynamic -ldl" CACHE STRING "" FORCE)
+# On armeabi-v7a libc++abi unwinds with LLVM's libunwind (ARM's own exception tables), linked in too as
+# the NDK does there.
+set(phone_unwind "")
+if(ZENTROVA_PHONE_ABI STREQUAL "armeabi-v7a")
+  set(phone_unwind "-lunwind")
+endif()
+set(CMAKE_CXX_STANDARD_LIBRARIES "-Wl,-Bstatic -lc++ -lc++abi ${phone_unwind} -Wl,-Bdynamic -ldl" CACHE STRING "" FORCE)
 
 # A foreign ABI: Debian's packages for it unpacked into a sysroot (see scripts/phone-build); its programs
 # run under qemu-user, which finds their loader and libraries there.
