@@ -31,6 +31,11 @@ else()
   set(ZENTROVA_HAVE_EGL ${EGL_FOUND})
 endif()
 
+# fast_float (number reading) is header-only in Debian's libfast-float-dev.
+find_path(FAST_FLOAT_INCLUDE_DIR fast_float/fast_float.h REQUIRED)
+add_library(zentrova_fast_float INTERFACE)
+target_include_directories(zentrova_fast_float SYSTEM INTERFACE "${FAST_FLOAT_INCLUDE_DIR}")
+
 # stb is header-only in Debian's libstb-dev.
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 add_library(zentrova_stb INTERFACE)

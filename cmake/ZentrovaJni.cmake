@@ -3,6 +3,10 @@
 if(ANDROID)
   # The NDK's sysroot has jni.h; the platform provides the VM.
   set(JNI_INCLUDE_DIRS "")
+elseif(ZENTROVA_PHONE)
+  # The phone build on Linux takes only the JDK's headers: the library links to no VM.
+  find_path(ZENTROVA_JNI_INCLUDE_DIR jni.h REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+  set(JNI_INCLUDE_DIRS "${ZENTROVA_JNI_INCLUDE_DIR}" "${ZENTROVA_JNI_INCLUDE_DIR}/linux")
 else()
   find_package(JNI REQUIRED COMPONENTS JVM)
 endif()

@@ -39,7 +39,7 @@ TEST(InputScriptRegression, LimitsStillTakeAndWriteBack) {
     const desktop::ScriptParseResult result = desktop::parseInputScript(script);
     ASSERT_EQ(result.errorLine, 0) << result.error;
     ASSERT_EQ(result.events.size(), 1u);
-    EXPECT_EQ(desktop::frameForTime(result.events[0].timeSeconds, 60.0), 60000000000L);
+    EXPECT_EQ(desktop::frameForTime(result.events[0].timeSeconds, 60.0), std::int64_t{60000000000});
     const desktop::ScriptParseResult again =
         desktop::parseInputScript(desktop::formatScriptEvent(result.events[0]));
     ASSERT_EQ(again.events.size(), 1u) << again.error;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -120,9 +121,9 @@ public:
     /// Simulated time not yet consumed by fixed steps, in seconds.
     float getFixedTimestepAccumulator() const { return m_fixedTimestepAccumulator; }
     /// Fixed steps run since the board was made.
-    long getStepCount() const { return m_stepCount; }
+    std::int64_t getStepCount() const { return m_stepCount; }
     /// Drags begun since the board was made (a car taken while the board takes touches).
-    long getDragCount() const { return m_dragCount; }
+    std::int64_t getDragCount() const { return m_dragCount; }
     /// No car selected, no drag, release or snap pending: a new drag may start.
     bool isIdle() const;
     /// Height added to every stage object's y, in points (the board's place in the window).
@@ -218,6 +219,6 @@ private:
     std::vector<std::unique_ptr<EnemyBodySprite>> m_pieces;
     std::set<std::string> m_loadedBodyFiles;
     float m_boardOffsetY = 0.0f;
-    long m_stepCount = 0;
-    long m_dragCount = 0;
+    std::int64_t m_stepCount = 0;
+    std::int64_t m_dragCount = 0;
 };

@@ -25,11 +25,11 @@ namespace {
 
 // Frames a screen may take before the run counts as stuck: the title's intro, slides and fades fit
 // easily; a stage's own moves are bounded by the autoplayer's waits.
-constexpr long kMenuScreenFrames = 60 * 60;
-constexpr long kStageFrames = 60 * 60 * 20;
+constexpr std::int64_t kMenuScreenFrames = 60 * 60;
+constexpr std::int64_t kStageFrames = 60 * 60 * 20;
 constexpr int kTapFinger = 0;
 // The board ends the game, and the game screen saves the progress, this many frames after the clear.
-constexpr long kClearToEndFrames = 75;
+constexpr std::int64_t kClearToEndFrames = 75;
 
 // ZENTROVA_MARK_COMMITS set: a line on stderr just before the frame that saves a stage's end, which
 // the kill tests of saved progress time their kills by.
@@ -81,7 +81,7 @@ std::string AutoplayRun::checkStore(StageRange range) {
            " are); play from a lower stage";
 }
 
-void AutoplayRun::update(long frame) {
+void AutoplayRun::update(std::int64_t frame) {
     if (isFinished()) {
         return;
     }
@@ -92,7 +92,7 @@ void AutoplayRun::update(long frame) {
         return;
     }
     engine::Node* screen = settledScreen();
-    const long limit = m_state == State::Game ? kStageFrames : kMenuScreenFrames;
+    const std::int64_t limit = m_state == State::Game ? kStageFrames : kMenuScreenFrames;
     if (frame - m_stateFrame > limit) {
         fail("nothing happened for " + std::to_string(limit / 60) + " s");
         return;
@@ -132,7 +132,7 @@ void AutoplayRun::update(long frame) {
     }
 }
 
-void AutoplayRun::enterState(State state, long frame) {
+void AutoplayRun::enterState(State state, std::int64_t frame) {
     m_state = state;
     m_stateFrame = frame;
     m_hasTappedHere = false;
@@ -178,7 +178,7 @@ void AutoplayRun::updateSelect(engine::Node& screen) {
     tap(*button);
 }
 
-void AutoplayRun::updateGame(engine::Node& screen, long frame) {
+void AutoplayRun::updateGame(engine::Node& screen, std::int64_t frame) {
     auto& game = static_cast<GameScene&>(screen);
     if (!m_player) {
         m_gameEnterFrame = frame;
@@ -210,7 +210,7 @@ void AutoplayRun::updateGame(engine::Node& screen, long frame) {
     }
 }
 
-void AutoplayRun::markCommit(const GameScene& game, long frame) {
+void AutoplayRun::markCommit(const GameScene& game, std::int64_t frame) {
     const GameLayer* board = game.getGameLayer();
     if (!m_isMarkingCommits || m_isCommitMarked || !board || !board->getIsCleared()) {
         return;
@@ -226,7 +226,7 @@ void AutoplayRun::markCommit(const GameScene& game, long frame) {
     }
 }
 
-void AutoplayRun::updateResult(engine::Node& screen, long frame) {
+void AutoplayRun::updateResult(engine::Node& screen, std::int64_t frame) {
     auto* result = dynamic_cast<EndingScene*>(&screen);
     if (!result) {
         return;
@@ -238,9 +238,9 @@ void AutoplayRun::updateResult(engine::Node& screen, long frame) {
             result->getIsSuccess() && m_player->getState() == autoplay::Autoplayer::State::Cleared;
         outcome.frames = frame - m_gameEnterFrame;
         const bool isSaved = !engine::KeyValueStore::getInstance().hasUnsavedChanges();
-        std::fprintf(stderr, "zentrova: stage %d %s in %s (optimal %d), %ld frames%s\n", outcome.stage,
+        std::fprintf(stderr, "zentrova: stage %d %s in %s (optimal %d), %lld frames%s\n", outcome.stage,
                      outcome.cleared ? "cleared" : "not cleared", stagekit::movesText(outcome.moves).c_str(),
-                     outcome.optimal, outcome.frames, isSaved ? "" : "; progress not saved");
+                     outcome.optimal, static_cast<long long>(outcome.frames), isSaved ? "" : "; progress not saved");
         m_player.reset();
         if (!outcome.cleared) {
             fail("stage " + std::to_string(m_stage) + " was not cleared");
@@ -303,7 +303,7 @@ engine::Value AutoplayRun::stagesValue() const {
 engine::Value AutoplayRun::totalsValue() const {
     int cleared = 0;
     int optimalMinusOne = 0;
-    long frames = 0;
+    std::int64_t frames = 0;
     for (const StageOutcome& outcome : m_outcomes) {
         cleared += outcome.cleared ? 1 : 0;
         optimalMinusOne += outcome.cleared && outcome.moves == outcome.optimal - 1 ? 1 : 0;

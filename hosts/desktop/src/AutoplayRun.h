@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,11 +18,11 @@ namespace desktop {
 
 /// How one autoplayed stage went.
 struct StageOutcome {
-    int stage = 0;         ///< stage number
-    int optimal = 0;       ///< the solver's optimal move count, the final slide included
-    int moves = 0;         ///< the moves the game counted
-    bool cleared = false;  ///< the stage cleared and its result screen came
-    long frames = 0;       ///< from entering its game screen to entering its result screen
+    int stage = 0;            ///< stage number
+    int optimal = 0;          ///< the solver's optimal move count, the final slide included
+    int moves = 0;            ///< the moves the game counted
+    bool cleared = false;     ///< the stage cleared and its result screen came
+    std::int64_t frames = 0;  ///< from entering its game screen to entering its result screen
 };
 
 /// Plays a range of stages from launch as a player would, only through touches on the screens' own
@@ -43,7 +44,7 @@ public:
 
     /// Looks at the running screen and injects this frame's touches; `frame` is the number of the
     /// main-loop step about to run.
-    void update(long frame);
+    void update(std::int64_t frame);
 
     /// True once the last stage's result screen has been reached, or the run has failed.
     bool isFinished() const { return m_state == State::Done || m_state == State::Failed; }
@@ -66,10 +67,10 @@ private:
 
     void updateTitle(engine::Node& screen);
     void updateSelect(engine::Node& screen);
-    void updateGame(engine::Node& screen, long frame);
-    void updateResult(engine::Node& screen, long frame);
-    void markCommit(const GameScene& game, long frame);
-    void enterState(State state, long frame);
+    void updateGame(engine::Node& screen, std::int64_t frame);
+    void updateResult(engine::Node& screen, std::int64_t frame);
+    void markCommit(const GameScene& game, std::int64_t frame);
+    void enterState(State state, std::int64_t frame);
     void fail(const std::string& reason);
     void tap(const engine::Node& node);
     void tapAt(engine::Vec2 windowPoint);
@@ -80,15 +81,15 @@ private:
     State m_state = State::Title;
     std::string m_error;
     std::vector<StageOutcome> m_outcomes;
-    int m_stage = 0;                  // the stage being played or about to be
-    long m_stateFrame = 0;            // when the current state began, for the watchdog
-    bool m_isMarkingCommits = false;  // ZENTROVA_MARK_COMMITS: a stderr line before each stage's save
-    long m_clearFrame = -1;           // when the board of the stage being played cleared
-    bool m_isCommitMarked = false;    // that stage's line has been written
-    long m_gameEnterFrame = 0;        // when the current stage's game screen came in
-    bool m_isFingerDown = false;      // a tap's finger is down, lifted on the next frame
-    engine::Vec2 m_tapWindowPoint;    // where that finger is
-    bool m_hasTappedHere = false;     // the help overlay of this game screen has been tapped
+    int m_stage = 0;                    // the stage being played or about to be
+    std::int64_t m_stateFrame = 0;      // when the current state began, for the watchdog
+    bool m_isMarkingCommits = false;    // ZENTROVA_MARK_COMMITS: a stderr line before each stage's save
+    std::int64_t m_clearFrame = -1;     // when the board of the stage being played cleared
+    bool m_isCommitMarked = false;      // that stage's line has been written
+    std::int64_t m_gameEnterFrame = 0;  // when the current stage's game screen came in
+    bool m_isFingerDown = false;        // a tap's finger is down, lifted on the next frame
+    engine::Vec2 m_tapWindowPoint;      // where that finger is
+    bool m_hasTappedHere = false;       // the help overlay of this game screen has been tapped
 };
 
 }  // namespace desktop

@@ -20,8 +20,8 @@ bool parseDouble(const std::string& text, double& out) {
     return std::isfinite(out);
 }
 
-bool parseLong(const std::string& text, long& out) {
-    const std::optional<long> number = engine::parseNumber<long>(text);
+bool parseLong(const std::string& text, std::int64_t& out) {
+    const std::optional<std::int64_t> number = engine::parseNumber<std::int64_t>(text);
     out = number.value_or(0);
     return number.has_value();
 }
@@ -32,12 +32,12 @@ bool parseFrame(const std::string& text, int& width, int& height) {
     if (x == std::string::npos) {
         return false;
     }
-    long w = 0;
-    long h = 0;
+    std::int64_t w = 0;
+    std::int64_t h = 0;
     if (!parseLong(text.substr(0, x), w) || !parseLong(text.substr(x + 1), h)) {
         return false;
     }
-    constexpr long maxSide = 8192;
+    constexpr std::int64_t maxSide = 8192;
     if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
         return false;
     }
@@ -49,8 +49,8 @@ bool parseFrame(const std::string& text, int& width, int& height) {
 // "12-40" or "7": stages of the game, the first not after the last.
 bool parseStageRange(const std::string& text, StageRange& range) {
     const auto dash = text.find('-');
-    long first = 0;
-    long last = 0;
+    std::int64_t first = 0;
+    std::int64_t last = 0;
     if (dash == std::string::npos) {
         if (!parseLong(text, first)) {
             return false;
@@ -134,7 +134,7 @@ const std::vector<CommandLineOption> kOptions = {
      }},
     {"--frames", nullptr, Values::One, "N", "end after N frames",
      [](HostOptions& o, Text value, Text) -> std::string {
-         long frames = 0;
+         std::int64_t frames = 0;
          if (!parseLong(value, frames) || frames < 0) {
              return "'" + value + "' is not a non-negative whole number";
          }

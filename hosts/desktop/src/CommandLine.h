@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ struct HostOptions {
     std::string scriptFile;              ///< `--script`: input script to replay
     std::string recordFile;              ///< `--record`: where to write the input of this session
     std::optional<double> seconds;       ///< `--seconds`: virtual time after which a run ends
-    std::optional<long> frames;          ///< `--frames`: number of frames after which a run ends
+    std::optional<std::int64_t> frames;  ///< `--frames`: number of frames after which a run ends
     std::vector<TimedShot> shotsAt;      ///< `--shot-at`, in command-line order
     std::string shotsDir;                ///< `--shots-dir`: a screenshot per scene, and relative script shots
     bool isCheckAssets = false;          ///< `--check-assets`

@@ -53,7 +53,7 @@ namespace fs = std::filesystem;
 
 // A headless run without any bound stops after this much virtual time.
 constexpr double kDefaultHeadlessSeconds = 5.0;
-// A screen whose animations never end is shot this long after it came in.
+// A screen whose animations never end is shot this std::int64_t after it came in.
 constexpr double kScreenReadySeconds = 10.0;
 // The stages `--demo` plays.
 constexpr StageRange kDemoStages{1, 3};
@@ -371,14 +371,14 @@ int DesktopHost::launch() {
     return ExitOk;
 }
 
-long DesktopHost::frameLimit() const {
+std::int64_t DesktopHost::frameLimit() const {
     const double fps = 1.0 / m_frameSeconds;
-    long limit = -1;
+    std::int64_t limit = -1;
     if (m_options.frames) {
         limit = *m_options.frames;
     }
     if (m_options.seconds) {
-        const long bySeconds = frameForTime(*m_options.seconds, fps);
+        const std::int64_t bySeconds = frameForTime(*m_options.seconds, fps);
         limit = limit < 0 ? bySeconds : std::min(limit, bySeconds);
     }
     if (limit >= 0 || !m_options.isHeadless || m_autoplay || m_options.isWatch) {
@@ -450,7 +450,7 @@ void DesktopHost::syncPhysicsDebugLayer() {
 }
 
 int DesktopHost::runHeadless() {
-    const long limit = frameLimit();
+    const std::int64_t limit = frameLimit();
     while (true) {
         if (!dispatchDueEvents() || m_isQuitting || (limit >= 0 && m_frame >= limit)) {
             break;
@@ -463,7 +463,7 @@ int DesktopHost::runHeadless() {
 }
 
 int DesktopHost::runWindow() {
-    const long limit = frameLimit();
+    const std::int64_t limit = frameLimit();
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     while (true) {

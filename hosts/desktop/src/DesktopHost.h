@@ -51,13 +51,13 @@ public:
     int run();
 
     /// Frames run so far.
-    long getFrames() const { return m_frame; }
+    std::int64_t getFrames() const { return m_frame; }
     /// The report as it stands.
     const RunReport& getReport() const { return m_report; }
     /// Number of frames drawn and shown in the window (a still picture is shown once).
-    long getPresentedFrames() const { return m_presentedFrames; }
+    std::int64_t getPresentedFrames() const { return m_presentedFrames; }
     /// The frame count when a frame was last drawn and shown; -1 before any.
-    long getLastPresentedFrame() const { return m_lastPresentedFrame; }
+    std::int64_t getLastPresentedFrame() const { return m_lastPresentedFrame; }
 
 private:
     /// Runs the steps below in order; the first that fails gives the exit code.
@@ -75,7 +75,7 @@ private:
     int runWindow();
     int finish(int exitCode);
 
-    long frameLimit() const;
+    std::int64_t frameLimit() const;
     int checkAutoplayStore();
     bool stepFrame(float dt);
     void syncPhysicsDebugLayer();
@@ -127,12 +127,12 @@ private:
     RunReport m_report;
     engine::RefPtr<engine::Scene> m_lastScene;
     double m_frameSeconds = 1.0 / 60.0;
-    long m_frame = 0;
-    long m_presentedFrames = 0;
-    long m_lastPresentedFrame = -1;
+    std::int64_t m_frame = 0;
+    std::int64_t m_presentedFrames = 0;
+    std::int64_t m_lastPresentedFrame = -1;
     int m_sceneShots = 0;
-    std::string m_sceneShotFile;  // the running screen's shot, waiting for the screen to be ready
-    long m_sceneShotFrame = 0;    // frame at which that screen came in
+    std::string m_sceneShotFile;        // the running screen's shot, waiting for the screen to be ready
+    std::int64_t m_sceneShotFrame = 0;  // frame at which that screen came in
     bool m_isQuitting = false;
     bool m_hasShotFailed = false;
     bool m_isVideoStarted = false;

@@ -48,9 +48,10 @@ bool toInt(const std::string& text, int& out) {
 }
 
 // Longer than any session, and small enough that frame numbers of 60 or more frames per second fit a
-// long with room to spare.
+// std::int64_t with room to spare.
 constexpr double kMaxTimeSeconds = 1e9;
-// An error quotes the bad word; a long one is cut in its middle, keeping what the error says after it.
+// An error quotes the bad word; a std::int64_t one is cut in its middle, keeping what the error says after
+// it.
 constexpr std::size_t kErrorHead = 100;
 constexpr std::size_t kErrorTail = 80;
 
@@ -224,9 +225,9 @@ std::string formatScriptEvent(const ScriptEvent& event) {
     return line;
 }
 
-long frameForTime(double timeSeconds, double framesPerSecond) {
+std::int64_t frameForTime(double timeSeconds, double framesPerSecond) {
     // The tolerance absorbs the rounding of times printed from frame counts.
-    return static_cast<long>(std::ceil(timeSeconds * framesPerSecond - 1e-3));
+    return static_cast<std::int64_t>(std::ceil(timeSeconds * framesPerSecond - 1e-3));
 }
 
 ScriptRecorder::~ScriptRecorder() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -45,7 +46,7 @@ constexpr std::size_t kMaxScriptLineLength = 4096;
 /// Converts a script time to the frame before which the event is dispatched, at `framesPerSecond`.
 /// Frame k starts at virtual time k / framesPerSecond; an event fires before the first frame starting at
 /// or after its time.
-long frameForTime(double timeSeconds, double framesPerSecond);
+std::int64_t frameForTime(double timeSeconds, double framesPerSecond);
 
 /// Writes the input of a session in the script format, one line per event, flushed as it goes
 /// so that a session that crashes still leaves its input behind.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,8 +20,8 @@ struct RecordedCall {
 class RunReport {
 public:
     /// Number of frames the run went through.
-    void setFrames(long frames) { m_frames = frames; }
-    long getFrames() const { return m_frames; }
+    void setFrames(std::int64_t frames) { m_frames = frames; }
+    std::int64_t getFrames() const { return m_frames; }
     /// Appends the class name of a scene that started running.
     void addScene(std::string className) { m_scenes.push_back(std::move(className)); }
     const std::vector<std::string>& getScenes() const { return m_scenes; }
@@ -39,7 +40,7 @@ public:
     [[nodiscard]] bool writeFile(const std::string& path) const;
 
 private:
-    long m_frames = 0;
+    std::int64_t m_frames = 0;
     std::vector<std::string> m_scenes;
     engine::ValueMap m_settings;
     std::vector<RecordedCall> m_audio;

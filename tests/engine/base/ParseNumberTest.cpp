@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -100,6 +105,71 @@ TEST(ParseNumberTest, FloatsReadAsStrtofAndDoublesAsStrtod) {
         expectSameAsC<float>(text, std::strtof);
         expectSameAsC<double>(text, std::strtod);
     }
+}
+
+// Hexadecimal readings round once, at the last bit of the type, down to the smallest subnormal; beyond the
+// range they are marked. Each row is a boundary of float or double.
+TEST(ParseNumberTest, HexadecimalFloatsRoundOnceAtEveryBoundary) {
+    struct Case {
+        const char* text;
+        bool inRange;
+        float asFloat;
+        double asDouble;
+    };
+    const float minFloat = std::numeric_limits<float>::denorm_min();
+    const double minDouble = std::numeric_limits<double>::denorm_min();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"0x1p-149", true, minFloat, 0x1p-149},
+        {"0x1p-150", false, 0.0f, 0x1p-150},                        // a tie rounds to even: 0
+        {"0x1.000001p-150", true, minFloat, 0x1.000001p-150},       // just above the tie
+        {"0x1.8p-149", true, 2 * minFloat, 0x1.8p-149},             // a tie rounds to even: 2
+        {"0x1.fffffeP127", true, 0x1.fffffep127f, 0x1.fffffep127},  // the largest float
+        {"0x1.ffffffP127", false, inf, 0x1.ffffffp127},             // rounds up beyond it
+        {"0x1.000001p0", true, 1.0f, 0x1.000001p0},                 // a tie between 1 and its successor
+        {"0x1.0000011p0", true, 0x1.000002p0f, 0x1.0000011p0},      // above the tie
+        {"0x123456789abcdef0123p0", true, 0x1.234568p72f, 0x1.23456789abcdfp72},  // more than 16 digits
+        {"0x0.000000000000000000001p0", true, 0x1p-84f, 0x1p-84},
+        {"0x1p-1074", false, 0.0f, minDouble},
+        {"0x1p-1075", false, 0.0f, 0.0},
+        {"0x1.00000000000001p-1075", false, 0.0f, minDouble},
+    };
+    for (const Case& c : cases) {
+        const ParsedNumber<float> asFloat = parseNumberPrefix<float>(c.text);
+        const ParsedNumber<double> asDouble = parseNumberPrefix<double>(c.text);
+        EXPECT_EQ(asFloat.length, std::strlen(c.text)) << c.text;
+        EXPECT_EQ(asFloat.value, c.asFloat) << c.text;
+        EXPECT_EQ(asDouble.value, c.asDouble) << c.text;
+        EXPECT_EQ(asDouble.inRange, c.asDouble != 0.0) << c.text;
+        if (c.asFloat != 0.0f || !c.inRange) {
+            EXPECT_EQ(asFloat.inRange, c.inRange) << c.text;
+        }
+    }
+}
+
+// A locale whose decimal point is a comma: the readings are the C locale's all the same.
+TEST(ParseNumberTest, ReadingsDoNotDependOnTheLocale) {
+    std::vector<ParsedNumber<double>> inC;
+    for (const char* text : kSpellings) {
+        inC.push_back(parseNumberPrefix<double>(text));
+    }
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    // The build makes this locale for the tests (LOCPATH), so that none needs installing on the machine.
+    ASSERT_EQ(setenv("LOCPATH", ZENTROVA_TEST_LOCALE_DIR, 1), 0);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+        << "the locale made in " ZENTROVA_TEST_LOCALE_DIR;
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+    EXPECT_EQ(std::strtod("1,5", nullptr), 1.5);  // the locale is in force for the C library
+    for (std::size_t i = 0; i < std::size(kSpellings); ++i) {
+        const ParsedNumber<double> parsed = parseNumberPrefix<double>(kSpellings[i]);
+        EXPECT_EQ(parsed.length, inC[i].length) << "'" << kSpellings[i] << "'";
+        EXPECT_EQ(parsed.inRange, inC[i].inRange) << kSpellings[i];
+        EXPECT_TRUE(parsed.value == inC[i].value || (std::isnan(parsed.value) && std::isnan(inC[i].value)))
+            << kSpellings[i];
+    }
+    EXPECT_EQ(parseNumber<float>("1.5"), 1.5f);
+    EXPECT_EQ(parseNumber<float>("1,5"), std::nullopt);
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST(ParseNumberTest, IntegersReadAsStrtollInBaseTen) {

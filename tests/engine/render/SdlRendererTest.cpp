@@ -10,6 +10,16 @@
 namespace engine {
 namespace {
 
+// The renderer draws what SDL's software renderer draws on x86-64. SDL's own blending gives other pixels
+// on other CPUs (tests/phone/SdlBlendAcrossCpus.c shows it without our code); there the renderer's
+// pictures are compared with x86-64's instead (scripts/phone-build).
+#if defined(__x86_64__)
+#define SKIP_WHERE_SDL_BLENDS_OTHERWISE()
+#else
+#define SKIP_WHERE_SDL_BLENDS_OTHERWISE() \
+    GTEST_SKIP() << "SDL's own blending differs on this CPU (tests/phone/SdlBlendAcrossCpus.c)"
+#endif
+
 // A frame of 40 × 20 pixels showing points at 2 pixels per point, y up.
 FrameSetup makeSetup(Color4B clear = Color4B(10, 20, 30, 255)) {
     FrameSetup setup;
@@ -161,6 +171,7 @@ std::vector<uint8_t> drawnBySdl(Image image, const std::vector<Vertex>& vertices
 }
 
 TEST(SdlRendererTest, SolidRectanglesGetTheSamePixelsAsSdlsOwnTriangles) {
+    SKIP_WHERE_SDL_BLENDS_OTHERWISE();
     struct Case {
         const char* name;
         std::vector<Vec2> corners;
@@ -242,6 +253,7 @@ std::vector<Vertex> verticesOf(const SpriteQuad& quad, Size textureSize) {
 }
 
 TEST(SdlRendererTest, TexturedRectanglesGetTheSamePixelsAsSdlsOwn) {
+    SKIP_WHERE_SDL_BLENDS_OTHERWISE();
     // Odd sizes, so that most texel edges are no exact float; every alpha, many colours.
     Image picture;
     picture.width = 61;

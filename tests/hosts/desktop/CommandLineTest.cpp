@@ -1,6 +1,9 @@
 #include "CommandLine.h"
+#include "InputScript.h"
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -65,6 +68,15 @@ TEST(CommandLineTest, EveryFlagIsRead) {
     EXPECT_EQ(options.autoplay->last, 40);
     EXPECT_EQ(options.videoAds, "fail");
     EXPECT_TRUE(options.isDebugPhysics);
+}
+
+// Frame counts and the frames of times are 64-bit on every CPU: a 32-bit count would end hours-long runs
+// early or read these as errors.
+TEST(CommandLineTest, FrameCountsBeyondThirtyTwoBitsAreRead) {
+    EXPECT_EQ(parseOk({"--frames", "5000000000"}).frames, std::int64_t{5000000000});
+    EXPECT_EQ(parseOk({"--frames", "9223372036854775807"}).frames, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(frameForTime(1e9, 60.0), std::int64_t{60000000000});
+    EXPECT_EQ(frameForTime(2147483648.0 / 60.0, 60.0), std::int64_t{2147483648});
 }
 
 TEST(CommandLineTest, AutoplayTakesOneStageOrARange) {
