@@ -30,9 +30,10 @@ for file in "${installed[@]}"; do
   [ -f "$scratch/prefix/$file" ] || fail "$file was not installed"
 done
 
-# The installed program names no folder of the machine it was built on (its source or build folder).
+# The installed program names no folder of the machine it was built on: neither the build folder nor a
+# part of the source tree (a short source path such as /zentrova alone would match the game's own names).
 source=$(realpath "$(dirname "$0")/../../..")
-for folder in "$source" "$build"; do
+for folder in "$build/" "$source/assets" "$source/engine/" "$source/Classes/" "$source/hosts/" "$source/tools/"; do
   ! grep -qF "$folder" "$scratch/prefix/bin/zentrova" || fail "the installed program holds the path $folder"
 done
 
