@@ -32,10 +32,14 @@ done
 
 # The installed program names no folder of the machine it was built on: neither the build folder nor a
 # part of the source tree (a short source path such as /zentrova alone would match the game's own names).
+# Sanitizer builds are left out: their instrumentation names each source file as it was compiled, which no
+# prefix map reaches, and they are never packaged.
 source=$(realpath "$(dirname "$0")/../../..")
-for folder in "$build/" "$source/assets" "$source/engine/" "$source/Classes/" "$source/hosts/" "$source/tools/"; do
-  ! grep -qF "$folder" "$scratch/prefix/bin/zentrova" || fail "the installed program holds the path $folder"
-done
+if ! grep -q '^ZENTROVA_SANITIZE:STRING=.' "$build/CMakeCache.txt"; then
+  for folder in "$build/" "$source/assets" "$source/engine/" "$source/Classes/" "$source/hosts/" "$source/tools/"; do
+    ! grep -qF "$folder" "$scratch/prefix/bin/zentrova" || fail "the installed program holds the path $folder"
+  done
+fi
 
 # The installed tree can move: the program finds its assets from its own folder.
 mv "$scratch/prefix" "$scratch/moved"
