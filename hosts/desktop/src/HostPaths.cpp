@@ -83,14 +83,24 @@ std::string defaultDataDir() {
     return home.empty() ? "" : home + "/.local/share/zentrova";
 }
 
+std::string assetDirOfProgramIn(const std::string& programFolder) {
+    std::error_code error;
+    const fs::path installed = (fs::path(programFolder) / ZENTROVA_INSTALLED_ASSET_DIR).lexically_normal();
+    if (fs::is_directory(installed / "images", error)) {
+        return installed.string();
+    }
+    // Only a build folder has this file: the installed program carries no path of the build machine.
+    std::ifstream sourceAssets(fs::path(programFolder) / kSourceAssetsFile);
+    if (std::string source; std::getline(sourceAssets, source) && !source.empty()) {
+        return source;
+    }
+    return installed.string();
+}
+
 std::string defaultAssetDir() {
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    const fs::path installed = (program.parent_path() / ZENTROVA_INSTALLED_ASSET_DIR).lexically_normal();
-    if (!error && fs::is_directory(installed / "images", error)) {
-        return installed.string();
-    }
-    return ZENTROVA_SOURCE_ASSET_DIR;
+    return assetDirOfProgramIn(error ? "." : program.parent_path().string());
 }
 
 std::string defaultPicturesDir() {

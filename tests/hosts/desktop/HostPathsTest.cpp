@@ -106,5 +106,34 @@ TEST_F(HostPathsTest, ShotPathsNeverNameAnExistingFileAndKeepTheirOrder) {
     EXPECT_EQ(nextFreeShotPath("/proc/zentrova/shots"), "");
 }
 
+TEST_F(HostPathsTest, AssetsAreTheInstalledOnesElseTheSourceTreesNamedBesideABuiltProgram) {
+    struct Case {
+        const char* name;
+        bool installed;            // prefix/share/zentrova/images exists
+        const char* sourceAssets;  // content of bin/zentrova-source-assets; null: no such file
+        std::string expected;      // below the prefix unless absolute
+    };
+    const Case cases[] = {
+        {"installed", true, nullptr, "share/zentrova"},
+        {"installed beats a build folder's file", true, "/src/assets\n", "share/zentrova"},
+        {"build folder", false, "/src/assets\n", "/src/assets"},
+        {"empty file", false, "", "share/zentrova"},
+        // Installed without its assets: the error names the installed folder, never a build machine's.
+        {"neither", false, nullptr, "share/zentrova"},
+    };
+    for (const Case& c : cases) {
+        const fs::path prefix = m_folder / c.name;
+        fs::create_directories(prefix / "bin");
+        if (c.installed) {
+            fs::create_directories(prefix / "share" / "zentrova" / "images");
+        }
+        if (c.sourceAssets) {
+            std::ofstream(prefix / "bin" / kSourceAssetsFile) << c.sourceAssets;
+        }
+        const std::string expected = c.expected.front() == '/' ? c.expected : (prefix / c.expected).string();
+        EXPECT_EQ(assetDirOfProgramIn((prefix / "bin").string()), expected) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace desktop
