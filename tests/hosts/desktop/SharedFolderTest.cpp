@@ -31,7 +31,9 @@ public:
     Copy(const std::vector<std::string>& arguments, const std::string& log, bool isWindow) {
         m_pid = fork();
         if (m_pid == 0) {
-            std::freopen(log.c_str(), "w", stdout);
+            if (std::freopen(log.c_str(), "w", stdout) == nullptr) {
+                _exit(127);
+            }
             dup2(fileno(stdout), STDERR_FILENO);
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
