@@ -94,6 +94,7 @@ std::string localizableStrings(const std::string& languageFolder) {
                "\"moves\" = \"手数\";\n"
                "\"stage_clear\" = \"ステージクリア！\";\n"
                "\"hint_offer\" = \"短い動画を見ると5秒間だけ答えが見られます。\";\n"
+               "\"no_hint\" = \"このステージにはヒントがありません。\";\n"
                "\"time_up\" = \"タイムアップ\";\n"
                "\"tap_to_start\" = \"タップしてスタート\";\n"
                "\"share_text\" = \"ゼントロバで%dステージクリアしました！\";\n";
@@ -105,6 +106,7 @@ std::string localizableStrings(const std::string& languageFolder) {
            "\"moves\" = \"Moves\";\n"
            "\"stage_clear\" = \"Stage clear!\";\n"
            "\"hint_offer\" = \"Watch a short video to see the solution for 5 seconds.\";\n"
+           "\"no_hint\" = \"This stage has no hint.\";\n"
            "\"time_up\" = \"Time up\";\n"
            "\"tap_to_start\" = \"Tap to start\";\n"
            "\"share_text\" = \"I have cleared %d stages of Zentrova!\";\n";
