@@ -14,7 +14,9 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QuadBatch.cpp
 )
 list(APPEND ENGINE_SDL_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/sdl/SdlQuads.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl/SdlRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sdl/SoftwareBlend.cpp
 )
 # OpenGL ES 2 renderer (-> `engine_gles`) and the headless EGL context (-> `engine_egl`, desktop only).
 list(APPEND ENGINE_GLES_SOURCES

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +10,6 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 
-struct SDL_FRect;
-struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -96,10 +93,6 @@ private:
     /// blends the scratch vertices' quad straight into the offscreen surface with the arithmetic SDL uses
     /// for it; false (nothing drawn) when the quad is anything else.
     bool copyTexelRectangle(SDL_Texture* uploaded, const std::uint16_t* indices);
-    /// The texels that the quad of `corners`, spanning `area` and drawn on `pixels`, shows one to one,
-    /// upright; none otherwise.
-    static std::optional<SDL_Rect> texelRectangleOf(SDL_Texture* uploaded, const SDL_Vertex (&corners)[4],
-                                                    const SDL_FRect& area, const SDL_Rect& pixels);
     /// The same for a quad whose texels run across the screen's axes (a frame a packer stored turned):
     /// blended one to one as its upright twin would be; false (nothing drawn) otherwise.
     bool copyTurnedTexels(SDL_Texture* uploaded, const std::uint16_t* indices);

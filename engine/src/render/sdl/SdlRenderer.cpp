@@ -2,10 +2,6 @@
 
 #include <SDL.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -14,242 +10,30 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/DecodeAhead.h"
+#include "render/sdl/SdlQuads.h"
+#include "render/sdl/SoftwareBlend.h"
 
 namespace engine {
 namespace {
 
-// True when the texture runs across the screen axes: u changes with screen y or v with screen x.
-bool isQuarterTurned(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
-    const float x1 = b.position.x - a.position.x, y1 = b.position.y - a.position.y;
-    const float x2 = c.position.x - a.position.x, y2 = c.position.y - a.position.y;
-    const float determinant = x1 * y2 - x2 * y1;
-    if (std::fabs(determinant) < 1e-12f) {
-        return false;
-    }
-    const float u1 = b.tex_coord.x - a.tex_coord.x, u2 = c.tex_coord.x - a.tex_coord.x;
-    const float v1 = b.tex_coord.y - a.tex_coord.y, v2 = c.tex_coord.y - a.tex_coord.y;
-    // Gradients of u and v over the screen, from the triangle's two edges.
-    const float dudx = (u1 * y2 - u2 * y1) / determinant;
-    const float dudy = (u2 * x1 - u1 * x2) / determinant;
-    const float dvdx = (v1 * y2 - v2 * y1) / determinant;
-    const float dvdy = (v2 * x1 - v1 * x2) / determinant;
-    return std::fabs(dudy) > std::fabs(dudx) || std::fabs(dvdx) > std::fabs(dvdy);
+software::PixelRect pixelRectOf(const SDL_Rect& rect) {
+    return {rect.x, rect.y, rect.w, rect.h};
 }
 
-// A whole number well inside int's range, so that it converts exactly.
-bool isWholePixel(float value) {
-    return std::floor(value) == value && std::fabs(value) < 1e7f;
+// The part of `pixels` on the surface; none when nothing of it is.
+std::optional<software::PixelRect> insideFrame(const SDL_Surface* surface, const SDL_Rect& pixels) {
+    return software::intersection(pixelRectOf(pixels), {0, 0, surface->w, surface->h});
 }
 
-// A quad whose two triangles are the halves of an axis-aligned rectangle.
-struct QuadRectangle {
-    SDL_FRect area;
-    bool splitTopLeftToBottomRight;  // the diagonal the two triangles share
-};
-
-std::optional<QuadRectangle> quadRectangleOf(const SDL_Vertex (&vertices)[4], const int (&indices)[6]) {
-    const SDL_FPoint first = vertices[0].position;
-    float left = first.x, right = first.x, top = first.y, bottom = first.y;
-    for (const SDL_Vertex& v : vertices) {
-        left = std::min(left, v.position.x);
-        right = std::max(right, v.position.x);
-        top = std::min(top, v.position.y);
-        bottom = std::max(bottom, v.position.y);
-    }
-    int corners = 0;
-    for (const SDL_Vertex& v : vertices) {
-        if ((v.position.x != left && v.position.x != right) ||
-            (v.position.y != top && v.position.y != bottom)) {
-            return std::nullopt;
-        }
-        corners |= 1 << ((v.position.x == right ? 1 : 0) + (v.position.y == bottom ? 2 : 0));
-    }
-    // Two triangles of three distinct vertices using all four share two; those must be opposite corners.
-    int used[2] = {0, 0};
-    for (int i = 0; i < 6; ++i) {
-        if (indices[i] < 0 || indices[i] > 3 || (used[i / 3] & (1 << indices[i])) != 0) {
-            return std::nullopt;
-        }
-        used[i / 3] |= 1 << indices[i];
-    }
-    const int shared = used[0] & used[1];
-    const SDL_FPoint p = vertices[shared & 1 ? 0 : shared & 2 ? 1 : 2].position;
-    const SDL_FPoint q = vertices[shared & 8 ? 3 : shared & 4 ? 2 : 1].position;
-    if (corners != 0xF || (used[0] | used[1]) != 0xF || p.x == q.x || p.y == q.y) {
-        return std::nullopt;
-    }
-    return QuadRectangle{{left, top, right - left, bottom - top}, (p.x < q.x) == (p.y < q.y)};
+software::PixelRows rowsOf(SDL_Surface* surface) {
+    return {static_cast<std::uint8_t*>(surface->pixels), surface->pitch};
 }
 
-// A quad of one colour that covers a rectangle of whole pixels exactly, as two triangles.
-struct SolidRectangle {
-    SDL_Rect pixels;
-    bool splitTopLeftToBottomRight;
-};
-
-std::optional<SolidRectangle> solidRectangleOf(const SDL_Vertex (&vertices)[4], const int (&indices)[6]) {
-    for (const SDL_Vertex& v : vertices) {
-        const SDL_Color& color = vertices[0].color;
-        if (v.color.r != color.r || v.color.g != color.g || v.color.b != color.b || v.color.a != color.a ||
-            !isWholePixel(v.position.x) || !isWholePixel(v.position.y)) {
-            return std::nullopt;
-        }
-    }
-    const std::optional<QuadRectangle> quad = quadRectangleOf(vertices, indices);
-    if (!quad) {
-        return std::nullopt;
-    }
-    const SDL_FRect& area = quad->area;
-    const SDL_Rect pixels{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w),
-                          static_cast<int>(area.h)};
-    return SolidRectangle{pixels, quad->splitTopLeftToBottomRight};
-}
-
-// Each byte of the rows becomes `kept(byte) + source[its channel]`, 16 pixels a step so that the compiler
-// can do them side by side.
-template <typename Kept>
-void blendRows(SDL_Surface* surface, const SDL_Rect& rect, const std::uint8_t (&source)[4], Kept kept) {
-    constexpr int kStep = 64;
-    std::uint8_t pattern[kStep];
-    for (int i = 0; i < kStep; ++i) {
-        pattern[i] = source[i % 4];
-    }
-    SDL_LockSurface(surface);
-    const int rowBytes = rect.w * 4;
-    for (int y = rect.y; y < rect.y + rect.h; ++y) {
-        std::uint8_t* row = static_cast<std::uint8_t*>(surface->pixels) +
-                            static_cast<std::size_t>(y) * surface->pitch +
-                            static_cast<std::size_t>(rect.x) * 4;
-        int i = 0;
-        for (; i + kStep <= rowBytes; i += kStep) {
-            for (int j = 0; j < kStep; ++j) {
-                row[i + j] = static_cast<std::uint8_t>(kept(row[i + j]) + pattern[j]);
-            }
-        }
-        for (; i < rowBytes; ++i) {
-            row[i] = static_cast<std::uint8_t>(kept(row[i]) + pattern[i % 4]);
-        }
-    }
-    SDL_UnlockSurface(surface);
-}
-
-// Blends `color` over `rect` (inside the RGBA32 surface) with the arithmetic SDL's software renderer
-// uses for such a quad. It fills a quad split from top left to bottom right as a rectangle (the colour
-// premultiplied, each term divided by 255) and one split the other way as two triangles (each term
-// shifted down by 8, an opaque colour copied, a transparent one skipped), both pixel by pixel through
-// the generic format path for RGBA32 (50 to 80 instructions a pixel).
-void blendOnSurface(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color, bool asRectangle) {
-    const std::uint16_t alpha = color.a;
-    const std::uint16_t inverse = static_cast<std::uint16_t>(255u - alpha);
-    const unsigned colour[4] = {color.r, color.g, color.b, 255u};
-    std::uint8_t source[4];
-    if (asRectangle) {
-        for (int channel = 0; channel < 4; ++channel) {
-            source[channel] =
-                static_cast<std::uint8_t>(channel == 3 ? alpha : colour[channel] * alpha / 255u);
-        }
-        blendRows(surface, rect, source, [inverse](std::uint8_t value) {
-            return static_cast<std::uint16_t>(inverse * value) / 255u;
-        });
-        return;
-    }
-    if (alpha == 0) {
-        return;
-    }
-    for (int channel = 0; channel < 4; ++channel) {
-        source[channel] =
-            static_cast<std::uint8_t>(alpha == 255 ? colour[channel] : (colour[channel] * alpha) >> 8);
-    }
-    blendRows(surface, rect, source,
-              [inverse](std::uint8_t value) { return static_cast<std::uint16_t>(inverse * value) >> 8; });
-}
-
-// One texel of a blended RGBA32 texture over a pixel of an RGBA32 surface, as SDL's software renderer
-// copies a rectangle at the texture's own size: each colour byte becomes (s·a >> 8) + (d·(255 − a) >> 8)
-// and the alpha byte (255·a >> 8) + (d·(255 − a) >> 8); an opaque texel is copied, a transparent one leaves
-// the pixel. Two channels are worked on side by side in each 32-bit word (their products fit 16 bits).
-std::uint32_t blendTexelOver(std::uint32_t texel, std::uint32_t pixel) {
-    constexpr std::uint32_t kLanes = 0x00ff00ffu;
-    const std::uint32_t alpha = texel >> 24;
-    const std::uint32_t inverse = 255u - alpha;
-    const std::uint32_t source = texel | 0xff000000u;
-    const std::uint32_t redBlue =
-        (((source & kLanes) * alpha) >> 8 & kLanes) + (((pixel & kLanes) * inverse) >> 8 & kLanes);
-    const std::uint32_t greenAlpha =
-        (((source >> 8 & kLanes) * alpha) >> 8 & kLanes) + (((pixel >> 8 & kLanes) * inverse) >> 8 & kLanes);
-    const std::uint32_t blended = redBlue | greenAlpha << 8;
-    return alpha == 255u ? texel : alpha == 0u ? pixel : blended;
-}
-
-#if defined(__SSE2__)
-// `blendTexelOver` of four texels over four pixels, each byte in a 16-bit lane.
-__m128i blendFourTexelsOver(__m128i texels, __m128i pixels, __m128i isOpaque, __m128i isClear) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i source = _mm_or_si128(texels, _mm_set1_epi32(static_cast<int>(0xff000000u)));
-    const auto half = [&](__m128i texelHalf, __m128i sourceHalf, __m128i pixelHalf) {
-        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(texelHalf, _MM_SHUFFLE(3, 3, 3, 3)),
-                                                  _MM_SHUFFLE(3, 3, 3, 3));
-        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sourceHalf, alpha), 8),
-                             _mm_srli_epi16(_mm_mullo_epi16(pixelHalf, _mm_sub_epi16(full, alpha)), 8));
-    };
-    const __m128i blended =
-        _mm_packus_epi16(half(_mm_unpacklo_epi8(texels, zero), _mm_unpacklo_epi8(source, zero),
-                              _mm_unpacklo_epi8(pixels, zero)),
-                         half(_mm_unpackhi_epi8(texels, zero), _mm_unpackhi_epi8(source, zero),
-                              _mm_unpackhi_epi8(pixels, zero)));
-    const __m128i kept = _mm_or_si128(_mm_and_si128(isOpaque, texels), _mm_and_si128(isClear, pixels));
-    return _mm_or_si128(kept, _mm_andnot_si128(_mm_or_si128(isOpaque, isClear), blended));
-}
-#endif
-
-// `blendTexelOver` along a row of `width` texels and pixels, four at a time where SSE2 is there (runs of
-// opaque or transparent texels are copied or skipped whole).
-void blendRowOver(const std::uint32_t* texels, std::uint32_t* pixels, int width) {
-    int x = 0;
-#if defined(__SSE2__)
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    for (; x + 4 <= width; x += 4) {
-        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + x));
-        const __m128i alpha = _mm_and_si128(four, alphaMask);
-        const __m128i isOpaque = _mm_cmpeq_epi32(alpha, alphaMask);
-        const __m128i isClear = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
-        if (_mm_movemask_epi8(isClear) == 0xffff) {
-            continue;
-        }
-        auto* to = reinterpret_cast<__m128i*>(pixels + x);
-        if (_mm_movemask_epi8(isOpaque) == 0xffff) {
-            _mm_storeu_si128(to, four);
-            continue;
-        }
-        _mm_storeu_si128(to, blendFourTexelsOver(four, _mm_loadu_si128(to), isOpaque, isClear));
-    }
-#endif
-    for (; x < width; ++x) {
-        pixels[x] = blendTexelOver(texels[x], pixels[x]);
-    }
-}
-
-// Blends `width` × `height` texels from `texels` (rows `texelPitch` bytes apart) over the surface's
-// pixels at `at`.
-void blendTexelsOver(SDL_Surface* surface, SDL_Point at, const std::uint8_t* texels, int texelPitch,
-                     int width, int height) {
-    for (int y = 0; y < height; ++y) {
-        const auto* from =
-            reinterpret_cast<const std::uint32_t*>(texels + static_cast<std::size_t>(y) * texelPitch);
-        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                    static_cast<std::size_t>(at.y + y) * surface->pitch) +
-                   at.x;
-        blendRowOver(from, to, width);
-    }
-}
-
-// A float turned into an int as C does (toward zero), well inside int's range or not at all.
-std::optional<int> truncated(float value) {
-    if (!(std::fabs(value) < 1e7f)) {
-        return std::nullopt;
-    }
-    return static_cast<int>(value);
+// The first four vertices and six indices of a quad, copied as the quad recognisers take them.
+void copyQuad(const std::vector<SDL_Vertex>& vertices, const std::uint16_t* indices, SDL_Vertex (&corners)[4],
+              int (&triangles)[6]) {
+    std::copy_n(vertices.begin(), 4, corners);
+    std::copy_n(indices, 6, triangles);
 }
 
 }  // namespace
@@ -576,8 +360,9 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         assert(static_cast<std::size_t>(triangle[0]) < vertexCount &&
                static_cast<std::size_t>(triangle[1]) < vertexCount &&
                static_cast<std::size_t>(triangle[2]) < vertexCount && "index past the vertices");
-        if (sdlTexture && isQuarterTurned(m_scratchVertices[triangle[0]], m_scratchVertices[triangle[1]],
-                                          m_scratchVertices[triangle[2]])) {
+        if (sdlTexture &&
+            sdlquads::isQuarterTurned(m_scratchVertices[triangle[0]], m_scratchVertices[triangle[1]],
+                                      m_scratchVertices[triangle[2]])) {
             flush(m_scratchIndices.data(), m_scratchIndices.size());
             m_scratchIndices.clear();
             flush(triangle, 3);
@@ -590,9 +375,9 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
 
 bool SdlRenderer::fillSolidRectangle(const std::uint16_t* indices) {
     SDL_Vertex corners[4];
-    std::copy_n(m_scratchVertices.begin(), 4, corners);
-    const int triangles[6] = {indices[0], indices[1], indices[2], indices[3], indices[4], indices[5]};
-    const std::optional<SolidRectangle> rectangle = solidRectangleOf(corners, triangles);
+    int triangles[6];
+    copyQuad(m_scratchVertices, indices, corners, triangles);
+    const std::optional<sdlquads::SolidRectangle> rectangle = sdlquads::solidRectangleOf(corners, triangles);
     if (!rectangle) {
         return false;
     }
@@ -602,44 +387,34 @@ bool SdlRenderer::fillSolidRectangle(const std::uint16_t* indices) {
         SDL_RenderFillRect(m_renderer, &rectangle->pixels);
         return true;
     }
-    SDL_Rect clipped;
-    const SDL_Rect frame{0, 0, m_surface->w, m_surface->h};
-    if (SDL_IntersectRect(&rectangle->pixels, &frame, &clipped)) {
+    if (const std::optional<software::PixelRect> clipped = insideFrame(m_surface, rectangle->pixels)) {
         SDL_RenderFlush(m_renderer);
-        blendOnSurface(m_surface, clipped, color, rectangle->splitTopLeftToBottomRight);
+        SDL_LockSurface(m_surface);
+        software::blendSolidRectangle(rowsOf(m_surface), *clipped, {color.r, color.g, color.b, color.a},
+                                      rectangle->splitTopLeftToBottomRight);
+        SDL_UnlockSurface(m_surface);
     }
     return true;
 }
 
 bool SdlRenderer::copyTexelRectangle(SDL_Texture* uploaded, const std::uint16_t* indices) {
     SDL_Vertex corners[4];
-    std::copy_n(m_scratchVertices.begin(), 4, corners);
-    for (const SDL_Vertex& v : corners) {
-        if (v.color.r != 255 || v.color.g != 255 || v.color.b != 255 || v.color.a != 255) {
-            return false;
-        }
-    }
-    const int triangles[6] = {indices[0], indices[1], indices[2], indices[3], indices[4], indices[5]};
-    const std::optional<QuadRectangle> quad = quadRectangleOf(corners, triangles);
-    if (!quad || !quad->splitTopLeftToBottomRight) {
+    int triangles[6];
+    copyQuad(m_scratchVertices, indices, corners, triangles);
+    const std::optional<sdlquads::UntintedRectangle> quad = sdlquads::untintedRectangleOf(corners, triangles);
+    if (!quad) {
         return false;
     }
-    // The destination as SDL's software renderer takes it from such a quad: corner and size truncated.
-    const std::optional<int> x = truncated(quad->area.x);
-    const std::optional<int> y = truncated(quad->area.y);
-    const std::optional<int> width = truncated(quad->area.w);
-    const std::optional<int> height = truncated(quad->area.h);
-    if (!x || !y || !width || !height) {
-        return false;
-    }
-    const SDL_Rect pixels{*x, *y, *width, *height};
-    const std::optional<SDL_Rect> texels = texelRectangleOf(uploaded, corners, quad->area, pixels);
+    int textureWidth = 0;
+    int textureHeight = 0;
+    SDL_QueryTexture(uploaded, nullptr, nullptr, &textureWidth, &textureHeight);
+    const std::optional<SDL_Rect> texels =
+        sdlquads::texelRectangleOf(textureWidth, textureHeight, corners, quad->area, quad->pixels);
     if (!texels) {
         return false;
     }
-    SDL_Rect clipped;
-    const SDL_Rect frame{0, 0, m_surface->w, m_surface->h};
-    if (!SDL_IntersectRect(&pixels, &frame, &clipped)) {
+    const std::optional<software::PixelRect> clipped = insideFrame(m_surface, quad->pixels);
+    if (!clipped) {
         return true;
     }
     void* texture = nullptr;
@@ -649,80 +424,37 @@ bool SdlRenderer::copyTexelRectangle(SDL_Texture* uploaded, const std::uint16_t*
         return false;
     }
     const std::uint8_t* first = static_cast<const std::uint8_t*>(texture) +
-                                static_cast<std::size_t>(texels->y + clipped.y - pixels.y) * pitch +
-                                static_cast<std::size_t>(texels->x + clipped.x - pixels.x) * 4;
+                                static_cast<std::size_t>(texels->y + clipped->y - quad->pixels.y) * pitch +
+                                static_cast<std::size_t>(texels->x + clipped->x - quad->pixels.x) * 4;
     SDL_LockSurface(m_surface);
-    blendTexelsOver(m_surface, SDL_Point{clipped.x, clipped.y}, first, pitch, clipped.w, clipped.h);
+    software::blendTexelsOver(rowsOf(m_surface), clipped->x, clipped->y, {first, pitch}, clipped->width,
+                              clipped->height);
     SDL_UnlockSurface(m_surface);
     SDL_UnlockTexture(uploaded);
     return true;
 }
 
 bool SdlRenderer::copyTurnedTexels(SDL_Texture* uploaded, const std::uint16_t* indices) {
-    SDL_Vertex corners[4];
-    std::copy_n(m_scratchVertices.begin(), 4, corners);
-    for (const SDL_Vertex& v : corners) {
-        if (v.color.r != 255 || v.color.g != 255 || v.color.b != 255 || v.color.a != 255) {
-            return false;
-        }
-    }
-    const int triangles[6] = {indices[0], indices[1], indices[2], indices[3], indices[4], indices[5]};
-    const std::optional<QuadRectangle> quad = quadRectangleOf(corners, triangles);
-    if (!quad || !quad->splitTopLeftToBottomRight) {
-        return false;
-    }
     // The pixels the upright twin's quad covers (copyTexelRectangle).
-    const std::optional<int> x = truncated(quad->area.x);
-    const std::optional<int> y = truncated(quad->area.y);
-    const std::optional<int> width = truncated(quad->area.w);
-    const std::optional<int> height = truncated(quad->area.h);
-    if (!x || !y || !width || !height) {
+    SDL_Vertex corners[4];
+    int triangles[6];
+    copyQuad(m_scratchVertices, indices, corners, triangles);
+    const std::optional<sdlquads::UntintedRectangle> quad = sdlquads::untintedRectangleOf(corners, triangles);
+    if (!quad) {
         return false;
-    }
-    // Texture coordinates at the top-left and bottom-right corners: u must follow the screen's y, v its x.
-    SDL_FPoint topLeft{0.0f, 0.0f};
-    SDL_FPoint bottomRight{0.0f, 0.0f};
-    for (const SDL_Vertex& v : corners) {
-        const bool left = v.position.x == quad->area.x;
-        const bool top = v.position.y == quad->area.y;
-        (top ? topLeft.x : bottomRight.x) = v.tex_coord.x;
-        (left ? topLeft.y : bottomRight.y) = v.tex_coord.y;
-    }
-    for (const SDL_Vertex& v : corners) {
-        const bool left = v.position.x == quad->area.x;
-        const bool top = v.position.y == quad->area.y;
-        if (v.tex_coord.x != (top ? topLeft.x : bottomRight.x) ||
-            v.tex_coord.y != (left ? topLeft.y : bottomRight.y)) {
-            return false;
-        }
     }
     int textureWidth = 0;
     int textureHeight = 0;
     SDL_QueryTexture(uploaded, nullptr, nullptr, &textureWidth, &textureHeight);
-    const float wide = static_cast<float>(textureWidth);
-    const float high = static_cast<float>(textureHeight);
-    const std::optional<int> u0 = truncated(std::min(topLeft.x, bottomRight.x) * wide);
-    const std::optional<int> v0 = truncated(std::min(topLeft.y, bottomRight.y) * high);
-    if (!u0 || !v0) {
+    const std::optional<software::TurnedTexels> turned =
+        sdlquads::turnedTexelsOf(textureWidth, textureHeight, corners, quad->area, quad->pixels);
+    if (!turned) {
         return false;
     }
-    const std::optional<int> across =
-        truncated(std::max(topLeft.x, bottomRight.x) * wide - static_cast<float>(*u0));
-    const std::optional<int> down =
-        truncated(std::max(topLeft.y, bottomRight.y) * high - static_cast<float>(*v0));
-    // One texel a pixel, inside the texture: anything else is left to SDL's triangles.
-    if (!across || !down || *across != *height || *down != *width || *u0 < 0 || *v0 < 0 ||
-        *u0 + *across > textureWidth || *v0 + *down > textureHeight) {
-        return false;
-    }
-    const SDL_Rect pixels{*x, *y, *width, *height};
-    SDL_Rect clipped;
-    const SDL_Rect frame{0, 0, m_surface->w, m_surface->h};
-    if (!SDL_IntersectRect(&pixels, &frame, &clipped)) {
+    const std::optional<software::PixelRect> clipped = insideFrame(m_surface, quad->pixels);
+    if (!clipped) {
         return true;
     }
-    const bool uDown = bottomRight.x > topLeft.x;
-    const bool vRight = bottomRight.y > topLeft.y;
     void* texture = nullptr;
     int pitch = 0;
     SDL_RenderFlush(m_renderer);
@@ -730,65 +462,15 @@ bool SdlRenderer::copyTurnedTexels(SDL_Texture* uploaded, const std::uint16_t* i
         return false;
     }
     // The texels turned upright into a scratch block, then blended as the upright twin's are.
-    m_scratchTexels.resize(static_cast<std::size_t>(clipped.w) * clipped.h * 4);
-    const auto* texels = static_cast<const std::uint8_t*>(texture);
-    for (int row = 0; row < clipped.h; ++row) {
-        const int screenY = clipped.y - pixels.y + row;
-        const int u = *u0 + (uDown ? screenY : pixels.h - 1 - screenY);
-        for (int column = 0; column < clipped.w; ++column) {
-            const int screenX = clipped.x - pixels.x + column;
-            const int v = *v0 + (vRight ? screenX : pixels.w - 1 - screenX);
-            std::copy_n(texels + static_cast<std::size_t>(v) * pitch + static_cast<std::size_t>(u) * 4, 4,
-                        m_scratchTexels.data() + (static_cast<std::size_t>(row) * clipped.w + column) * 4);
-        }
-    }
+    m_scratchTexels.resize(static_cast<std::size_t>(clipped->width) * clipped->height * 4);
+    software::copyTurnedUpright({static_cast<const std::uint8_t*>(texture), pitch}, *turned,
+                                pixelRectOf(quad->pixels), *clipped, m_scratchTexels.data());
     SDL_UnlockTexture(uploaded);
     SDL_LockSurface(m_surface);
-    blendTexelsOver(m_surface, SDL_Point{clipped.x, clipped.y}, m_scratchTexels.data(), clipped.w * 4,
-                    clipped.w, clipped.h);
+    software::blendTexelsOver(rowsOf(m_surface), clipped->x, clipped->y,
+                              {m_scratchTexels.data(), clipped->width * 4}, clipped->width, clipped->height);
     SDL_UnlockSurface(m_surface);
     return true;
-}
-
-std::optional<SDL_Rect> SdlRenderer::texelRectangleOf(SDL_Texture* uploaded, const SDL_Vertex (&corners)[4],
-                                                      const SDL_FRect& area, const SDL_Rect& pixels) {
-    int width = 0;
-    int height = 0;
-    SDL_QueryTexture(uploaded, nullptr, nullptr, &width, &height);
-    // The texture coordinates of the top-left and bottom-right corners; the other two must agree.
-    SDL_FPoint topLeft{0.0f, 0.0f};
-    SDL_FPoint bottomRight{0.0f, 0.0f};
-    for (const SDL_Vertex& v : corners) {
-        const bool left = v.position.x == area.x;
-        const bool top = v.position.y == area.y;
-        (left ? topLeft.x : bottomRight.x) = v.tex_coord.x;
-        (top ? topLeft.y : bottomRight.y) = v.tex_coord.y;
-    }
-    for (const SDL_Vertex& v : corners) {
-        const bool left = v.position.x == area.x;
-        const bool top = v.position.y == area.y;
-        if (v.tex_coord.x != (left ? topLeft.x : bottomRight.x) ||
-            v.tex_coord.y != (top ? topLeft.y : bottomRight.y)) {
-            return std::nullopt;
-        }
-    }
-    // The texel rectangle as SDL's software renderer takes it from a quad: corner and size truncated
-    // from the texture coordinates times the texture's size.
-    const float textureWidth = static_cast<float>(width);
-    const float textureHeight = static_cast<float>(height);
-    const std::optional<int> x0 = truncated(topLeft.x * textureWidth);
-    const std::optional<int> y0 = truncated(topLeft.y * textureHeight);
-    if (!x0 || !y0) {
-        return std::nullopt;
-    }
-    const std::optional<int> texelsWide = truncated(bottomRight.x * textureWidth - static_cast<float>(*x0));
-    const std::optional<int> texelsHigh = truncated(bottomRight.y * textureHeight - static_cast<float>(*y0));
-    // At the texture's own size, upright and inside it: anything else is scaled, flipped or clipped by SDL.
-    if (!texelsWide || !texelsHigh || *texelsWide != pixels.w || *texelsHigh != pixels.h || *x0 < 0 ||
-        *y0 < 0 || *x0 + pixels.w > width || *y0 + pixels.h > height) {
-        return std::nullopt;
-    }
-    return SDL_Rect{*x0, *y0, pixels.w, pixels.h};
 }
 
 void SdlRenderer::endFrame() {
