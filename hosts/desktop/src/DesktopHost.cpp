@@ -10,15 +10,12 @@
 #include "ExitCode.h"
 #include "FrameCheck.h"
 #include "FrameRenderer.h"
-#include "Game/Box2D/PhysicsDebugLayer.h"
-#include "Game/Layers/GameLayer.h"
 #include "HeadlessRun.h"
 #include "HostApplication.h"
 #include "HostMessages.h"
 #include "HostPaths.h"
 #include "Native/NativeInterface_Desktop.h"
 #include "SceneShots.h"
-#include "Scenes/GameScene.h"
 #include "SoundDevice.h"
 #include "StageFilePlay.h"
 #include "StoreOpening.h"
@@ -47,9 +44,6 @@ namespace fs = std::filesystem;
 constexpr double kDefaultHeadlessSeconds = 5.0;
 // The stages `--demo` plays.
 constexpr StageRange kDemoStages{1, 3};
-// Name of the physics debug layer the host adds to the board, and its z-order there (above everything).
-constexpr const char* kPhysicsDebugName = "PhysicsDebugLayer";
-constexpr int kPhysicsDebugZ = 2000;
 
 // A display, or a video driver asked for by name (SDL_VIDEODRIVER=dummy runs the window code unseen).
 bool hasDisplay() {
@@ -124,7 +118,7 @@ int DesktopHost::applyOptions() {
     if (m_options.isDemo && !m_options.autoplay) {
         m_options.autoplay = kDemoStages;
     }
-    m_isDebugDrawing = m_options.isDebugPhysics;
+    m_debugDrawing.setOn(m_options.isDebugPhysics);
     if (const std::string warning = frameWarning(m_options.frameWidth, m_options.frameHeight);
         !warning.empty()) {
         printProblem(warning);
@@ -140,35 +134,11 @@ int DesktopHost::applyOptions() {
 
 // The input script and the timed shots, in time order.
 int DesktopHost::readEvents() {
-    if (!m_options.scriptFile.empty()) {
-        bool isReadable = false;
-        ScriptParseResult script = readInputScript(m_options.scriptFile, isReadable);
-        if (!isReadable) {
-            printProblem("script '" + m_options.scriptFile + "' cannot be read");
-            return ExitBadScript;
-        }
-        if (!script.error.empty()) {
-            const std::string where = script.errorLine > 0 ? " line " + std::to_string(script.errorLine) : "";
-            printProblem("script '" + m_options.scriptFile + "'" + where + ": " + script.error);
-            return ExitBadScript;
-        }
-        m_events = std::move(script.events);
-    }
-    for (const TimedShot& shot : m_options.shotsAt) {
-        ScriptEvent event;
-        event.type = ScriptEventType::Shot;
-        event.timeSeconds = shot.timeSeconds;
-        event.file = shot.file;
-        m_events.push_back(event);
-    }
-    std::stable_sort(m_events.begin(), m_events.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
-        return a.timeSeconds < b.timeSeconds;
-    });
-    return ExitOk;
+    return m_script.read(m_options);
 }
 
 int DesktopHost::refuseOutputsOntoStore() {
-    return desktop::refuseOutputsOntoStore(m_options, m_events);
+    return desktop::refuseOutputsOntoStore(m_options, m_script.getEvents());
 }
 
 int DesktopHost::openOutputs() {
@@ -249,7 +219,7 @@ int DesktopHost::launch() {
         m_autoplay =
             std::make_unique<AutoplayRun>(*m_options.autoplay, static_cast<autoplay::TouchHost&>(*this));
     }
-    syncPhysicsDebugLayer();
+    m_debugDrawing.sync();
     if (m_stagePlay) {
         // The title never shows: the stage's screen replaces it before the first frame.
         m_stagePlay->start();
@@ -272,8 +242,8 @@ std::int64_t DesktopHost::frameLimit() const {
     if (limit >= 0 || !m_options.isHeadless || m_autoplay || m_options.isWatch) {
         return limit;
     }
-    if (!m_events.empty()) {
-        return frameForTime(m_events.back().timeSeconds, fps) + 1;
+    if (const std::vector<ScriptEvent>& events = m_script.getEvents(); !events.empty()) {
+        return frameForTime(events.back().timeSeconds, fps) + 1;
     }
     return frameForTime(kDefaultHeadlessSeconds, fps);
 }
@@ -307,38 +277,18 @@ bool DesktopHost::stepFrame(float dt) {
     desktopVideoAds().onFrame();
     engine::Director::getInstance()->mainLoop(dt);
     ++m_frame;
-    syncPhysicsDebugLayer();
+    m_debugDrawing.sync();
     return true;
 }
 
-// The debug outlines live on the running board while they are switched on, on every new board too.
-void DesktopHost::syncPhysicsDebugLayer() {
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    auto* game = running ? dynamic_cast<GameScene*>(running->getChildByTag(GameScene::kTagInScene)) : nullptr;
-    GameLayer* board = game ? game->getGameLayer() : nullptr;
-    if (!board) {
-        return;
-    }
-    engine::Node* layer = board->getChildByName(kPhysicsDebugName);
-    if (m_isDebugDrawing && !layer) {
-        if (PhysicsDebugLayer* debug = PhysicsDebugLayer::create()) {
-            debug->setName(kPhysicsDebugName);
-            board->addChild(debug, kPhysicsDebugZ);
-        }
-    } else if (!m_isDebugDrawing && layer) {
-        layer->removeFromParent();
-    }
-}
-
 void DesktopHost::toggleDebugDrawing() {
-    m_isDebugDrawing = !m_isDebugDrawing;
-    syncPhysicsDebugLayer();
+    m_debugDrawing.toggle();
 }
 
 bool DesktopHost::dispatchDueEvents() {
     const double fps = 1.0 / m_frameSeconds;
-    while (m_nextEvent < m_events.size() && frameForTime(m_events[m_nextEvent].timeSeconds, fps) <= m_frame) {
-        if (!dispatch(m_events[m_nextEvent++])) {
+    while (const ScriptEvent* event = m_script.takeDue(m_frame, fps)) {
+        if (!dispatch(*event)) {
             return false;
         }
     }

@@ -8,9 +8,11 @@
 #include "AutoplayRun.h"
 #include "CommandLine.h"
 #include "InputScript.h"
+#include "PhysicsDebugDrawing.h"
 #include "RunLoop.h"
 #include "RunOutputs.h"
 #include "RunReport.h"
+#include "RunScript.h"
 #include "TouchRouter.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/FrameGate.h"
@@ -69,7 +71,6 @@ private:
     int launch();
     int finish(int exitCode);
 
-    void syncPhysicsDebugLayer();
     bool writeShot(const std::string& file);
 
     // The loop the window and headless runs drive.
@@ -110,8 +111,7 @@ private:
     std::unique_ptr<VideoAdScreen> m_adScreen;
     std::unique_ptr<StageFilePlay> m_stagePlay;  // `--stage`; goes after the store it made is closed
     TouchRouter m_touches;
-    std::vector<ScriptEvent> m_events;  // script and timed shots, in time order
-    std::size_t m_nextEvent = 0;
+    RunScript m_script;                   // the script and the timed shots
     RunOutputs m_outputs;                 // record file, report, tree
     std::unique_ptr<SceneShots> m_shots;  // made with the renderer; holds the last screen
     double m_frameSeconds = 1.0 / 60.0;
@@ -121,7 +121,7 @@ private:
     bool m_isQuitting = false;
     bool m_hasShotFailed = false;
     bool m_isVideoStarted = false;
-    bool m_isDebugDrawing = false;
+    PhysicsDebugDrawing m_debugDrawing;
     bool m_isInBackground = false;
 };
 
