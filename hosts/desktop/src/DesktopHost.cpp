@@ -3,48 +3,37 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <typeinfo>
-
-#include <cxxabi.h>
 
 #include "Common/GameApplication.h"
 #include "ExitCode.h"
 #include "FrameCheck.h"
 #include "FrameRenderer.h"
-#include "Game/Box2D/PhysicsDebugLayer.h"
-#include "Game/Layers/GameLayer.h"
+#include "HeadlessRun.h"
 #include "HostApplication.h"
+#include "HostMessages.h"
 #include "HostPaths.h"
 #include "Native/NativeInterface_Desktop.h"
-#include "Scenes/GameScene.h"
-#include "ScreenReady.h"
+#include "SceneShots.h"
 #include "SoundDevice.h"
 #include "StageFilePlay.h"
-#include "StoreFiles.h"
+#include "StoreOpening.h"
 #include "VideoAd/VideoAdUtil_Desktop.h"
 #include "VideoAdScreen.h"
-#include "WindowMapping.h"
+#include "WindowRun.h"
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/io/DecodeAhead.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Device.h"
 #include "engine/render/ArtFrame.h"
-#include "engine/render/PngWriter.h"
-#include "engine/scene/NodeDump.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TransitionFade.h"
 
 namespace desktop {
 namespace {
@@ -53,42 +42,8 @@ namespace fs = std::filesystem;
 
 // A headless run without any bound stops after this much virtual time.
 constexpr double kDefaultHeadlessSeconds = 5.0;
-// A screen whose animations never end is shot this std::int64_t after it came in.
-constexpr double kScreenReadySeconds = 10.0;
 // The stages `--demo` plays.
 constexpr StageRange kDemoStages{1, 3};
-// Name of the physics debug layer the host adds to the board, and its z-order there (above everything).
-constexpr const char* kPhysicsDebugName = "PhysicsDebugLayer";
-constexpr int kPhysicsDebugZ = 2000;
-// The largest stored text a run report reads; the game stores numbers and short texts.
-constexpr std::size_t kMaxReportedValueBytes = 64 * 1024;
-
-void fail(const std::string& message) {
-    std::fprintf(stderr, "zentrova: %s\n", message.c_str());
-}
-
-std::string className(const engine::Node& node) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : typeid(node).name();
-    std::free(demangled);
-    const auto colons = name.rfind("::");
-    return colons == std::string::npos ? name : name.substr(colons + 2);
-}
-
-// The game's screens run as the only child of a plain scene: that child names the scene.
-std::string sceneClassName(const engine::Scene& scene) {
-    if (typeid(scene) == typeid(engine::Scene) && !scene.getChildren().empty()) {
-        return className(*scene.getChildren().front());
-    }
-    return className(scene);
-}
-
-// The desktop's stand-in for the host's rewarded videos; shared with the game for the whole process.
-VideoAdUtil_Desktop& desktopVideoAds() {
-    static VideoAdUtil_Desktop videoAds;
-    return videoAds;
-}
 
 // A display, or a video driver asked for by name (SDL_VIDEODRIVER=dummy runs the window code unseen).
 bool hasDisplay() {
@@ -103,10 +58,7 @@ bool hasDisplay() {
 
 }  // namespace
 
-DesktopHost::DesktopHost(HostOptions options)
-    : m_options(std::move(options)),
-      m_windowInput(engine::Size(static_cast<float>(m_options.frameWidth),
-                                 static_cast<float>(m_options.frameHeight))) {}
+DesktopHost::DesktopHost(HostOptions options) : m_options(std::move(options)), m_outputs(m_options) {}
 
 DesktopHost::~DesktopHost() {
     // A video still running ends unseen by anyone: its listener goes with the game.
@@ -133,7 +85,12 @@ int DesktopHost::run() {
     if (setUpResult != ExitOk) {
         return setUpResult;
     }
-    return m_options.isHeadless ? runHeadless() : runWindow();
+    if (m_options.isHeadless) {
+        return runHeadless(*this);
+    }
+    const engine::Size framePixels(static_cast<float>(m_options.frameWidth),
+                                   static_cast<float>(m_options.frameHeight));
+    return WindowRun(*this, *m_renderer, framePixels).run();
 }
 
 int DesktopHost::setUp() {
@@ -154,22 +111,22 @@ int DesktopHost::applyOptions() {
     NativeExt::clearDesktopHostRequests();
     VideoAdUtil_Desktop& videoAds = desktopVideoAds();
     if (!videoAds.setModeByName(m_options.videoAds.c_str())) {
-        fail("video ads '" + m_options.videoAds + "' is not available, none or fail");
+        printProblem("video ads '" + m_options.videoAds + "' is not available, none or fail");
         return ExitUsage;
     }
     videoAds.share();
     if (m_options.isDemo && !m_options.autoplay) {
         m_options.autoplay = kDemoStages;
     }
-    m_isDebugDrawing = m_options.isDebugPhysics;
+    m_debugDrawing.setOn(m_options.isDebugPhysics);
     if (const std::string warning = frameWarning(m_options.frameWidth, m_options.frameHeight);
         !warning.empty()) {
-        fail(warning);
+        printProblem(warning);
     }
     m_assetDir = m_options.assetDir.empty() ? defaultAssetDir() : m_options.assetDir;
     std::error_code error;
     if (!fs::is_directory(m_assetDir, error)) {
-        fail("asset folder '" + m_assetDir + "' does not exist (give one with --assets DIR)");
+        printProblem("asset folder '" + m_assetDir + "' does not exist (give one with --assets DIR)");
         return ExitMissingAssets;
     }
     return ExitOk;
@@ -177,105 +134,19 @@ int DesktopHost::applyOptions() {
 
 // The input script and the timed shots, in time order.
 int DesktopHost::readEvents() {
-    if (!m_options.scriptFile.empty()) {
-        bool isReadable = false;
-        ScriptParseResult script = readInputScript(m_options.scriptFile, isReadable);
-        if (!isReadable) {
-            fail("script '" + m_options.scriptFile + "' cannot be read");
-            return ExitBadScript;
-        }
-        if (!script.error.empty()) {
-            const std::string where = script.errorLine > 0 ? " line " + std::to_string(script.errorLine) : "";
-            fail("script '" + m_options.scriptFile + "'" + where + ": " + script.error);
-            return ExitBadScript;
-        }
-        m_events = std::move(script.events);
-    }
-    for (const TimedShot& shot : m_options.shotsAt) {
-        ScriptEvent event;
-        event.type = ScriptEventType::Shot;
-        event.timeSeconds = shot.timeSeconds;
-        event.file = shot.file;
-        m_events.push_back(event);
-    }
-    std::stable_sort(m_events.begin(), m_events.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
-        return a.timeSeconds < b.timeSeconds;
-    });
-    return ExitOk;
+    return m_script.read(m_options);
 }
 
-// No output may write over the settings store's own files (the throw-away store of `--stage` is
-// nobody's progress).
 int DesktopHost::refuseOutputsOntoStore() {
-    const std::string storeFolder = m_options.dataDir.empty() ? defaultDataDir() : m_options.dataDir;
-    if (!m_options.stageFile.empty() || storeFolder.empty()) {
-        return ExitOk;
-    }
-    std::vector<std::pair<std::string, std::string>> outputs = {{"record file", m_options.recordFile},
-                                                                {"report", m_options.reportFile},
-                                                                {"tree file", m_options.treeFile}};
-    for (const ScriptEvent& event : m_events) {
-        if (event.type == ScriptEventType::Shot) {
-            outputs.emplace_back("screenshot", shotPath(event.file));
-        }
-    }
-    for (const auto& [what, file] : outputs) {
-        if (isStoreFile(file, storeFolder)) {
-            fail(what + " '" + file + "' is a file of the settings store in '" + storeFolder +
-                 "': it would overwrite the saved progress");
-            return ExitOutputFailed;
-        }
-    }
-    return ExitOk;
+    return desktop::refuseOutputsOntoStore(m_options, m_script.getEvents());
 }
 
-// The shots folder and the record file.
 int DesktopHost::openOutputs() {
-    std::error_code error;
-    if (!m_options.shotsDir.empty()) {
-        fs::create_directories(m_options.shotsDir, error);
-        if (!fs::is_directory(m_options.shotsDir)) {
-            fail("shots folder '" + m_options.shotsDir + "' cannot be created");
-            return ExitOutputFailed;
-        }
-    }
-    if (!m_options.recordFile.empty() && !m_recorder.open(m_options.recordFile)) {
-        fail("record file '" + m_options.recordFile + "' cannot be written");
-        return ExitOutputFailed;
-    }
-    return ExitOk;
+    return m_outputs.open();
 }
 
-// The settings store: the throw-away one of `--stage`, else the data folder's; checked for `--autoplay`.
 int DesktopHost::openStore() {
-    // Under a file-size limit a write past it must fail (EFBIG) as a failed save, not end the game.
-    std::signal(SIGXFSZ, SIG_IGN);
-    if (!m_options.stageFile.empty()) {
-        m_stagePlay =
-            std::make_unique<StageFilePlay>(m_options.stageFile, m_options.isWatch, m_options.isVerbose);
-        if (const std::string problem = m_stagePlay->prepare(); !problem.empty()) {
-            fail(problem);
-            return ExitUsage;
-        }
-    }
-    const std::string dataDir = m_stagePlay                 ? m_stagePlay->dataDir()
-                                : m_options.dataDir.empty() ? defaultDataDir()
-                                                            : m_options.dataDir;
-    if (dataDir.empty()) {
-        fail(
-            "no data folder: HOME is not an absolute path and XDG_DATA_HOME is not set to one (give one "
-            "with --data-dir DIR)");
-        return ExitDataDir;
-    }
-    if (const std::string problem = engine::KeyValueStore::folderProblem(dataDir); !problem.empty()) {
-        fail("data folder '" + dataDir + "': " + problem);
-        return ExitDataDir;
-    }
-    if (!engine::KeyValueStore::openInstance(dataDir)) {
-        fail("data folder '" + dataDir + "' cannot be created or written");
-        return ExitDataDir;
-    }
-    return checkAutoplayStore();
+    return desktop::openStore(m_options, m_stagePlay);
 }
 
 // Where the engine reads from, its language and its platform.
@@ -296,23 +167,8 @@ int DesktopHost::openRenderer() {
     }
     std::string rendererError;
     if (!m_options.isHeadless) {
-        // Shown at the frame's own size, scaled down to fit the screen.
         m_isVideoStarted = true;
-        int windowWidth = m_options.frameWidth;
-        int windowHeight = m_options.frameHeight;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            SDL_Rect usable;
-            if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-                const double scale =
-                    std::min({1.0, 0.92 * usable.w / windowWidth, 0.92 * usable.h / windowHeight});
-                windowWidth = static_cast<int>(windowWidth * scale);
-                windowHeight = static_cast<int>(windowHeight * scale);
-            }
-            m_renderer = createWindowRenderer(rendererKindNamed(m_options.renderer), "Zentrova", windowWidth,
-                                              windowHeight, rendererError);
-        } else {
-            rendererError = SDL_GetError();
-        }
+        m_renderer = openWindowRenderer(m_options, rendererError);
         if (!m_renderer) {
             engine::logPrint(engine::LogPriority::Warn, "host", "no window (%s): running headless",
                              rendererError.c_str());
@@ -324,7 +180,7 @@ int DesktopHost::openRenderer() {
     if (m_options.isHeadless) {
         m_renderer = createOffscreenRenderer(rendererKindNamed(m_options.renderer), rendererError);
         if (!m_renderer) {
-            fail("renderer: " + rendererError);
+            printProblem("renderer: " + rendererError);
             return ExitRendererFailed;
         }
     }
@@ -344,7 +200,7 @@ int DesktopHost::openAudio() {
     return ExitOk;
 }
 
-// The application, the stand-in video's screen, the autoplayer, and the first screen.
+// The application, the screenshots, the stand-in video's screen, the autoplayer, and the first screen.
 int DesktopHost::launch() {
     engine::Director* director = engine::Director::getInstance();
     director->setRenderer(nullptr);  // the host draws, at the art's resolution
@@ -352,16 +208,18 @@ int DesktopHost::launch() {
     if (!m_application->launch(
             engine::Size(static_cast<float>(m_options.frameWidth), static_cast<float>(m_options.frameHeight)),
             GameApplication::kViewName)) {
-        fail("the application did not launch");
+        printProblem("the application did not launch");
         return ExitRendererFailed;
     }
     m_frameSeconds = director->getAnimationInterval() > 0.0 ? director->getAnimationInterval() : 1.0 / 60.0;
+    m_shots = std::make_unique<SceneShots>(m_options.shotsDir, m_outputs.getReport(),
+                                           static_cast<RunLoop&>(*this), *m_renderer);
     m_adScreen = std::make_unique<VideoAdScreen>();
     if (m_options.autoplay) {
         m_autoplay =
             std::make_unique<AutoplayRun>(*m_options.autoplay, static_cast<autoplay::TouchHost&>(*this));
     }
-    syncPhysicsDebugLayer();
+    m_debugDrawing.sync();
     if (m_stagePlay) {
         // The title never shows: the stage's screen replaces it before the first frame.
         m_stagePlay->start();
@@ -384,8 +242,8 @@ std::int64_t DesktopHost::frameLimit() const {
     if (limit >= 0 || !m_options.isHeadless || m_autoplay || m_options.isWatch) {
         return limit;
     }
-    if (!m_events.empty()) {
-        return frameForTime(m_events.back().timeSeconds, fps) + 1;
+    if (const std::vector<ScriptEvent>& events = m_script.getEvents(); !events.empty()) {
+        return frameForTime(events.back().timeSeconds, fps) + 1;
     }
     return frameForTime(kDefaultHeadlessSeconds, fps);
 }
@@ -394,16 +252,9 @@ double DesktopHost::currentTime() const {
     return static_cast<double>(m_frame) * m_frameSeconds;
 }
 
-int DesktopHost::checkAutoplayStore() {
-    if (!m_options.autoplay) {
-        return ExitOk;
-    }
-    const std::string problem = AutoplayRun::checkStore(*m_options.autoplay);
-    if (problem.empty()) {
-        return ExitOk;
-    }
-    fail("--autoplay: " + problem);
-    return ExitStageLocked;
+// A recorded or autoplayed session steps in whole frames so that a replay meets the same states.
+bool DesktopHost::stepsWholeFrames() const {
+    return m_outputs.isRecording() || m_autoplay;
 }
 
 // One frame: the autoplayer's touches, the stand-in video's clock, the engine's step. False when the
@@ -426,89 +277,18 @@ bool DesktopHost::stepFrame(float dt) {
     desktopVideoAds().onFrame();
     engine::Director::getInstance()->mainLoop(dt);
     ++m_frame;
-    syncPhysicsDebugLayer();
+    m_debugDrawing.sync();
     return true;
 }
 
-// The debug outlines live on the running board while they are switched on, on every new board too.
-void DesktopHost::syncPhysicsDebugLayer() {
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    auto* game = running ? dynamic_cast<GameScene*>(running->getChildByTag(GameScene::kTagInScene)) : nullptr;
-    GameLayer* board = game ? game->getGameLayer() : nullptr;
-    if (!board) {
-        return;
-    }
-    engine::Node* layer = board->getChildByName(kPhysicsDebugName);
-    if (m_isDebugDrawing && !layer) {
-        if (PhysicsDebugLayer* debug = PhysicsDebugLayer::create()) {
-            debug->setName(kPhysicsDebugName);
-            board->addChild(debug, kPhysicsDebugZ);
-        }
-    } else if (!m_isDebugDrawing && layer) {
-        layer->removeFromParent();
-    }
-}
-
-int DesktopHost::runHeadless() {
-    const std::int64_t limit = frameLimit();
-    while (true) {
-        if (!dispatchDueEvents() || m_isQuitting || (limit >= 0 && m_frame >= limit)) {
-            break;
-        }
-        if (!stepFrame(static_cast<float>(m_frameSeconds)) || !noticeSceneChange()) {
-            break;
-        }
-    }
-    return finish(m_hasShotFailed ? ExitRendererFailed : ExitOk);
-}
-
-int DesktopHost::runWindow() {
-    const std::int64_t limit = frameLimit();
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (true) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            handleWindowEvent(event);
-        }
-        if (!dispatchDueEvents() || m_isQuitting || (limit >= 0 && m_frame >= limit)) {
-            break;
-        }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
-        last = now;
-        // A recorded or autoplayed session steps in whole frames so that a replay meets the same states.
-        const double dt = m_recorder.isOpen() || m_autoplay ? m_frameSeconds : std::clamp(elapsed, 0.0, 0.25);
-        if (!stepFrame(static_cast<float>(dt)) || !drawFrame() || !noticeSceneChange()) {
-            break;
-        }
-        // The next step is due one frame after this one began; until then the loop sleeps (vsync may
-        // have used up the time already), waking for the window's events.
-        waitUntil(now + static_cast<Uint64>(m_frameSeconds * ticksPerSecond));
-    }
-    return finish(m_hasShotFailed ? ExitRendererFailed : ExitOk);
-}
-
-void DesktopHost::waitUntil(std::uint64_t deadline) {
-    const double ticksPerMillisecond = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
-    while (!m_isQuitting) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const int timeout =
-            now < deadline ? static_cast<int>(static_cast<double>(deadline - now) / ticksPerMillisecond) : 0;
-        if (timeout <= 0) {
-            return;
-        }
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, timeout) != 0) {
-            handleWindowEvent(event);
-        }
-    }
+void DesktopHost::toggleDebugDrawing() {
+    m_debugDrawing.toggle();
 }
 
 bool DesktopHost::dispatchDueEvents() {
     const double fps = 1.0 / m_frameSeconds;
-    while (m_nextEvent < m_events.size() && frameForTime(m_events[m_nextEvent].timeSeconds, fps) <= m_frame) {
-        if (!dispatch(m_events[m_nextEvent++])) {
+    while (const ScriptEvent* event = m_script.takeDue(m_frame, fps)) {
+        if (!dispatch(*event)) {
             return false;
         }
     }
@@ -537,11 +317,7 @@ bool DesktopHost::dispatch(const ScriptEvent& event) {
             break;
         case ScriptEventType::Shot:
             recordEvent(recorded);
-            if (!writeShot(event.file)) {
-                m_hasShotFailed = true;
-                return false;
-            }
-            break;
+            return writeShot(event.file);
         case ScriptEventType::Quit:
             recordEvent(recorded);
             m_isQuitting = true;
@@ -561,53 +337,11 @@ void DesktopHost::injectTouch(ScriptEventType type, const std::vector<int>& ids,
         event.y = framePixels[i].y;
         recordEvent(event);
     }
-    deliverTouch(type, ids, framePixels);
-}
-
-// While a stand-in video shows, a finger going down skips it, and that finger stays away from the game
-// until it lifts.
-void DesktopHost::deliverTouch(ScriptEventType type, const std::vector<int>& allIds,
-                               const std::vector<engine::Vec2>& allPixels) {
-    std::vector<int> ids;
-    std::vector<engine::Vec2> framePixels;
-    for (std::size_t i = 0; i < allIds.size(); ++i) {
-        const int id = allIds[i];
-        if (type == ScriptEventType::Down && desktopVideoAds().isShowingAd()) {
-            desktopVideoAds().skipAd();
-            m_adFingers.insert(id);
-        } else if (m_adFingers.count(id) > 0) {
-            if (type == ScriptEventType::Up || type == ScriptEventType::Cancel) {
-                m_adFingers.erase(id);
-            }
-        } else {
-            ids.push_back(id);
-            framePixels.push_back(allPixels[i]);
-        }
-    }
-    if (ids.empty()) {
-        return;
-    }
-    engine::View* view = engine::Director::getInstance()->getOpenGLView();
-    switch (type) {
-        case ScriptEventType::Down:
-            view->handleTouchesBegin(ids, framePixels);
-            break;
-        case ScriptEventType::Move:
-            view->handleTouchesMove(ids, framePixels);
-            break;
-        case ScriptEventType::Up:
-            view->handleTouchesEnd(ids, framePixels);
-            break;
-        default:
-            view->handleTouchesCancel(ids, framePixels);
-            break;
-    }
+    m_touches.deliver(type, ids, framePixels);
 }
 
 void DesktopHost::recordEvent(ScriptEvent event) {
-    if (m_recorder.isOpen()) {
-        m_recorder.record(event);
-    }
+    m_outputs.record(event);
 }
 
 // Draws and shows the frame, unless it would look exactly like the one the window shows already.
@@ -629,217 +363,38 @@ bool DesktopHost::drawFrame() {
     ++m_presentedFrames;
     m_lastPresentedFrame = m_frame;
     if (m_renderer->hasFailed()) {
-        fail("renderer: the frame could not be drawn");
+        printProblem("renderer: the frame could not be drawn");
         m_hasShotFailed = true;
         return false;
     }
     return true;
 }
 
-bool DesktopHost::writeShot(const std::string& file) {
-    // Headless runs draw only when a picture is wanted; a window draws it once more (the scene may not
-    // have been drawn yet when it has just started).
+void DesktopHost::showFrameAgain() {
     m_frameGate.invalidate();
-    if (!drawFrame()) {
-        return false;
-    }
-    const std::string path = shotPath(file);
-    if (!engine::writePng(path, m_renderer->readPixels())) {
-        fail("screenshot '" + path + "' cannot be written");
+}
+
+// Every shot that cannot be taken fails the run, which goes on.
+bool DesktopHost::writeShot(const std::string& file) {
+    if (!m_shots->writeShot(file)) {
+        m_hasShotFailed = true;
         return false;
     }
     return true;
-}
-
-// A relative screenshot name lands in the shots folder when there is one.
-std::string DesktopHost::shotPath(const std::string& file) const {
-    return (fs::path(file).is_relative() && !m_options.shotsDir.empty() ? fs::path(m_options.shotsDir) / file
-                                                                        : fs::path(file))
-        .string();
-}
-
-// S in the window: a new numbered picture in the pictures folder (or the shots folder), never over an
-// earlier one. Recorded by its name alone, so that a replay writes it into its own shots folder.
-void DesktopHost::saveScreenshot() {
-    const std::string folder = m_options.shotsDir.empty() ? defaultPicturesDir() : m_options.shotsDir;
-    const std::string path = nextFreeShotPath(folder);
-    if (path.empty()) {
-        fail("screenshot folder '" + folder + "' cannot be created");
-        return;
-    }
-    ScriptEvent shot;
-    shot.type = ScriptEventType::Shot;
-    shot.timeSeconds = currentTime();
-    shot.file = fs::path(path).filename().string();
-    recordEvent(shot);
-    if (!writeShot(fs::absolute(path).string())) {
-        m_hasShotFailed = true;
-        return;
-    }
-    std::printf("zentrova: screenshot saved to %s\n", path.c_str());
-    std::fflush(stdout);
 }
 
 bool DesktopHost::noticeSceneChange() {
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (!running || running == m_lastScene.get() || dynamic_cast<engine::TransitionFade*>(running)) {
-        return shootSceneWhenReady(false);
-    }
-    if (!shootSceneWhenReady(true)) {
-        return false;
-    }
-    // Held so that a later scene cannot be mistaken for this one by reusing its address.
-    m_lastScene = engine::RefPtr<engine::Scene>(running);
-    const std::string name = sceneClassName(*running);
-    m_report.addScene(name);
-    if (m_options.shotsDir.empty()) {
-        return true;
-    }
-    char prefix[16];
-    std::snprintf(prefix, sizeof prefix, "%03d-", ++m_sceneShots);
-    m_sceneShotFile = prefix + name + ".png";
-    m_sceneShotFrame = m_frame;
-    return shootSceneWhenReady(false);
-}
-
-// A screen's shot waits until its intro has played; a screen that never settles is taken after a while,
-// and one that is going away (or a run that ends) is taken as it is.
-bool DesktopHost::shootSceneWhenReady(bool isEnding) {
-    if (m_sceneShotFile.empty()) {
-        return true;
-    }
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    const bool isShown = running && running == m_lastScene.get();
-    const bool isWaitedOut =
-        m_frame - m_sceneShotFrame >= frameForTime(kScreenReadySeconds, 1.0 / m_frameSeconds);
-    if (!isEnding && isShown && !isWaitedOut && !isScreenReady(*running)) {
-        return true;
-    }
-    const std::string file = std::move(m_sceneShotFile);
-    m_sceneShotFile.clear();
-    if (!writeShot(file)) {
+    if (!m_shots->noticeSceneChange()) {
         m_hasShotFailed = true;
         return false;
     }
     return true;
 }
 
-engine::Vec2 DesktopHost::windowToFramePixels(int x, int y) const {
-    int windowWidth = 0;
-    int windowHeight = 0;
-    SDL_GetWindowSize(m_renderer->getWindow(), &windowWidth, &windowHeight);
-    engine::Director* director = engine::Director::getInstance();
-    WindowMapping mapping;
-    mapping.windowSize = engine::Size(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
-    mapping.artFramePixels = engine::Size(static_cast<float>(m_renderer->getFrameWidth()),
-                                          static_cast<float>(m_renderer->getFrameHeight()));
-    mapping.contentScaleFactor = director->getContentScaleFactor();
-    mapping.pointsToDeviceFrame = director->getOpenGLView()->getPointsToFramePixelsTransform();
-    return mapping.windowToDeviceFrame(engine::Vec2(static_cast<float>(x), static_cast<float>(y)));
-}
-
-void DesktopHost::injectTouches(const std::optional<WindowTouches>& touches) {
-    if (touches) {
-        injectTouch(touches->type, touches->ids, touches->framePixels);
+void DesktopHost::saveScreenshot() {
+    if (!m_shots->saveNumbered()) {
+        m_hasShotFailed = true;
     }
-}
-
-void DesktopHost::handleWindowEvent(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_QUIT: {
-            ScriptEvent quit;
-            quit.timeSeconds = currentTime();
-            recordEvent(quit);
-            m_isQuitting = true;
-            break;
-        }
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                setBackground(true);
-            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
-                setBackground(false);
-            }
-            // The window's picture was uncovered, resized or brought back: it is shown again.
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                event.window.event == SDL_WINDOWEVENT_RESTORED) {
-                m_frameGate.invalidate();
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT && !m_windowInput.isDown()) {
-                const bool isSecondFinger = (SDL_GetModState() & (KMOD_SHIFT | KMOD_CTRL)) != 0;
-                injectTouches(
-                    m_windowInput.press(windowToFramePixels(event.button.x, event.button.y), isSecondFinger));
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (m_windowInput.isDown()) {
-                injectTouches(m_windowInput.move(windowToFramePixels(event.motion.x, event.motion.y)));
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && m_windowInput.isDown()) {
-                injectTouches(m_windowInput.release(windowToFramePixels(event.button.x, event.button.y)));
-            }
-            break;
-        case SDL_KEYDOWN: {
-            if (event.key.repeat) {
-                break;
-            }
-            ScriptEvent key;
-            key.timeSeconds = currentTime();
-            switch (event.key.keysym.sym) {
-                case SDLK_ESCAPE:
-                case SDLK_q:
-                    key.type = ScriptEventType::Quit;
-                    dispatch(key);
-                    break;
-                case SDLK_b:
-                    setBackground(true);
-                    break;
-                case SDLK_f:
-                    setBackground(false);
-                    break;
-                case SDLK_s:
-                    saveScreenshot();
-                    break;
-                case SDLK_d:
-                    m_isDebugDrawing = !m_isDebugDrawing;
-                    syncPhysicsDebugLayer();
-                    break;
-                default:
-                    skipAdWithKey();
-                    break;
-            }
-            break;
-        }
-        default:
-            break;
-    }
-}
-
-// Keys and window events send the app away or back only when it is not already there.
-void DesktopHost::setBackground(bool isBackground) {
-    if (isBackground == m_isInBackground) {
-        return;
-    }
-    ScriptEvent event;
-    event.type = isBackground ? ScriptEventType::Background : ScriptEventType::Foreground;
-    event.timeSeconds = currentTime();
-    dispatch(event);
-}
-
-// A key skips a running stand-in video as a tap on it would; recorded as that tap, so that a replay
-// skips it too.
-void DesktopHost::skipAdWithKey() {
-    if (!desktopVideoAds().isShowingAd()) {
-        return;
-    }
-    const engine::Vec2 centre(static_cast<float>(m_options.frameWidth) / 2.0f,
-                              static_cast<float>(m_options.frameHeight) / 2.0f);
-    injectTouch(ScriptEventType::Down, {0}, {centre});
-    injectTouch(ScriptEventType::Up, {0}, {centre});
 }
 
 engine::Vec2 DesktopHost::windowPointToFramePixels(engine::Vec2 point) const {
@@ -858,51 +413,16 @@ void DesktopHost::touchEnded(int id, engine::Vec2 point) {
     injectTouch(ScriptEventType::Up, {id}, {windowPointToFramePixels(point)});
 }
 
+int DesktopHost::finishRun() {
+    return finish(m_hasShotFailed ? ExitRendererFailed : ExitOk);
+}
+
 int DesktopHost::finish(int exitCode) {
-    if (!shootSceneWhenReady(true)) {
+    if (!m_shots->shootSceneWhenReady(true)) {
+        m_hasShotFailed = true;
         exitCode = exitCode == ExitOk ? ExitRendererFailed : exitCode;
     }
-    m_recorder.close();
-    if (m_recorder.hasFailed()) {
-        fail("record file '" + m_options.recordFile + "' could not be written to its end");
-        exitCode = exitCode == ExitOk ? ExitOutputFailed : exitCode;
-    }
-    if (m_autoplay) {
-        m_autoplay->stopEarly();
-        m_report.setExtra("stages", m_autoplay->stagesValue());
-        m_report.setExtra("totals", m_autoplay->totalsValue());
-        if (m_autoplay->hasFailed()) {
-            fail("--autoplay: " + m_autoplay->getError());
-            exitCode = exitCode == ExitOk ? ExitAutoplayFailed : exitCode;
-        }
-    }
-    m_report.setFrames(m_frame);
-    // A foreign value of hundreds of megabytes must not be read for a report.
-    m_report.setSettings(engine::KeyValueStore::getInstance().getAllValues(kMaxReportedValueBytes));
-    for (const engine::AudioCall& call : m_audio->calls()) {
-        m_report.addAudioCall(RecordedCall{call.operation, call.arguments()});
-    }
-    for (const NativeExt::HostRequest& request : NativeExt::getDesktopHostRequests()) {
-        m_report.addHostRequest(RecordedCall{request.name, request.arguments});
-    }
-    if (!engine::KeyValueStore::getInstance().flush() && m_autoplay) {
-        fail("--autoplay: the progress could not be saved to the settings file");
-        exitCode = exitCode == ExitOk ? ExitProgressNotSaved : exitCode;
-    }
-    if (!m_options.reportFile.empty() && !m_report.writeFile(m_options.reportFile)) {
-        fail("report '" + m_options.reportFile + "' cannot be written");
-        exitCode = exitCode == ExitOk ? ExitOutputFailed : exitCode;
-    }
-    if (!m_options.treeFile.empty()) {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        std::ofstream out(m_options.treeFile, std::ios::binary | std::ios::trunc);
-        out << (scene ? engine::dumpNode(*scene) : nlohmann::json()).dump(1) << "\n";
-        if (!out.flush()) {
-            fail("tree file '" + m_options.treeFile + "' cannot be written");
-            exitCode = exitCode == ExitOk ? ExitOutputFailed : exitCode;
-        }
-    }
-    return exitCode;
+    return m_outputs.finish(exitCode, m_frame, m_autoplay.get(), *m_audio);
 }
 
 }  // namespace desktop

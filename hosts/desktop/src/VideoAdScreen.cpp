@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Common/CommonFunction.h"
+#include "VideoAd/VideoAdUtil_Desktop.h"
 #include "engine/app/Director.h"
 #include "engine/base/Color.h"
 #include "engine/scene/Label.h"
@@ -32,6 +33,11 @@ engine::Label* addLabel(engine::Node& parent, const char* font, const std::strin
 }
 
 }  // namespace
+
+VideoAdUtil_Desktop& desktopVideoAds() {
+    static VideoAdUtil_Desktop videoAds;
+    return videoAds;
+}
 
 VideoAdScreen::VideoAdScreen() {
     const engine::Size window = engine::Director::getInstance()->getWinSize();

@@ -2,6 +2,8 @@
 
 #include "engine/base/Ref.h"
 
+class VideoAdUtil_Desktop;
+
 namespace engine {
 class Label;
 class LayerColor;
@@ -10,6 +12,9 @@ class Renderer;
 }  // namespace engine
 
 namespace desktop {
+
+/// The desktop's stand-in for the host's rewarded videos; shared with the game for the whole process.
+VideoAdUtil_Desktop& desktopVideoAds();
 
 /// The full-screen stand-in "advertisement" the desktop shows while a rewarded video runs: a dark cover
 /// over the whole window, a caption, the seconds left, a progress bar and how to skip. Drawn over the
