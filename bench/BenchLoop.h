@@ -7,6 +7,10 @@
 
 #include "BenchStages.h"
 
+namespace engine {
+class Renderer;
+}
+
 namespace bench {
 
 /// One benchmark's unit of work (a frame, a stage load) as a loop, so that the same work can run under
@@ -45,6 +49,10 @@ bool timeLoop(benchmark::State& state, Loop& loop, bool isReady, const std::stri
 /// The loop of "BoardFrame", "BoardFrameDrawn" or "RawWorldStep", set up; null otherwise, with `error`
 /// set when the name is one of these.
 std::unique_ptr<BenchLoop> makeFrameLoop(const std::string& name, std::string& error);
+/// BoardFrameDrawn's loop (the board's frame while a car is dragged) drawn by `renderer`, which the
+/// caller keeps and which stays the director's until the caller takes it back; null with `error` when
+/// the drag cannot be set up.
+std::unique_ptr<BenchLoop> makeBoardDragLoop(engine::Renderer& renderer, std::string& error);
 /// The loop of "StageLoad" or "RawStageBuild", set up; null otherwise, with `error` set when the name is
 /// one of these.
 std::unique_ptr<BenchLoop> makeStageLoop(const std::string& name, std::string& error);

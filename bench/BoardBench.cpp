@@ -87,18 +87,23 @@ public:
     explicit BoardFrameLoop(engine::Size framePixels = kBenchFramePixels) : m_run(framePixels) {}
 
     bool setUp(bool isDrawn, std::string& error) {
+        // Without a renderer the director skips the draw: the frame is the simulation alone.
+        if (isDrawn) {
+            m_ownRenderer = engine::SdlRenderer::createOffscreen(error);
+            if (!m_ownRenderer) {
+                return false;
+            }
+        }
+        return setUp(m_ownRenderer.get(), error);
+    }
+
+    // The same, drawn by `renderer` (kept by the caller), or not drawn when it is null.
+    bool setUp(engine::Renderer* renderer, std::string& error) {
         if (!m_run.isLaunched()) {
             error = "the game did not launch";
             return false;
         }
-        // Without a renderer the director skips the draw: the frame is the simulation alone.
-        if (isDrawn) {
-            m_renderer = engine::SdlRenderer::createOffscreen(error);
-            if (!m_renderer) {
-                return false;
-            }
-        }
-        engine::Director::getInstance()->setRenderer(m_renderer.get());
+        engine::Director::getInstance()->setRenderer(renderer);
         const int stage = stageWithMostPieces();
         m_board = m_run.openStage(stage);
         if (!m_board) {
@@ -136,7 +141,7 @@ public:
 
 private:
     GameRun m_run;
-    std::unique_ptr<engine::SdlRenderer> m_renderer;
+    std::unique_ptr<engine::SdlRenderer> m_ownRenderer;
     GameLayer* m_board = nullptr;
     DragPlan m_plan;
     long m_frames = 0;
@@ -223,6 +228,11 @@ void RawWorldStep(benchmark::State& state) {
 BENCHMARK(RawWorldStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+std::unique_ptr<BenchLoop> makeBoardDragLoop(engine::Renderer& renderer, std::string& error) {
+    auto loop = std::make_unique<BoardFrameLoop>();
+    return loop->setUp(&renderer, error) ? std::move(loop) : nullptr;
+}
 
 std::unique_ptr<BenchLoop> makeFrameLoop(const std::string& name, std::string& error) {
     if (name == "BoardFrame" || name == "BoardFrameDrawn") {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchGame.h"
+#include "BenchLoop.h"
 #include "BenchStages.h"
 #include "Game/Layers/GameLayer.h"
 #include "Game/Layers/PauseLayer.h"
@@ -219,24 +220,24 @@ private:
     std::vector<Atlas> m_atlases;
 };
 
-// The board of the stage with the most pieces in play, each frame a main-loop step drawn by the GLES
-// renderer, as the phone build runs it.
+// BoardFrameDrawn drawn by the GLES renderer, as the phone build runs it: the board of the stage with
+// the most pieces while a car is dragged (a board standing still is not drawn again).
 void BoardFrameDrawnGles(benchmark::State& state) {
     std::unique_ptr<engine::EglContext> context;
     std::unique_ptr<engine::GlesRenderer> renderer;
     if (!makeGles(state, context, renderer)) {
         return;
     }
-    GameRun run;
-    engine::Director::getInstance()->setRenderer(renderer.get());
-    if (!run.openStage(stageWithMostPieces())) {
-        state.SkipWithError("the stage has no board");
+    std::string error;
+    const std::unique_ptr<BenchLoop> loop = makeBoardDragLoop(*renderer, error);
+    if (!loop) {
+        state.SkipWithError(error.c_str());
+        engine::Director::getInstance()->setRenderer(nullptr);
         return;
     }
-    run.harness().step(30);
     glFinish();  // the set-up's frames are not the benchmark's
     for (auto _ : state) {
-        run.harness().step();
+        loop->run();
         glFinish();
     }
     const engine::GlesFrameStats& stats = renderer->getLastFrameStats();

@@ -86,6 +86,7 @@ Renderer& FrameGate::record(const FrameSetup& setup) {
 
 bool FrameGate::present(Renderer& target) {
     if (!m_mustDraw && m_recording.isSameFrameAs(m_presented)) {
+        target.stillFrame();
         return false;
     }
     m_recording.replay(target);

@@ -62,6 +62,8 @@ TEST_F(FrameGateTest, FirstFrameIsDrawnThenTheSameFrameIsNot) {
     }
     EXPECT_EQ(target.getFrameCount(), 1u);
     EXPECT_EQ(target.getTotalDrawCalls(), 2u);
+    // Each frame left out is still a frame to the target, for its work that draws nothing.
+    EXPECT_EQ(target.getStillFrameCount(), 3u);
 }
 
 // Every part of a frame that a renderer reads, changed alone, makes the frame drawn again.

@@ -86,6 +86,24 @@ TEST_F(SdlRendererDecodeAheadTest, APictureIsUploadedAtAFrameStartAndDrawnWithTh
     EXPECT_EQ(renderer->getTextureCount(), 0u);
 }
 
+// A screen that stands still is not drawn: its still frames take the uploads in, one a frame.
+TEST_F(SdlRendererDecodeAheadTest, StillFramesUploadPicturesAsFrameStartsDo) {
+    auto renderer = makeOffscreen();
+    ASSERT_TRUE(renderer);
+    renderer->stillFrame();  // no buffer yet: nothing to upload with
+    drawFrame(*renderer, nullptr);
+    ASSERT_TRUE(ahead.request(kSheet));
+    ASSERT_TRUE(ahead.request(kTiles));
+    ahead.finishAll();
+    for (std::size_t frame = 1; frame <= 3; ++frame) {
+        renderer->stillFrame();
+        EXPECT_EQ(renderer->getUploadedAheadCount(), std::min<std::size_t>(frame, 2u))
+            << "still frame " << frame;
+    }
+    EXPECT_FALSE(ahead.isRequested(kSheet));
+    EXPECT_FALSE(ahead.isRequested(kTiles));
+}
+
 TEST_F(SdlRendererDecodeAheadTest, ATextureDrawnWhileItsDecodeRunsIsGivenThatDecode) {
     const std::vector<std::uint8_t> reference = referenceFrame();
     auto renderer = makeOffscreen();

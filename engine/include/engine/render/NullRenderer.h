@@ -26,6 +26,7 @@ public:
 
     void beginFrame(const FrameSetup& setup) override;
     void endFrame() override;
+    void stillFrame() override { ++m_stillFrameCount; }
     void drawTriangles(const Texture* texture, const Vertex* vertices, std::size_t vertexCount,
                        const std::uint16_t* indices, std::size_t indexCount) override;
 
@@ -33,6 +34,8 @@ public:
     const std::vector<DrawCall>& getDrawCalls() const { return m_drawCalls; }
     /// Number of frames begun so far.
     std::size_t getFrameCount() const { return m_frameCount; }
+    /// Number of still frames (frames not drawn, the picture unchanged) so far.
+    std::size_t getStillFrameCount() const { return m_stillFrameCount; }
     /// Number of draw calls over all frames.
     std::size_t getTotalDrawCalls() const { return m_totalDrawCalls; }
     /// Setup of the last frame begun.
@@ -44,6 +47,7 @@ private:
     std::vector<DrawCall> m_drawCalls;
     std::size_t m_frameCount = 0;
     std::size_t m_totalDrawCalls = 0;
+    std::size_t m_stillFrameCount = 0;
     FrameSetup m_lastSetup;
     bool m_isInFrame = false;
 };

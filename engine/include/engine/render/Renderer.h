@@ -44,6 +44,9 @@ public:
     virtual void beginFrame(const FrameSetup& setup) = 0;
     /// Finishes a frame (presents it, for a window backend).
     virtual void endFrame() = 0;
+    /// Stands in for a frame that would show the picture already presented: nothing is drawn, and a
+    /// backend may do work that draws nothing (uploading a picture decoded ahead).
+    virtual void stillFrame() {}
 
     /// Draws indexed triangles (three indices per triangle) with `texture`, or untextured (vertex
     /// colours only) when `texture` is null. The renderer does not keep any of the pointers.

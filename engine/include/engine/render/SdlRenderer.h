@@ -44,6 +44,8 @@ public:
     void beginFrame(const FrameSetup& setup) override;
     /// A window shows the frame scaled to fit.
     void endFrame() override;
+    /// Uploads one picture decoded ahead, as a frame's start does.
+    void stillFrame() override;
     /// Draws the triangles, uploading `texture`'s pixels on first use.
     void drawTriangles(const Texture* texture, const Vertex* vertices, std::size_t vertexCount,
                        const std::uint16_t* indices, std::size_t indexCount) override;

@@ -220,6 +220,12 @@ void SdlRenderer::keepAhead(const std::string& path, SDL_Texture* uploaded) {
     }
 }
 
+void SdlRenderer::stillFrame() {
+    if (m_renderer) {
+        uploadOneDecodedAhead();
+    }
+}
+
 void SdlRenderer::uploadOneDecodedAhead() {
     DecodeAhead* ahead = DecodeAhead::current();
     if (!ahead) {
