@@ -36,6 +36,29 @@ void copyQuad(const std::vector<SDL_Vertex>& vertices, const std::uint16_t* indi
     std::copy_n(indices, 6, triangles);
 }
 
+// An untinted rectangle's quad: its corners, where it lies, and the size of the texture it samples.
+struct UntintedQuad {
+    SDL_Vertex corners[4];
+    sdlquads::UntintedRectangle rectangle;
+    int textureWidth = 0;
+    int textureHeight = 0;
+};
+
+std::optional<UntintedQuad> untintedQuadOf(const std::vector<SDL_Vertex>& vertices,
+                                           const std::uint16_t* indices, SDL_Texture* uploaded) {
+    UntintedQuad quad;
+    int triangles[6];
+    copyQuad(vertices, indices, quad.corners, triangles);
+    const std::optional<sdlquads::UntintedRectangle> rectangle =
+        sdlquads::untintedRectangleOf(quad.corners, triangles);
+    if (!rectangle) {
+        return std::nullopt;
+    }
+    quad.rectangle = *rectangle;
+    SDL_QueryTexture(uploaded, nullptr, nullptr, &quad.textureWidth, &quad.textureHeight);
+    return quad;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(std::string& error) {
@@ -404,18 +427,13 @@ bool SdlRenderer::fillSolidRectangle(const std::uint16_t* indices) {
 }
 
 bool SdlRenderer::copyTexelRectangle(SDL_Texture* uploaded, const std::uint16_t* indices) {
-    SDL_Vertex corners[4];
-    int triangles[6];
-    copyQuad(m_scratchVertices, indices, corners, triangles);
-    const std::optional<sdlquads::UntintedRectangle> quad = sdlquads::untintedRectangleOf(corners, triangles);
-    if (!quad) {
+    const std::optional<UntintedQuad> untinted = untintedQuadOf(m_scratchVertices, indices, uploaded);
+    if (!untinted) {
         return false;
     }
-    int textureWidth = 0;
-    int textureHeight = 0;
-    SDL_QueryTexture(uploaded, nullptr, nullptr, &textureWidth, &textureHeight);
-    const std::optional<SDL_Rect> texels =
-        sdlquads::texelRectangleOf(textureWidth, textureHeight, corners, quad->area, quad->pixels);
+    const sdlquads::UntintedRectangle* quad = &untinted->rectangle;
+    const std::optional<SDL_Rect> texels = sdlquads::texelRectangleOf(
+        untinted->textureWidth, untinted->textureHeight, untinted->corners, quad->area, quad->pixels);
     if (!texels) {
         return false;
     }
@@ -442,18 +460,13 @@ bool SdlRenderer::copyTexelRectangle(SDL_Texture* uploaded, const std::uint16_t*
 
 bool SdlRenderer::copyTurnedTexels(SDL_Texture* uploaded, const std::uint16_t* indices) {
     // The pixels the upright twin's quad covers (copyTexelRectangle).
-    SDL_Vertex corners[4];
-    int triangles[6];
-    copyQuad(m_scratchVertices, indices, corners, triangles);
-    const std::optional<sdlquads::UntintedRectangle> quad = sdlquads::untintedRectangleOf(corners, triangles);
-    if (!quad) {
+    const std::optional<UntintedQuad> untinted = untintedQuadOf(m_scratchVertices, indices, uploaded);
+    if (!untinted) {
         return false;
     }
-    int textureWidth = 0;
-    int textureHeight = 0;
-    SDL_QueryTexture(uploaded, nullptr, nullptr, &textureWidth, &textureHeight);
-    const std::optional<software::TurnedTexels> turned =
-        sdlquads::turnedTexelsOf(textureWidth, textureHeight, corners, quad->area, quad->pixels);
+    const sdlquads::UntintedRectangle* quad = &untinted->rectangle;
+    const std::optional<software::TurnedTexels> turned = sdlquads::turnedTexelsOf(
+        untinted->textureWidth, untinted->textureHeight, untinted->corners, quad->area, quad->pixels);
     if (!turned) {
         return false;
     }
