@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Common/GameApplication.h"
-#include "engine/audio/NullAudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
+#include "engine/audio/null/NullAudioEngine.h"
 #include "engine/base/Geometry.h"
 #include "engine/io/FileSystem.h"
 #include "engine/testing/HeadlessHarness.h"

@@ -22,7 +22,7 @@
 #include "BenchStages.h"
 #include "Native/NativeInterface_Desktop.h"
 #include "engine/app/Director.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 // noipa: no clone of it under another name (callgrind collects by this name).
 extern "C" __attribute__((noipa)) void zentrova_measured_runs(bench::BenchLoop* loop, long count) {

@@ -17,7 +17,7 @@
 #include "Game/Layers/GameLayer.h"
 #include "WorldCopy.h"
 #include "engine/app/Director.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "stagekit/Solver.h"
 #include "stagekit/StageCheck.h"
 #include "stagekit/TmxMap.h"

@@ -27,8 +27,8 @@
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/io/Texture.h"
-#include "engine/render/EglContext.h"
-#include "engine/render/GlesRenderer.h"
+#include "engine/render/gles/EglContext.h"
+#include "engine/render/gles/GlesRenderer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 

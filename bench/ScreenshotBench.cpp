@@ -11,7 +11,7 @@
 #include "BenchStages.h"
 #include "engine/app/Director.h"
 #include "engine/render/PngWriter.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 namespace bench {
 

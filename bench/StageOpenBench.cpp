@@ -10,7 +10,7 @@
 #include "BenchStages.h"
 #include "engine/app/Director.h"
 #include "engine/io/DecodeAhead.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 namespace bench {
 

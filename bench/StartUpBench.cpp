@@ -15,7 +15,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/Texture.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 namespace bench {
 

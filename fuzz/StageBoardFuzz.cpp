@@ -20,7 +20,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/NullAudioEngine.h"
+#include "engine/audio/null/NullAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileSystem.h"

@@ -2,7 +2,7 @@
 
 #include "Common/GameApplication.h"
 #include "engine/platform/AndroidLog.h"
-#include "engine/platform/JniHelper.h"
+#include "engine/platform/jni/JniHelper.h"
 
 // The platform's start hook: one line in the log, then the one application object, which lives until
 // the process ends.

@@ -6,7 +6,7 @@
 #include <jni.h>
 
 #include "engine/platform/AndroidLog.h"
-#include "engine/platform/JniHelper.h"
+#include "engine/platform/jni/JniHelper.h"
 #include "zentrova/JniNames.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "VideoAd/VideoAdUtil_Android.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
-#include "engine/platform/JniHelper.h"
+#include "engine/platform/jni/JniHelper.h"
 
 namespace {
 

@@ -369,6 +369,8 @@ void writeFile(const fs::path& path, const std::string& text) {
 void writeAllowedTree(const fs::path& root) {
     writeFile(root / "engine/include/engine/base/Ref.h", "");
     writeFile(root / "engine/include/engine/app/Director.h", "");
+    writeFile(root / "engine/include/engine/app/sdl/Window.h", "");
+    writeFile(root / "engine/include/engine/io/disk/DiskFile.h", "");
     writeFile(root / "engine/src/io/Base64.h", "");
     writeFile(root / "cmake/Generated.h.in", "");
     writeFile(root / "tools/kit/include/kit/Kit.h", "#include <vector>\n#include <SDL.h>\n");
@@ -376,7 +378,9 @@ void writeAllowedTree(const fs::path& root) {
               "#include \"engine/base/Ref.h\"\n#include <engine/base/Ref.h>\n#include <vector>\n"
               "  #  include \"zentrova/Generated.h\"\n#define REF_HEADER \"engine/base/Ref.h\"\n"
               "#include REF_HEADER\n");
-    writeFile(root / "Classes/Game/Board.cpp", "#include \"engine/base/Ref.h\"\n");
+    // A backend's header, in a folder of its area, is of that area.
+    writeFile(root / "Classes/Game/Board.cpp",
+              "#include \"engine/base/Ref.h\"\n#include \"engine/io/disk/DiskFile.h\"\n");
 }
 
 const Table kPlantTable = {{"engine/base", {}},
@@ -413,6 +417,9 @@ TEST(ArchitectureTest, EachPlantedIncludeIsCaught) {
         {"engine/src/scene/Unknown.cpp", "#include NOWHERE_HEADER\n",
          "engine/src/scene/Unknown.cpp includes NOWHERE_HEADER: no file of the tree, generated header or "
          "outside header answers it"},
+        {"engine/src/scene/Backend.cpp", "#include \"engine/app/sdl/Window.h\"\n",
+         "engine/src/scene/Backend.cpp includes \"engine/app/sdl/Window.h\": engine/scene -> engine/app is "
+         "not in the table"},
         {"engine/src/scene/Inline.inl", "#include \"engine/app/Director.h\"\n",
          "engine/src/scene/Inline.inl includes \"engine/app/Director.h\": engine/scene -> engine/app is not "
          "in the table"},

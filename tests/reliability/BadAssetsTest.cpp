@@ -27,7 +27,7 @@
 #include "autoplay/StagePlan.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/NullAudioEngine.h"
+#include "engine/audio/null/NullAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"

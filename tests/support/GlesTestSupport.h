@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/View.h"
-#include "engine/render/EglContext.h"
-#include "engine/render/GlesRenderer.h"
 #include "engine/render/Image.h"
+#include "engine/render/gles/EglContext.h"
+#include "engine/render/gles/GlesRenderer.h"
 
 namespace glestest {
 

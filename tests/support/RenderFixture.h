@@ -12,7 +12,7 @@
 #include "engine/io/TextureCache.h"
 #include "engine/render/ArtFrame.h"
 #include "engine/render/BitmapFont.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
 

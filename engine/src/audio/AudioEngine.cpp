@@ -1,6 +1,6 @@
 #include "engine/audio/AudioEngine.h"
 
-#include "engine/audio/NullAudioEngine.h"
+#include "engine/audio/null/NullAudioEngine.h"
 
 namespace engine {
 

@@ -6,12 +6,19 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FileUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GeometryStrings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeyValueStore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KeyValueStorePaths.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KeyValueStoreReadOnly.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KeyValueStoreSave.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MapObjects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PathNames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PngCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PropertyList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpriteFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpriteFrameCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SqliteSleepBudget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StoreFileCheck.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StoreFileOpen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StoreMemoryCopy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Texture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextureCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TileLayerDecoding.cpp

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "engine/app/View.h"
-#include "engine/render/EglContext.h"
-#include "engine/render/GlesRenderer.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/gles/EglContext.h"
+#include "engine/render/gles/GlesRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 namespace desktop {
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/ReadLimits.h"
 #include "engine/io/SpriteFrameCache.h"
-#include "engine/render/NullRenderer.h"
+#include "engine/render/null/NullRenderer.h"
 
 namespace desktop {
 namespace {

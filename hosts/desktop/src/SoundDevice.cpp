@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/audio/NullAudioEngine.h"
-#include "engine/audio/SdlAudioEngine.h"
+#include "engine/audio/null/NullAudioEngine.h"
+#include "engine/audio/sdl/SdlAudioEngine.h"
 
 namespace desktop {
 namespace {

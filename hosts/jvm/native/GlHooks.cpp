@@ -11,10 +11,10 @@
 
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
-#include "engine/platform/JniHelper.h"
-#include "engine/render/EglContext.h"
-#include "engine/render/GlesRenderer.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/platform/jni/JniHelper.h"
+#include "engine/render/gles/EglContext.h"
+#include "engine/render/gles/GlesRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 
 namespace {

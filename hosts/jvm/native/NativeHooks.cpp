@@ -17,7 +17,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Value.h"
 #include "engine/io/FileUtils.h"
-#include "engine/platform/JniHelper.h"
+#include "engine/platform/jni/JniHelper.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "TempDirectory.h"
-#include "engine/audio/NullAudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
+#include "engine/audio/null/NullAudioEngine.h"
 
 namespace gametest {
 

@@ -21,7 +21,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/base/Log.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 

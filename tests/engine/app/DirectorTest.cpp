@@ -8,7 +8,7 @@
 #include "engine/action/MoveBy.h"
 #include "engine/app/View.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/render/NullRenderer.h"
+#include "engine/render/null/NullRenderer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"

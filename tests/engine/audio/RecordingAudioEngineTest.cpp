@@ -1,6 +1,6 @@
 #include "engine/audio/RecordingAudioEngine.h"
 
-#include "engine/audio/NullAudioEngine.h"
+#include "engine/audio/null/NullAudioEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/Texture.h"
-#include "engine/render/NullRenderer.h"
+#include "engine/render/null/NullRenderer.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/io/DecodeAhead.h"
 #include "engine/render/QuadBatch.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 namespace engine {
 namespace {

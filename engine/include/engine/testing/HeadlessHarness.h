@@ -8,7 +8,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/render/NullRenderer.h"
+#include "engine/render/null/NullRenderer.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/AndroidLog.h"
-#include "engine/platform/JniHelper.h"
+#include "engine/platform/jni/JniHelper.h"
 #include "zentrova/JniNames.h"
 
 namespace engine {

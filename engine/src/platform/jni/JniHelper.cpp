@@ -1,4 +1,4 @@
-#include "engine/platform/JniHelper.h"
+#include "engine/platform/jni/JniHelper.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #include <jni.h>
 
-#include "engine/platform/JniHelper.h"
+#include "engine/platform/jni/JniHelper.h"
 #include "platform/jni/JniLogRecord.h"
 
 // Runs when the Java host loads the library: the log is kept for the host to read, the VM is kept for every

@@ -1,4 +1,4 @@
-#include "engine/render/EglContext.h"
+#include "engine/render/gles/EglContext.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

@@ -1,4 +1,4 @@
-#include "engine/render/GlesRenderer.h"
+#include "engine/render/gles/GlesRenderer.h"
 
 #include <GLES2/gl2.h>
 

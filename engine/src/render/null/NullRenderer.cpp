@@ -1,4 +1,4 @@
-#include "engine/render/NullRenderer.h"
+#include "engine/render/null/NullRenderer.h"
 
 #include <algorithm>
 #include <cassert>

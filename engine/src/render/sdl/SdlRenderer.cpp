@@ -1,4 +1,4 @@
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 

@@ -9,7 +9,7 @@
 #include "Game/Box2D/PlayerBodySprite.h"
 #include "Game/Layers/GameLayer.h"
 #include "Scenes/GameScene.h"
-#include "engine/render/NullRenderer.h"
+#include "engine/render/null/NullRenderer.h"
 
 namespace {
 

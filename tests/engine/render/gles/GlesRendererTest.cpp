@@ -1,4 +1,4 @@
-#include "engine/render/GlesRenderer.h"
+#include "engine/render/gles/GlesRenderer.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include "TwinFrames.h"
 #include "engine/base/Log.h"
 #include "engine/render/QuadBatch.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 namespace engine {
 namespace {
