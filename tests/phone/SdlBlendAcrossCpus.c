@@ -3,7 +3,10 @@
    other pixels on other CPUs:
      cc SdlBlendAcrossCpus.c $(pkg-config --cflags --libs sdl2) && ./a.out
      x86_64 (Debian 12's SDL 2.26.5):  checksum 21273578795384320 first (0,3,0,176) (1,5,5,183)
-     arm64 (the same SDL, qemu-user):  checksum 6090700160017264136 first (0,3,0,177) (1,6,5,184) */
+     arm64 (the same SDL, qemu-user):  checksum 6090700160017264136 first (0,3,0,177) (1,6,5,184)
+   The triangles go through a surface of their own that SDL then blits: on x86-64 with its MMX blender,
+   alpha (255·a >> 8) + (d·(255 − a) >> 8) = 127 + 49 = 176 for the first pixel; elsewhere with its C one,
+   a + (d·(255 − a) >> 8) = 128 + 49 = 177. */
 #include <SDL2/SDL.h>
 #include <stdio.h>
 int main(void) {

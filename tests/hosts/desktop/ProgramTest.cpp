@@ -161,7 +161,12 @@ std::string readFile(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The headless run blends translucent texels with the arithmetic of SDL's blitter on x86-64 (its MMX
+// code), the window with SDL's blitter itself, which other CPUs run as other code.
 TEST(ProgramTest, WindowCodeUnderTheDummyDriverDrawsWhatHeadlessDraws) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "SDL's own blending differs on this CPU (tests/phone/SdlBlendAcrossCpus.c)";
+#endif
     const testsupport::TempDirectory folder;
     const std::string base = folder.path() + "/";
     const std::string common = "--assets '" ZENTROVA_ASSET_DIR "' --frames 40 --shot-at 0.5 half.png";

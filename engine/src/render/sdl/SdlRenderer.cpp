@@ -98,6 +98,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer->m_renderer, &info) == 0) {
         logPrint(LogPriority::Info, "render", "window renderer: %s", info.name);
+        renderer->m_isSoftware = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     return renderer;
 }
@@ -183,6 +184,7 @@ bool SdlRenderer::makeFrameBuffer(int width, int height) {
         if (!m_renderer) {
             return false;
         }
+        m_isSoftware = true;
         if (DecodeAhead* ahead = DecodeAhead::current()) {
             for (const std::string& path : decodedAhead) {
                 (void)ahead->request(path);
@@ -373,6 +375,10 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         (copyTexelRectangle(sdlTexture, indices) || copyTurnedTexels(sdlTexture, indices))) {
         return;
     }
+    if (sdlTexture && m_isSoftware && vertexCount == 4 && indexCount == 6 &&
+        copyAsSdlWould(sdlTexture, indices)) {
+        return;
+    }
     // SDL's software renderer turns two triangles that make an axis-aligned rectangle into one blit from
     // the texture rectangle between two opposite corners, which loses a quarter-turned texture mapping
     // (rotated atlas frames, diagonally flipped tiles). Such triangles are drawn one per call, where
@@ -455,6 +461,85 @@ bool SdlRenderer::copyTexelRectangle(SDL_Texture* uploaded, const std::uint16_t*
                               clipped->height);
     SDL_UnlockSurface(m_surface);
     SDL_UnlockTexture(uploaded);
+    return true;
+}
+
+bool SdlRenderer::copyAsSdlWould(SDL_Texture* uploaded, const std::uint16_t* indices) {
+    SDL_Vertex corners[4];
+    std::copy_n(m_scratchVertices.begin(), 4, corners);
+    const SDL_Color color = corners[0].color;
+    for (const SDL_Vertex& v : corners) {
+        // SDL refuses texture coordinates outside the texture.
+        if (v.color.r != color.r || v.color.g != color.g || v.color.b != color.b || v.color.a != color.a ||
+            !(v.tex_coord.x >= 0.0f && v.tex_coord.x <= 1.0f && v.tex_coord.y >= 0.0f &&
+              v.tex_coord.y <= 1.0f)) {
+            return false;
+        }
+    }
+    const int triangles[6] = {indices[0], indices[1], indices[2], indices[3], indices[4], indices[5]};
+    const std::optional<QuadRectangle> quad = quadRectangleOf(corners, triangles);
+    if (!quad || !quad->splitTopLeftToBottomRight ||
+        isQuarterTurned(corners[triangles[0]], corners[triangles[1]], corners[triangles[2]]) ||
+        isQuarterTurned(corners[triangles[3]], corners[triangles[4]], corners[triangles[5]])) {
+        return false;
+    }
+    const SDL_Vertex* topLeft = nullptr;
+    const SDL_Vertex* bottomRight = nullptr;
+    for (const SDL_Vertex& v : corners) {
+        if (v.position.x == quad->area.x && v.position.y == quad->area.y) {
+            topLeft = &v;
+        } else if (v.position.x != quad->area.x && v.position.y != quad->area.y) {
+            bottomRight = &v;
+        }
+    }
+    int textureWidth = 0;
+    int textureHeight = 0;
+    SDL_QueryTexture(uploaded, nullptr, nullptr, &textureWidth, &textureHeight);
+    const float wide = static_cast<float>(textureWidth);
+    const float high = static_cast<float>(textureHeight);
+    // SDL's rule: the corners' texture coordinates times the texture's size, truncated, each product
+    // rounded to a float first. SDL's builds for ARM fuse `v * height - y` into one multiply-add, which
+    // can take a texel row fewer; worked out here, the copy is the same on every CPU.
+    const std::optional<int> x = truncated(topLeft->tex_coord.x * wide);
+    const std::optional<int> y = truncated(topLeft->tex_coord.y * high);
+    if (!x || !y) {
+        return false;
+    }
+    const float right = bottomRight->tex_coord.x * wide;
+    const float bottom = bottomRight->tex_coord.y * high;
+    const std::optional<int> width = truncated(right - static_cast<float>(*x));
+    const std::optional<int> height = truncated(bottom - static_cast<float>(*y));
+    if (!width || !height) {
+        return false;
+    }
+    SDL_Rect texels{*x, *y, *width, *height};
+    const SDL_FRect area = quad->area;
+    if (texels.w == 0 || texels.h == 0) {
+        // No texels: SDL fills the rectangle with the quad's colour instead.
+        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(m_renderer, &area);
+        return true;
+    }
+    SDL_SetTextureAlphaMod(uploaded, color.a);
+    SDL_SetTextureColorMod(uploaded, color.r, color.g, color.b);
+    if (texels.w > 0 && texels.h > 0) {
+        SDL_RenderCopyF(m_renderer, uploaded, &texels, &area);
+        return true;
+    }
+    // Texture coordinates running backwards: the texels mirrored.
+    int flip = SDL_FLIP_NONE;
+    if (texels.w < 0) {
+        flip |= SDL_FLIP_HORIZONTAL;
+        texels.w = -texels.w;
+        texels.x -= texels.w;
+    }
+    if (texels.h < 0) {
+        flip |= SDL_FLIP_VERTICAL;
+        texels.h = -texels.h;
+        texels.y -= texels.h;
+    }
+    SDL_RenderCopyExF(m_renderer, uploaded, &texels, &area, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
     return true;
 }
 

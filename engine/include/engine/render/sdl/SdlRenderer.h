@@ -98,6 +98,10 @@ private:
     /// The same for a quad whose texels run across the screen's axes (a frame a packer stored turned):
     /// blended one to one as its upright twin would be; false (nothing drawn) otherwise.
     bool copyTurnedTexels(SDL_Texture* uploaded, const std::uint16_t* indices);
+    /// A textured quad that SDL's software renderer draws as one copy of a texel rectangle (an
+    /// axis-aligned rectangle split from top left to bottom right, in one colour, not quarter-turned):
+    /// the same copy, its rectangle worked out here; false (nothing drawn) for any other quad.
+    bool copyAsSdlWould(SDL_Texture* uploaded, const std::uint16_t* indices);
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
@@ -107,6 +111,7 @@ private:
     int m_height = 0;
     bool m_ownsVideo = false;
     bool m_hasFailed = false;
+    bool m_isSoftware = false;  // SDL's software renderer, offscreen or in the window
     AffineTransform m_pointsToPixels;
     std::vector<SDL_Vertex> m_scratchVertices;
     std::vector<int> m_scratchIndices;
