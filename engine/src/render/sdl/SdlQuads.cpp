@@ -195,4 +195,80 @@ std::optional<software::TurnedTexels> turnedTexelsOf(int textureWidth, int textu
     return software::TurnedTexels{*u0, *v0, bottomRight.x > topLeft.x, bottomRight.y > topLeft.y};
 }
 
+namespace {
+
+bool isOneColourInsideTexture(const SDL_Vertex (&corners)[4]) {
+    const SDL_Color color = corners[0].color;
+    for (const SDL_Vertex& v : corners) {
+        // SDL refuses texture coordinates outside the texture.
+        if (v.color.r != color.r || v.color.g != color.g || v.color.b != color.b || v.color.a != color.a ||
+            !(v.tex_coord.x >= 0.0f && v.tex_coord.x <= 1.0f && v.tex_coord.y >= 0.0f &&
+              v.tex_coord.y <= 1.0f)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A negative width or height of `texels` made positive, with the flip that shows the texels mirrored.
+void mirror(SdlCopy& copy) {
+    if (copy.texels.w < 0) {
+        copy.flip |= SDL_FLIP_HORIZONTAL;
+        copy.texels.w = -copy.texels.w;
+        copy.texels.x -= copy.texels.w;
+    }
+    if (copy.texels.h < 0) {
+        copy.flip |= SDL_FLIP_VERTICAL;
+        copy.texels.h = -copy.texels.h;
+        copy.texels.y -= copy.texels.h;
+    }
+}
+
+}  // namespace
+
+std::optional<SdlCopy> sdlCopyOf(int textureWidth, int textureHeight, const SDL_Vertex (&corners)[4],
+                                 const int (&indices)[6]) {
+    if (!isOneColourInsideTexture(corners)) {
+        return std::nullopt;
+    }
+    const std::optional<QuadRectangle> quad = quadRectangleOf(corners, indices);
+    if (!quad || !quad->splitTopLeftToBottomRight ||
+        isQuarterTurned(corners[indices[0]], corners[indices[1]], corners[indices[2]]) ||
+        isQuarterTurned(corners[indices[3]], corners[indices[4]], corners[indices[5]])) {
+        return std::nullopt;
+    }
+    const SDL_Vertex* topLeft = nullptr;
+    const SDL_Vertex* bottomRight = nullptr;
+    for (const SDL_Vertex& v : corners) {
+        if (v.position.x == quad->area.x && v.position.y == quad->area.y) {
+            topLeft = &v;
+        } else if (v.position.x != quad->area.x && v.position.y != quad->area.y) {
+            bottomRight = &v;
+        }
+    }
+    const float wide = static_cast<float>(textureWidth);
+    const float high = static_cast<float>(textureHeight);
+    // SDL's builds for ARM fuse `v * height - y` into one multiply-add, which can take a texel row fewer.
+    const std::optional<int> x = truncated(topLeft->tex_coord.x * wide);
+    const std::optional<int> y = truncated(topLeft->tex_coord.y * high);
+    if (!x || !y) {
+        return std::nullopt;
+    }
+    const float right = bottomRight->tex_coord.x * wide;
+    const float bottom = bottomRight->tex_coord.y * high;
+    const std::optional<int> width = truncated(right - static_cast<float>(*x));
+    const std::optional<int> height = truncated(bottom - static_cast<float>(*y));
+    if (!width || !height) {
+        return std::nullopt;
+    }
+    SdlCopy copy;
+    copy.area = quad->area;
+    copy.texels = SDL_Rect{*x, *y, *width, *height};
+    copy.isFill = copy.texels.w == 0 || copy.texels.h == 0;
+    if (!copy.isFill) {
+        mirror(copy);
+    }
+    return copy;
+}
+
 }  // namespace engine::sdlquads

@@ -59,4 +59,21 @@ std::optional<software::TurnedTexels> turnedTexelsOf(int textureWidth, int textu
                                                      const SDL_Vertex (&corners)[4], const SDL_FRect& area,
                                                      const SDL_Rect& pixels);
 
+/// How SDL's software renderer draws a textured quad of one colour that is an axis-aligned rectangle split
+/// from top left to bottom right, not quarter-turned, its texture coordinates inside the texture: one
+/// copy of a texel rectangle onto `area` (mirrored where the coordinates run backwards), or, when the
+/// rectangle holds no texel, a fill of `area` with the quad's colour.
+struct SdlCopy {
+    SDL_FRect area;
+    SDL_Rect texels;  // width and height positive unless `isFill`
+    int flip = SDL_FLIP_NONE;
+    bool isFill = false;
+};
+
+/// The copy of such a quad of a `textureWidth` × `textureHeight` texture, worked out by SDL's rule (the
+/// corners' coordinates times the texture's size, each product rounded to a float, then truncated) in
+/// code built without fused multiply-adds, so that it is the same on every CPU; none for any other quad.
+std::optional<SdlCopy> sdlCopyOf(int textureWidth, int textureHeight, const SDL_Vertex (&corners)[4],
+                                 const int (&indices)[6]);
+
 }  // namespace engine::sdlquads

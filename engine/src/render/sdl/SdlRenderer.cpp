@@ -466,80 +466,30 @@ bool SdlRenderer::copyTexelRectangle(SDL_Texture* uploaded, const std::uint16_t*
 
 bool SdlRenderer::copyAsSdlWould(SDL_Texture* uploaded, const std::uint16_t* indices) {
     SDL_Vertex corners[4];
-    std::copy_n(m_scratchVertices.begin(), 4, corners);
-    const SDL_Color color = corners[0].color;
-    for (const SDL_Vertex& v : corners) {
-        // SDL refuses texture coordinates outside the texture.
-        if (v.color.r != color.r || v.color.g != color.g || v.color.b != color.b || v.color.a != color.a ||
-            !(v.tex_coord.x >= 0.0f && v.tex_coord.x <= 1.0f && v.tex_coord.y >= 0.0f &&
-              v.tex_coord.y <= 1.0f)) {
-            return false;
-        }
-    }
-    const int triangles[6] = {indices[0], indices[1], indices[2], indices[3], indices[4], indices[5]};
-    const std::optional<QuadRectangle> quad = quadRectangleOf(corners, triangles);
-    if (!quad || !quad->splitTopLeftToBottomRight ||
-        isQuarterTurned(corners[triangles[0]], corners[triangles[1]], corners[triangles[2]]) ||
-        isQuarterTurned(corners[triangles[3]], corners[triangles[4]], corners[triangles[5]])) {
-        return false;
-    }
-    const SDL_Vertex* topLeft = nullptr;
-    const SDL_Vertex* bottomRight = nullptr;
-    for (const SDL_Vertex& v : corners) {
-        if (v.position.x == quad->area.x && v.position.y == quad->area.y) {
-            topLeft = &v;
-        } else if (v.position.x != quad->area.x && v.position.y != quad->area.y) {
-            bottomRight = &v;
-        }
-    }
+    int triangles[6];
+    copyQuad(m_scratchVertices, indices, corners, triangles);
     int textureWidth = 0;
     int textureHeight = 0;
     SDL_QueryTexture(uploaded, nullptr, nullptr, &textureWidth, &textureHeight);
-    const float wide = static_cast<float>(textureWidth);
-    const float high = static_cast<float>(textureHeight);
-    // SDL's rule: the corners' texture coordinates times the texture's size, truncated, each product
-    // rounded to a float first. SDL's builds for ARM fuse `v * height - y` into one multiply-add, which
-    // can take a texel row fewer; worked out here, the copy is the same on every CPU.
-    const std::optional<int> x = truncated(topLeft->tex_coord.x * wide);
-    const std::optional<int> y = truncated(topLeft->tex_coord.y * high);
-    if (!x || !y) {
+    const std::optional<sdlquads::SdlCopy> copy =
+        sdlquads::sdlCopyOf(textureWidth, textureHeight, corners, triangles);
+    if (!copy) {
         return false;
     }
-    const float right = bottomRight->tex_coord.x * wide;
-    const float bottom = bottomRight->tex_coord.y * high;
-    const std::optional<int> width = truncated(right - static_cast<float>(*x));
-    const std::optional<int> height = truncated(bottom - static_cast<float>(*y));
-    if (!width || !height) {
-        return false;
-    }
-    SDL_Rect texels{*x, *y, *width, *height};
-    const SDL_FRect area = quad->area;
-    if (texels.w == 0 || texels.h == 0) {
-        // No texels: SDL fills the rectangle with the quad's colour instead.
+    const SDL_Color color = corners[0].color;
+    if (copy->isFill) {
         SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(m_renderer, &area);
+        SDL_RenderFillRectF(m_renderer, &copy->area);
         return true;
     }
     SDL_SetTextureAlphaMod(uploaded, color.a);
     SDL_SetTextureColorMod(uploaded, color.r, color.g, color.b);
-    if (texels.w > 0 && texels.h > 0) {
-        SDL_RenderCopyF(m_renderer, uploaded, &texels, &area);
-        return true;
+    if (copy->flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(m_renderer, uploaded, &copy->texels, &copy->area);
+    } else {
+        SDL_RenderCopyExF(m_renderer, uploaded, &copy->texels, &copy->area, 0.0, nullptr,
+                          static_cast<SDL_RendererFlip>(copy->flip));
     }
-    // Texture coordinates running backwards: the texels mirrored.
-    int flip = SDL_FLIP_NONE;
-    if (texels.w < 0) {
-        flip |= SDL_FLIP_HORIZONTAL;
-        texels.w = -texels.w;
-        texels.x -= texels.w;
-    }
-    if (texels.h < 0) {
-        flip |= SDL_FLIP_VERTICAL;
-        texels.h = -texels.h;
-        texels.y -= texels.h;
-    }
-    SDL_RenderCopyExF(m_renderer, uploaded, &texels, &area, 0.0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
     return true;
 }
 

@@ -145,5 +145,60 @@ TEST(SdlQuadsTest, TurnedTexelsRunAcrossTheScreensAxes) {
     EXPECT_FALSE(turnedTexelsOf(16, 8, scaled.vertices, area, pixels)) << "6 texels over 4 pixels";
 }
 
+// The texture coordinates of kSprite's corners for texels from (u0, v0) to (u1, v1), upright.
+std::array<SDL_FPoint, 4> spriteUvs(float u0, float v0, float u1, float v1) {
+    return {{{u0, v1}, {u1, v1}, {u0, v0}, {u1, v0}}};
+}
+
+TEST(SdlQuadsTest, WorksOutTheCopySdlMakesOfAQuadTheSameOnEveryCpu) {
+    // 0x1.32c3cep-1 times 1412 is 845.99997: rounded to a float first it is 846, so the copy takes rows
+    // 769 to 845; fused with the subtraction, as SDL's ARM builds do it, it would take a row fewer.
+    const float bottom = 0x1.32c3cep-1f;
+    const float top = 769.5f / 1412.0f;
+    const int indices[6] = {0, 1, 2, 2, 1, 3};
+    struct Case {
+        const char* name;
+        std::array<SDL_FPoint, 4> uvs;
+        std::array<int, 4> texels;
+        int flip;
+        bool isFill;
+    };
+    const Case cases[] = {
+        {"upright", spriteUvs(0.25f, top, 0.5f, bottom), {100, 769, 100, 77}, SDL_FLIP_NONE, false},
+        {"mirrored across",
+         spriteUvs(0.5f, top, 0.25f, bottom),
+         {100, 769, 100, 77},
+         SDL_FLIP_HORIZONTAL,
+         false},
+        // From row 846 back to 769.5: 76 rows, mirrored.
+        {"mirrored down", spriteUvs(0.25f, bottom, 0.5f, top), {100, 770, 100, 76}, SDL_FLIP_VERTICAL, false},
+        {"no texel across", spriteUvs(0.25f, top, 0.25f, bottom), {100, 769, 0, 77}, SDL_FLIP_NONE, true},
+    };
+    for (const Case& c : cases) {
+        const Quad quad(kSprite, c.uvs);
+        const std::optional<SdlCopy> copy = sdlCopyOf(400, 1412, quad.vertices, indices);
+        ASSERT_TRUE(copy) << c.name;
+        EXPECT_EQ(sidesOf(copy->area), (std::array<float, 4>{2, 4, 6, 6})) << c.name;
+        EXPECT_EQ(sidesOf(copy->texels), c.texels) << c.name;
+        EXPECT_EQ(copy->flip, c.flip) << c.name;
+        EXPECT_EQ(copy->isFill, c.isFill) << c.name;
+    }
+}
+
+TEST(SdlQuadsTest, QuadsSdlDoesNotCopyAreLeftToIt) {
+    const int split[6] = {0, 1, 2, 2, 1, 3};
+    const int otherDiagonal[6] = {0, 1, 3, 0, 3, 2};
+    Quad tinted(kSprite, spriteUvs(0, 0, 1, 1));
+    tinted.vertices[3].color = SDL_Color{255, 0, 0, 255};
+    const Quad outside(kSprite, spriteUvs(0, 0, 1.5f, 1));
+    const Quad turned(kSprite, {{{0, 0}, {0, 1}, {1, 0}, {1, 1}}});
+    const Quad upright(kSprite, spriteUvs(0, 0, 1, 1));
+    EXPECT_FALSE(sdlCopyOf(16, 16, tinted.vertices, split)) << "corners of other colours";
+    EXPECT_FALSE(sdlCopyOf(16, 16, outside.vertices, split)) << "coordinates past the texture";
+    EXPECT_FALSE(sdlCopyOf(16, 16, turned.vertices, split)) << "quarter-turned";
+    EXPECT_FALSE(sdlCopyOf(16, 16, upright.vertices, otherDiagonal)) << "split on the other diagonal";
+    EXPECT_TRUE(sdlCopyOf(16, 16, upright.vertices, split));
+}
+
 }  // namespace
 }  // namespace engine::sdlquads
