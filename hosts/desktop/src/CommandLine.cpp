@@ -288,11 +288,11 @@ std::string usageText() {
            "  S screenshot; while a stand-in video shows, a click or any other key skips it;\n"
            "  hold Shift (or Ctrl) for a second finger mirrored through the window centre\n"
            "exit codes: 0 ok, 1 asset check failed, 2 bad option, 3 missing asset folder,\n"
-           "  4 bad input script, 5 renderer or screenshot failure, 6 settings folder cannot be created,\n"
-           "  7 autoplay's first stage not open on the store, 8 autoplay could not clear a stage or\n"
-           "  ended before its last one, 9 autoplay's progress could not be saved, 10 an output (shots\n"
-           "  folder, record file, report or tree file) cannot be written or would overwrite the\n"
-           "  settings store\n"
+           "  4 bad input script, 5 renderer or screenshot failure, 6 settings folder cannot be created\n"
+           "  (or there is none: no absolute home folder), 7 autoplay's first stage not open on the\n"
+           "  store, 8 autoplay could not clear a stage or ended before its last one, 9 autoplay's\n"
+           "  progress could not be saved, 10 an output (shots folder, record file, report or tree\n"
+           "  file) cannot be written or would overwrite the settings store\n"
            "a headless run ends at 'quit', --frames or --seconds; without them one frame after the\n"
            "  script's last line, or after 5 s without a script; --autoplay ends after its last stage\n";
 }
