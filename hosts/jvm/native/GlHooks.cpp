@@ -4,13 +4,20 @@
 
 #include <GLES2/gl2.h>
 #include <jni.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
+#include "engine/io/DecodeAhead.h"
+#include "engine/io/SpriteFrameCache.h"
+#include "engine/io/TextureCache.h"
 #include "engine/platform/jni/JniHelper.h"
 #include "engine/render/gles/EglContext.h"
 #include "engine/render/gles/GlesRenderer.h"
@@ -22,6 +29,44 @@ namespace {
 std::unique_ptr<engine::EglContext>& context() {
     static std::unique_ptr<engine::EglContext> instance;
     return instance;
+}
+
+// Each malloc arena's bytes taken from the system in KiB, as malloc_info lists them (the process's first
+// arena, then the newest to the oldest), runs of equal sizes written once with their count ("132x36").
+std::string arenaSizes() {
+    char* xml = nullptr;
+    std::size_t xmlSize = 0;
+    FILE* stream = open_memstream(&xml, &xmlSize);
+    if (!stream) {
+        return "";
+    }
+    malloc_info(0, stream);
+    std::fclose(stream);
+    const std::string text(xml, xmlSize);
+    std::free(xml);
+    std::vector<std::size_t> sizes;
+    const std::string key = "<system type=\"current\" size=\"";
+    for (std::size_t at = text.find("<heap nr="); at != std::string::npos;
+         at = text.find("<heap nr=", at + 1)) {
+        const std::size_t found = text.find(key, at);
+        if (found == std::string::npos) {
+            break;
+        }
+        sizes.push_back(std::strtoull(text.c_str() + found + key.size(), nullptr, 10) / 1024);
+    }
+    std::string runs;
+    for (std::size_t i = 0; i < sizes.size();) {
+        std::size_t end = i;
+        while (end < sizes.size() && sizes[end] == sizes[i]) {
+            ++end;
+        }
+        runs += (runs.empty() ? "" : " ") + std::to_string(sizes[i]);
+        if (end - i > 1) {
+            runs += "x" + std::to_string(end - i);
+        }
+        i = end;
+    }
+    return std::to_string(sizes.size()) + " arenas, KiB: " + runs;
 }
 
 }  // namespace
@@ -110,6 +155,31 @@ JNIEXPORT jint JNICALL Java_com_zentrova_game_test_GlHooks_lastFrameDrawCalls(JN
     engine::Director* director = engine::Director::peekInstance();
     auto* renderer = director ? dynamic_cast<engine::GlesRenderer*>(director->getRenderer()) : nullptr;
     return renderer ? static_cast<jint>(renderer->getLastFrameStats().drawCalls) : -1;
+}
+
+// The GL renderer's uploaded textures and buffers, the texture and sprite-frame caches' sizes and malloc's
+// figures: what a stage could leave behind, for the drawn run to print after each stage.
+JNIEXPORT jstring JNICALL Java_com_zentrova_game_test_GlHooks_memoryReport(JNIEnv* env, jclass) {
+    engine::Director* director = engine::Director::peekInstance();
+    auto* renderer = director ? dynamic_cast<engine::GlesRenderer*>(director->getRenderer()) : nullptr;
+    const struct mallinfo2 info = mallinfo2();
+    char text[256];
+    std::snprintf(
+        text, sizeof text,
+        "GL textures %zu (%zu KiB), refused %zu, buffers %zu KiB; cached textures %zu, sprite frames %zu; "
+        "malloc in use %zu KiB, arenas %zu KiB, mapped %zu KiB",
+        renderer ? renderer->getTextureCount() : 0, renderer ? renderer->getTextureBytes() / 1024 : 0,
+        renderer ? renderer->getRefusedTextureCount() : 0, renderer ? renderer->getBufferBytes() / 1024 : 0,
+        engine::TextureCache::getInstance().size(), engine::SpriteFrameCache::getInstance().size(),
+        info.uordblks / 1024, info.arena / 1024, info.hblkhd / 1024);
+    return engine::JniHelper::newString(env, std::string(text) + " (" + arenaSizes() + ")");
+}
+
+// Turns the director's decoding of pictures ahead on or off (off: every picture decodes on the main thread).
+JNIEXPORT void JNICALL Java_com_zentrova_game_test_GlHooks_setDecodeAhead(JNIEnv*, jclass, jboolean isOn) {
+    if (engine::Director* director = engine::Director::peekInstance()) {
+        director->getDecodeAhead().setEnabled(isOn == JNI_TRUE);
+    }
 }
 
 }  // extern "C"

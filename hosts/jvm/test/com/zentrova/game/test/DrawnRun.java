@@ -8,10 +8,11 @@ import java.nio.file.Path;
 /**
  * A drawn run through the JNI library, as a phone plays it: the library draws every frame with GL ES on a
  * headless EGL context, and stages FIRST to LAST are played from launch through the screens' buttons with
- * the board's autoplayer, its touches delivered from Java. Prints one line per stage and the process's
- * peak resident memory; exits 0 when every stage cleared, 8 when one did not, 5 without a GL context.
- * FIRST 0 makes the GL context and starts nothing: the peak of the JVM and the GL driver alone.
- * Memory figures of docs/PERFORMANCE.md come from it:
+ * the board's autoplayer, its touches delivered from Java. Prints one line per stage (resident memory and
+ * {@link GlHooks#memoryReport}) and the process's peak resident memory; exits 0 when every stage cleared, 8
+ * when one did not, 5 without a GL context. FIRST 0 makes the GL context and starts nothing: the peak of the JVM and the GL driver alone.
+ * {@code -Dzentrova.decodeAhead=false} turns decoding ahead off. Memory figures of docs/PERFORMANCE.md come
+ * from it:
  * <pre>java -Dzentrova.library=... -Dzentrova.hooks=... -Dzentrova.glhooks=... -Dzentrova.assets=DIR
  *      -cp CLASSES com.zentrova.game.test.DrawnRun FIRST LAST [DATA_DIR]</pre>
  */
@@ -61,7 +62,7 @@ public final class DrawnRun {
         frames(3 * FPS);
         boolean isCleared = NativeHooks.autoplayState() == 2 && ZentrovaEngine.nativeTree().contains("EndingScene");
         System.out.println("stage " + stage + (isCleared ? " cleared" : " not cleared") + ", resident "
-                           + statusLine("VmRSS:"));
+                           + statusLine("VmRSS:") + ", " + GlHooks.memoryReport());
         return isCleared;
     }
 
@@ -106,6 +107,7 @@ public final class DrawnRun {
             System.exit(5);
         }
         ZentrovaEngine.nativeSurfaceChanged(WIDTH, HEIGHT);
+        GlHooks.setDecodeAhead(!"false".equals(System.getProperty("zentrova.decodeAhead")));
         frames(7 * FPS);  // the title's intro
         tap(NativeHooks.framePointOfFrame("title_btn_start.png"));
         frames(FPS);

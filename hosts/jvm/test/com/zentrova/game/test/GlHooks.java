@@ -28,4 +28,12 @@ final class GlHooks {
     static native long bytesUnlikeContinuous();
     /** glDrawElements calls of the last frame the library's GL renderer finished; -1 without one. */
     static native int lastFrameDrawCalls();
+    /**
+     * One line of what a stage could leave behind: the GL renderer's uploaded textures and buffers, the
+     * texture and sprite-frame caches' sizes, malloc's bytes in use and taken from the system, and each malloc
+     * arena's size.
+     */
+    static native String memoryReport();
+    /** Turns the library's decoding of pictures ahead on worker threads on or off. */
+    static native void setDecodeAhead(boolean isOn);
 }
