@@ -67,6 +67,11 @@ if(ZENTROVA_PHONE_QEMU)
   set(CMAKE_LIBRARY_ARCHITECTURE ${ZENTROVA_PHONE_TRIPLE})
   find_program(ZENTROVA_PHONE_QEMU_PROGRAM ${ZENTROVA_PHONE_QEMU} REQUIRED)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${ZENTROVA_PHONE_QEMU_PROGRAM};-L;${ZENTROVA_PHONE_SYSROOT}")
+  # Mesa's llvmpipe, run by qemu-arm, takes floor() wrongly (tests/phone/GlesFloorAcrossCpus.c): the
+  # 32-bit programs draw with its softpipe, which draws what llvmpipe draws on x86-64.
+  if(ZENTROVA_PHONE_ABI STREQUAL "armeabi-v7a")
+    list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -E GALLIUM_DRIVER=softpipe)
+  endif()
   set(CMAKE_FIND_ROOT_PATH "${ZENTROVA_PHONE_SYSROOT}")
   set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
   set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)
