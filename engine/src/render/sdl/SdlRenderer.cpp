@@ -36,6 +36,33 @@ void copyQuad(const std::vector<SDL_Vertex>& vertices, const std::uint16_t* indi
     std::copy_n(indices, 6, triangles);
 }
 
+// A streaming texture's texels, locked while this lives.
+class LockedTexels {
+public:
+    explicit LockedTexels(SDL_Texture* texture) : m_texture(texture) {
+        if (SDL_LockTexture(texture, nullptr, &m_pixels, &m_pitch) != 0) {
+            m_pixels = nullptr;
+        }
+    }
+    ~LockedTexels() {
+        if (m_pixels) {
+            SDL_UnlockTexture(m_texture);
+        }
+    }
+    LockedTexels(const LockedTexels&) = delete;
+    LockedTexels& operator=(const LockedTexels&) = delete;
+
+    /// False when the texture could not be locked.
+    explicit operator bool() const { return m_pixels != nullptr; }
+    std::uint8_t* pixels() const { return static_cast<std::uint8_t*>(m_pixels); }
+    int pitch() const { return m_pitch; }
+
+private:
+    SDL_Texture* m_texture;
+    void* m_pixels = nullptr;
+    int m_pitch = 0;
+};
+
 // An untinted rectangle's quad: its corners, where it lies, and the size of the texture it samples.
 struct UntintedQuad {
     SDL_Vertex corners[4];
@@ -325,17 +352,10 @@ SDL_Texture* SdlRenderer::upload(const Texture* texture) {
 }
 
 bool SdlRenderer::fillInPlace(SDL_Texture* uploaded, const Texture& texture) {
-    void* pixels = nullptr;
-    int pitch = 0;
     const std::size_t rowBytes = static_cast<std::size_t>(texture.getPixelsWide()) * 4;
-    if (SDL_LockTexture(uploaded, nullptr, &pixels, &pitch) != 0) {
-        return false;
-    }
-    const bool filled =
-        static_cast<std::size_t>(pitch) == rowBytes &&
-        texture.copyPixelsTo(static_cast<std::uint8_t*>(pixels), rowBytes * texture.getPixelsHigh());
-    SDL_UnlockTexture(uploaded);
-    return filled;
+    const LockedTexels locked(uploaded);
+    return locked && static_cast<std::size_t>(locked.pitch()) == rowBytes &&
+           texture.copyPixelsTo(locked.pixels(), rowBytes * texture.getPixelsHigh());
 }
 
 bool SdlRenderer::fillByCopy(SDL_Texture* uploaded, const Texture& texture) {
@@ -447,20 +467,18 @@ bool SdlRenderer::copyTexelRectangle(SDL_Texture* uploaded, const std::uint16_t*
     if (!clipped) {
         return true;
     }
-    void* texture = nullptr;
-    int pitch = 0;
     SDL_RenderFlush(m_renderer);
-    if (SDL_LockTexture(uploaded, nullptr, &texture, &pitch) != 0) {
+    const LockedTexels locked(uploaded);
+    if (!locked) {
         return false;
     }
-    const std::uint8_t* first = static_cast<const std::uint8_t*>(texture) +
-                                static_cast<std::size_t>(texels->y + clipped->y - quad->pixels.y) * pitch +
-                                static_cast<std::size_t>(texels->x + clipped->x - quad->pixels.x) * 4;
+    const std::uint8_t* first =
+        locked.pixels() + static_cast<std::size_t>(texels->y + clipped->y - quad->pixels.y) * locked.pitch() +
+        static_cast<std::size_t>(texels->x + clipped->x - quad->pixels.x) * 4;
     SDL_LockSurface(m_surface);
-    software::blendTexelsOver(rowsOf(m_surface), clipped->x, clipped->y, {first, pitch}, clipped->width,
-                              clipped->height);
+    software::blendTexelsOver(rowsOf(m_surface), clipped->x, clipped->y, {first, locked.pitch()},
+                              clipped->width, clipped->height);
     SDL_UnlockSurface(m_surface);
-    SDL_UnlockTexture(uploaded);
     return true;
 }
 
@@ -509,17 +527,17 @@ bool SdlRenderer::copyTurnedTexels(SDL_Texture* uploaded, const std::uint16_t* i
     if (!clipped) {
         return true;
     }
-    void* texture = nullptr;
-    int pitch = 0;
     SDL_RenderFlush(m_renderer);
-    if (SDL_LockTexture(uploaded, nullptr, &texture, &pitch) != 0) {
-        return false;
+    {
+        const LockedTexels locked(uploaded);
+        if (!locked) {
+            return false;
+        }
+        // The texels turned upright into a scratch block, then blended as the upright twin's are.
+        m_scratchTexels.resize(static_cast<std::size_t>(clipped->width) * clipped->height * 4);
+        software::copyTurnedUpright({locked.pixels(), locked.pitch()}, *turned, pixelRectOf(quad->pixels),
+                                    *clipped, m_scratchTexels.data());
     }
-    // The texels turned upright into a scratch block, then blended as the upright twin's are.
-    m_scratchTexels.resize(static_cast<std::size_t>(clipped->width) * clipped->height * 4);
-    software::copyTurnedUpright({static_cast<const std::uint8_t*>(texture), pitch}, *turned,
-                                pixelRectOf(quad->pixels), *clipped, m_scratchTexels.data());
-    SDL_UnlockTexture(uploaded);
     SDL_LockSurface(m_surface);
     software::blendTexelsOver(rowsOf(m_surface), clipped->x, clipped->y,
                               {m_scratchTexels.data(), clipped->width * 4}, clipped->width, clipped->height);
