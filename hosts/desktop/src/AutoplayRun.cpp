@@ -240,7 +240,8 @@ void AutoplayRun::updateResult(engine::Node& screen, std::int64_t frame) {
         const bool isSaved = !engine::KeyValueStore::getInstance().hasUnsavedChanges();
         std::fprintf(stderr, "zentrova: stage %d %s in %s (optimal %d), %lld frames%s\n", outcome.stage,
                      outcome.cleared ? "cleared" : "not cleared", stagekit::movesText(outcome.moves).c_str(),
-                     outcome.optimal, static_cast<long long>(outcome.frames), isSaved ? "" : "; progress not saved");
+                     outcome.optimal, static_cast<long long>(outcome.frames),
+                     isSaved ? "" : "; progress not saved");
         m_player.reset();
         if (!outcome.cleared) {
             fail("stage " + std::to_string(m_stage) + " was not cleared");

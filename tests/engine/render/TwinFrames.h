@@ -8,8 +8,9 @@
 #include "engine/render/QuadBatch.h"
 #include "engine/render/Renderer.h"
 
-// The frames of the twin sheets (tests/fixtures/render/twins, made by make_twins.py there) (the same trimmed pictures, stored upright in one and turned in the
-// other), drawn one pixel a point at whole and in-between positions.
+// The frames of the twin sheets in tests/fixtures/render/twins (made by make_twins.py there): the same
+// trimmed pictures, stored upright in one sheet and turned in the other, drawn one pixel a point at whole
+// and in-between positions.
 namespace twins {
 
 inline std::string sheet(const char* kind) {
